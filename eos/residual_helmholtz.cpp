@@ -1,0 +1,230 @@
+#include "eos/residual_helmholtz.h"
+
+#include <cmath>
+
+#include "eos/numeric.h"
+#include "eos/special_terms.h"
+
+namespace quanel {
+namespace {
+
+constexpr double kDeltaGuard = 1e-10;       // evaluate only above this delta
+constexpr double kSameTau = 1e-12;          // tau moves below this: same point
+constexpr double kSameDelta = 1e-16;        // delta moves below this: same point
+constexpr double kIntegerExponent = 1e-20;  // l this close to 0..4: no pow needed
+constexpr double kNegligibleValue = 1e-20;  // (1, 1) skips ordinary terms this small
+constexpr double kExponentFloor = -200.0;   // a term's exponent outside (floor, ceiling)
+constexpr double kExponentCeiling = 100.0;  //   cuts the term to 0
+
+// Tau table: t * ln(tau) for every distinct tau exponent.
+void RefreshTauTable(ActiveEquation& state, double tau) {
+    EvaluationCache& cache = state.cache;
+    cache.lnTau = std::log(tau);
+    cache.lastTau = tau;
+    for (int r = 0; r < state.index.tauExponentCount; ++r) {
+        cache.tauLogPower[r] = cache.lnTau * state.index.tauExponents[r];
+    }
+}
+
+// Delta tables: d * ln(delta) for every distinct delta exponent and
+// gamma * delta^l for every distinct (l, gamma); delta^1..4 from products.
+void RefreshDeltaTables(ActiveEquation& state, double delta) {
+    EvaluationCache& cache = state.cache;
+    cache.lnDelta = std::log(delta);
+    cache.lastDelta = delta;
+    for (int r = 0; r < state.index.deltaExponentCount; ++r) {
+        cache.deltaLogPower[r] = cache.lnDelta * state.index.deltaExponents[r];
+    }
+    cache.delta2 = delta * delta;
+    cache.delta3 = cache.delta2 * delta;
+    cache.delta4 = cache.delta3 * delta;
+    for (int r = 0; r < state.index.expPairCount; ++r) {
+        const double l = state.index.expPairs[r].exponent;
+        const double gamma = state.index.expPairs[r].coefficient;
+        double argument;
+        if (std::fabs(l) < kIntegerExponent) {
+            argument = 0.0;
+        } else if (std::fabs(l - 1.0) < kIntegerExponent) {
+            argument = gamma * delta;
+        } else if (std::fabs(l - 2.0) < kIntegerExponent) {
+            argument = cache.delta2 * gamma;
+        } else if (std::fabs(l - 3.0) < kIntegerExponent) {
+            argument = cache.delta3 * gamma;
+        } else if (std::fabs(l - 4.0) < kIntegerExponent) {
+            argument = cache.delta4 * gamma;
+        } else {
+            argument = RealPower(delta, l) * gamma;
+        }
+        cache.expArgument[r] = argument;
+    }
+}
+
+// Ordinary term values n * exp(d ln delta + t ln tau - gamma delta^l) and
+// their sum, alpha_r of the ordinary terms.
+double ValueOrdinaryTerms(ActiveEquation& state) {
+    EvaluationCache& cache = state.cache;
+    const FluidEquation& equation = *state.equation;
+    double alphaR = 0.0;
+    for (int k = 0; k < equation.termCount; ++k) {
+        const double x = cache.deltaLogPower[state.index.deltaIndex[k]] +
+                         cache.tauLogPower[state.index.tauIndex[k]] -
+                         cache.expArgument[state.index.expPairIndex[k]];
+        const double value =
+            (x > kExponentFloor && x < kExponentCeiling) ? equation.terms[k].coefficient * std::exp(x) : 0.0;
+        cache.termValue[k] = value;
+        alphaR += value;
+    }
+    return alphaR;
+}
+
+// A new point: clear the marks, refresh what moved, prepare the special terms
+// and value every term.  alpha_r goes to slot (0, 0).
+void Refresh(ActiveEquation& state, double tau, double delta) {
+    EvaluationCache& cache = state.cache;
+    cache.resultValid.reset();
+    if (std::fabs(tau - cache.lastTau) > kSameTau) RefreshTauTable(state, tau);
+    if (std::fabs(delta - cache.lastDelta) > kSameDelta) RefreshDeltaTables(state, delta);
+    PrepareSpecialTerms(state, tau, delta);
+    double alphaR = ValueOrdinaryTerms(state);
+    alphaR = AddSpecialTermValues(state, alphaR);
+    cache.resultCache[0] = alphaR;
+    cache.resultValid[0] = true;
+}
+
+// Scaled logarithmic delta derivatives of delta^d exp(-gamma delta^l), with
+// G = gamma delta^l:
+//   X = d - l G,  Y = -d - l (l - 1) G,  Z = 2 d - l (l - 1) (l - 2) G,
+// so that for the term value E
+//   delta   dE/ddelta     = E X
+//   delta^2 d2E/ddelta2   = E (X^2 + Y)
+//   delta^3 d3E/ddelta3   = E (X^3 + 3 X Y + Z).
+struct OrdinaryFactors {
+    double x;
+    double y;
+    double z;
+};
+
+OrdinaryFactors GetOrdinaryFactors(const ActiveEquation& state, int k) {
+    const TermRow& row = state.equation->terms[k];
+    const double g = state.cache.expArgument[state.index.expPairIndex[k]];
+    const double d = row.deltaExponent;
+    const double l = row.expExponent;
+    return {d - l * g, -d - l * (l - 1.0) * g, 2.0 * d - l * (l - 1.0) * (l - 2.0) * g};
+}
+
+// Sum over all rows of the contributions to delta^j d^j alpha_r / ddelta^j,
+// keeping the per-row parts of j = 1 and j = 2.
+double PureDeltaSum(ActiveEquation& state, int deltaOrder, double tau, double delta) {
+    EvaluationCache& cache = state.cache;
+    const FluidEquation& equation = *state.equation;
+    double* parts = deltaOrder == 1 ? cache.deltaParts1.data()
+                    : deltaOrder == 2 ? cache.deltaParts2.data()
+                                      : nullptr;
+    double sum = 0.0;
+    for (int k = 0; k < equation.termCount; ++k) {
+        const double e = cache.termValue[k];
+        double part = 0.0;
+        if (e != 0.0) {
+            const OrdinaryFactors f = GetOrdinaryFactors(state, k);
+            if (deltaOrder == 1) {
+                part = e * f.x;
+            } else if (deltaOrder == 2) {
+                part = e * (f.x * f.x + f.y);
+            } else {
+                part = e * (f.x * f.x * f.x + 3.0 * f.x * f.y + f.z);
+            }
+        }
+        if (parts != nullptr) parts[k] = part;
+        sum += part;
+    }
+    for (int k = 0; k < equation.specialTermCount; ++k) {
+        const double part = SpecialTermContribution(state, k, 0, deltaOrder, tau, delta);
+        if (parts != nullptr) parts[equation.termCount + k] = part;
+        sum += part;
+    }
+    return sum;
+}
+
+// Sum over all rows of the contributions to tau^i d^i alpha_r / dtau^i,
+// keeping the per-row parts of i = 1.  For an ordinary term tau^i d^i E/dtau^i
+// is E t, E t (t - 1) and E t (t - 1) (t - 2).
+double PureTauSum(ActiveEquation& state, int tauOrder, double tau, double delta) {
+    EvaluationCache& cache = state.cache;
+    const FluidEquation& equation = *state.equation;
+    double* parts = tauOrder == 1 ? cache.tauParts1.data() : nullptr;
+    double sum = 0.0;
+    for (int k = 0; k < equation.termCount; ++k) {
+        const double e = cache.termValue[k];
+        const double t = equation.terms[k].tauExponent;
+        double part = 0.0;
+        if (e != 0.0) {
+            if (tauOrder == 1) {
+                part = e * t;
+            } else if (tauOrder == 2) {
+                part = e * t * (t - 1.0);
+            } else {
+                part = e * t * (t - 1.0) * (t - 2.0);
+            }
+        }
+        if (parts != nullptr) parts[k] = part;
+        sum += part;
+    }
+    for (int k = 0; k < equation.specialTermCount; ++k) {
+        const double part = SpecialTermContribution(state, k, tauOrder, 0, tau, delta);
+        if (parts != nullptr) parts[equation.termCount + k] = part;
+        sum += part;
+    }
+    return sum;
+}
+
+// Mixed pairs from the per-row parts of the pure sums of the same call:
+//   (1, 1): tauParts1 * deltaParts1 / E  (= E t X), rows with |E| <= 1e-20 left out
+//   (2, 1): t (t - 1) deltaParts1         (= E t (t - 1) X)
+//   (1, 2): t deltaParts2                 (= E t (X^2 + Y))
+// followed by the special rows' own contributions.
+double MixedSum(ActiveEquation& state, int tauOrder, int deltaOrder, double tau, double delta) {
+    const EvaluationCache& cache = state.cache;
+    const FluidEquation& equation = *state.equation;
+    double sum = 0.0;
+    for (int k = 0; k < equation.termCount; ++k) {
+        const double t = equation.terms[k].tauExponent;
+        if (tauOrder == 1 && deltaOrder == 1) {
+            const double e = cache.termValue[k];
+            if (std::fabs(e) > kNegligibleValue) sum += cache.tauParts1[k] * cache.deltaParts1[k] / e;
+        } else if (tauOrder == 2) {
+            sum += t * (t - 1.0) * cache.deltaParts1[k];
+        } else {
+            sum += t * cache.deltaParts2[k];
+        }
+    }
+    for (int k = 0; k < equation.specialTermCount; ++k) {
+        sum += SpecialTermContribution(state, k, tauOrder, deltaOrder, tau, delta);
+    }
+    return sum;
+}
+
+}  // namespace
+
+double ResidualHelmholtz(ActiveEquation& state, int tauOrder, int deltaOrder, double tau, double delta) {
+    if (!(delta > kDeltaGuard && tau > 0.0)) return 0.0;
+    if (tauOrder < 0 || deltaOrder < 0 || tauOrder + deltaOrder > 3) return 0.0;
+    EvaluationCache& cache = state.cache;
+    const int slot = tauOrder + 4 * deltaOrder;
+
+    if (std::fabs(tau - cache.lastTau) < kSameTau && std::fabs(delta - cache.lastDelta) < kSameDelta) {
+        if (cache.resultValid[slot]) return cache.resultCache[slot];
+    } else {
+        Refresh(state, tau, delta);
+    }
+
+    double result = cache.resultCache[0];
+    if (deltaOrder > 0) result = PureDeltaSum(state, deltaOrder, tau, delta);
+    if (tauOrder > 0) result = PureTauSum(state, tauOrder, tau, delta);
+    if (tauOrder > 0 && deltaOrder > 0) result = MixedSum(state, tauOrder, deltaOrder, tau, delta);
+
+    cache.resultCache[slot] = result;
+    cache.resultValid[slot] = true;
+    return result;
+}
+
+}  // namespace quanel

@@ -1,0 +1,268 @@
+#include "eos/special_terms.h"
+
+#include <cmath>
+
+#include "eos/numeric.h"
+
+namespace quanel {
+namespace {
+
+constexpr double kBracketGuard = 1e-10;     // brackets are kept at least this far from 0
+constexpr double kNonAnalyticMark = 1e-12;  // |c5| at or above this: non-analytic row
+constexpr double kExponentFloor = -200.0;
+constexpr double kExponentCeiling = 100.0;
+
+bool IsNonAnalytic(const SpecialTermRow& row) { return std::fabs(row.column[5]) >= kNonAnalyticMark; }
+
+// Gaussian term n tau^t delta^d exp(c1 (delta - epsilon)^l + c2 (tau - gamma)^m0):
+// brackets below the guard become +1e-10 whatever their sign; no distance factor.
+void PrepareGaussian(SpecialCacheRow& out, const SpecialTermRow& special, const TermRow& row, double tau,
+                     double delta) {
+    const auto& c = special.column;
+    double u = delta - c[4];
+    if (std::fabs(u) < kBracketGuard) u = kBracketGuard;
+    double v = tau - c[3];
+    if (std::fabs(v) < kBracketGuard) v = kBracketGuard;
+    out.deltaBracket = u;
+    out.tauBracket = v;
+    out.deltaExpPart = RealPower(u, row.expExponent) * c[1];
+    out.tauExpPart = RealPower(v, c[0]) * c[2];
+}
+
+// Non-analytic term n tau^t delta^d Delta^b exp(-C (delta - 1)^m - D (1 - tau)^m)
+// with the distance function
+//   Delta = theta^2 + B ((delta - 1)^2)^a,   theta = (1 - tau) + A |delta - 1|^(1/beta).
+// With u = delta - 1, w = 1 - tau, s = sign(u) and
+//   q1 = A/beta |u|^(1/beta - 1),  q2 = A/beta (1/beta - 1) |u|^(1/beta - 2),
+//   q3 = A/beta (1/beta - 1) (1/beta - 2) |u|^(1/beta - 3),
+// theta's delta derivatives are s q1, q2 and s q3 and its tau derivative is -1,
+// so that
+//   Delta_d   = s (2 theta q1 + 2a B |u|^(2a-1))
+//   Delta_dd  = 2 q1^2 + 2 theta q2 + 2a (2a-1) B |u|^(2a-2)
+//   Delta_ddd = s (6 q1 q2 + 2 theta q3 + 2a (2a-1) (2a-2) B |u|^(2a-3))
+//   Delta_t = -2 theta,  Delta_tt = 2,  Delta_ttt = 0
+//   Delta_dt = -2 s q1,  Delta_ddt = -2 q2,  Delta_dtt = 0.
+// Psi = Delta^b then has, with Pk = Delta^(b-k),
+//   Psi_d   = b P1 Delta_d                       Psi_t  = b P1 Delta_t
+//   Psi_dd  = b (P1 Delta_dd + (b-1) P2 Delta_d^2)
+//   Psi_tt  = b (2 P1 + (b-1) P2 Delta_t^2)
+//   Psi_dt  = b (P1 Delta_dt + (b-1) P2 Delta_t Delta_d)
+//   Psi_ddd = b ((b-1)(b-2) P3 Delta_d^3 + 3 (b-1) P2 Delta_d Delta_dd + P1 Delta_ddd)
+//   Psi_ttt = b ((b-1)(b-2) P3 Delta_t^3 + 6 (b-1) P2 Delta_t)
+//   Psi_dtt = b ((b-1)(b-2) P3 Delta_t^2 Delta_d + (b-1) P2 (2 Delta_d + 2 Delta_t Delta_dt))
+//   Psi_ddt = b ((b-1)(b-2) P3 Delta_d^2 Delta_t
+//                + (b-1) P2 (2 Delta_dt Delta_d + Delta_t Delta_dd) + P1 Delta_ddt).
+// Brackets below the guard keep their sign (+1e-10 for an exact 0), so the
+// divisions by u and v stay finite and Delta stays positive at the critical point.
+void PrepareNonAnalytic(SpecialCacheRow& out, const SpecialTermRow& special, const TermRow& row, double tau,
+                        double delta) {
+    const auto& c = special.column;
+    const double b = c[1];
+    const double beta = c[2];
+    const double bigA = c[3];
+    const double bigC = c[4];
+    const double bigD = c[5];
+    const double bigB = c[6];
+    const double a = c[7];
+
+    double u = delta - 1.0;
+    double w = 1.0 - tau;
+    if (std::fabs(u) < kBracketGuard) u = SignTransfer(kBracketGuard, u);
+    if (std::fabs(w) < kBracketGuard) w = SignTransfer(kBracketGuard, w);
+    const double absU = std::fabs(u);
+    const double s = SignTransfer(1.0, u);
+
+    const double theta = RealPower(absU, 1.0 / beta) * bigA + w;
+    const double distance = theta * theta + RealPower(u * u, a) * bigB;
+    const double distanceD = s * ((2.0 * bigA * theta / beta) * RealPower(absU, 1.0 / beta - 1.0) +
+                                  2.0 * a * bigB * RealPower(absU, 2.0 * a - 1.0));
+    const double q1 = bigA / beta * RealPower(absU, 1.0 / beta - 1.0);
+    const double distanceDD = 2.0 * (q1 * q1) + 2.0 * a * (2.0 * a - 1.0) * bigB * RealPower(absU, 2.0 * a - 2.0) +
+                              (1.0 / beta - 1.0) * (2.0 * bigA * theta / beta) * RealPower(absU, 1.0 / beta - 2.0);
+    const double distanceDT = -s * (2.0 * bigA / beta) * RealPower(absU, 1.0 / beta - 1.0);
+    const double distanceT = -2.0 * theta;
+
+    const double p1 = RealPower(distance, b - 1.0);
+    const double p2 = RealPower(distance, b - 2.0);
+    out.distancePowerDD = b * (p1 * distanceDD + (b - 1.0) * p2 * (distanceD * distanceD));
+    out.distancePowerTT = b * (2.0 * p1 + (b - 1.0) * p2 * (distanceT * distanceT));
+    out.distancePowerDT = b * (p1 * distanceDT + (b - 1.0) * p2 * distanceT * distanceD);
+    out.distancePowerD = b * p1 * distanceD;
+    out.distancePowerT = b * p1 * distanceT;
+    out.distancePower = RealPower(distance, b);
+
+    // Third-order pieces.
+    const double q2 = bigA / beta * (1.0 / beta - 1.0) * RealPower(absU, 1.0 / beta - 2.0);
+    const double q3 = bigA / beta * (1.0 / beta - 1.0) * (1.0 / beta - 2.0) * RealPower(absU, 1.0 / beta - 3.0);
+    const double distanceDDD =
+        s * (6.0 * q1 * q2 + 2.0 * theta * q3 +
+             2.0 * a * (2.0 * a - 1.0) * (2.0 * a - 2.0) * bigB * RealPower(absU, 2.0 * a - 3.0));
+    const double distanceDDT = -2.0 * q2;
+    const double p3 = RealPower(distance, b - 3.0);
+    const double b1 = b - 1.0;
+    const double b12 = (b - 1.0) * (b - 2.0);
+    out.distancePowerDDD = b * (b12 * p3 * (distanceD * distanceD * distanceD) +
+                                3.0 * b1 * p2 * distanceD * distanceDD + p1 * distanceDDD);
+    out.distancePowerTTT = b * (b12 * p3 * (distanceT * distanceT * distanceT) + 6.0 * b1 * p2 * distanceT);
+    out.distancePowerDTT = b * (b12 * p3 * (distanceT * distanceT) * distanceD +
+                                b1 * p2 * (2.0 * distanceD + 2.0 * distanceT * distanceDT));
+    out.distancePowerDDT = b * (b12 * p3 * (distanceD * distanceD) * distanceT +
+                                b1 * p2 * (2.0 * distanceDT * distanceD + distanceT * distanceDD) +
+                                p1 * distanceDDT);
+
+    const int m = static_cast<int>(row.expExponent);
+    out.deltaExpPart = -(IntegerPower(u, m) * bigC);
+    out.tauExpPart = -(IntegerPower(w, m) * bigD);
+    out.deltaBracket = u;
+    out.tauBracket = -w;
+}
+
+// Scaled logarithmic derivatives of one special term.  With h the term without
+// its distance factor, X, Y, Z are tau^i (or delta^j) times the i-th log
+// derivative pieces of h,
+//   X_d = d + delta P_d,   Y_d = -d + delta^2 P_dd,   Z_d = 2 d + delta^3 P_ddd,
+//   X_t = t + tau P_t,     Y_t = -t + tau^2 P_tt,     Z_t = 2 t + tau^3 P_ttt,
+// where P_d, P_dd, P_ddd (P_t, P_tt, P_ttt) are the derivatives of the exponent
+// part A_d (A_t), so that delta h'/h = X_d, delta^2 h''/h = X_d^2 + Y_d and
+// delta^3 h'''/h = X_d^3 + 3 X_d Y_d + Z_d.  The R are the scaled derivatives
+// of Psi over Psi (R_d = delta Psi_d / Psi, R_dt = tau delta Psi_dt / Psi, ...),
+// all 0 when the equation has no non-analytic term.
+struct SpecialFactors {
+    double xd, yd, zd;
+    double xt, yt, zt;
+    double rd, rdd, rddd;
+    double rt, rtt, rttt;
+    double rdt, rdtt, rddt;
+};
+
+SpecialFactors GetSpecialFactors(const ActiveEquation& state, int k, double tau, double delta) {
+    const FluidEquation& equation = *state.equation;
+    const TermRow& row = equation.terms[equation.termCount + k];
+    const SpecialCacheRow& p = state.cache.specialCache[k];
+    const double t = row.tauExponent;
+    const double d = row.deltaExponent;
+    const double l = row.expExponent;
+    const double m0 = equation.specialTerms[k].column[0];
+    const double u = p.deltaBracket;
+    const double v = p.tauBracket;
+
+    const double pd = l * p.deltaExpPart / u;
+    const double pdd = (l - 1.0) * pd / u;
+    const double pddd = (l - 2.0) * pdd / u;
+    const double pt = m0 * p.tauExpPart / v;
+    const double ptt = (m0 - 1.0) * pt / v;
+    const double pttt = (m0 - 2.0) * ptt / v;
+
+    const double delta2 = delta * delta;
+    const double delta3 = delta2 * delta;
+    const double tau2 = tau * tau;
+    const double tau3 = tau2 * tau;
+
+    SpecialFactors f{};
+    f.xd = d + delta * pd;
+    f.yd = -d + delta2 * pdd;
+    f.zd = 2.0 * d + delta3 * pddd;
+    f.xt = t + tau * pt;
+    f.yt = -t + tau2 * ptt;
+    f.zt = 2.0 * t + tau3 * pttt;
+    if (state.noNonAnalyticTerms == 0) {
+        const double psi = p.distancePower;
+        f.rd = delta * p.distancePowerD / psi;
+        f.rdd = delta2 * p.distancePowerDD / psi;
+        f.rt = tau * p.distancePowerT / psi;
+        f.rtt = tau2 * p.distancePowerTT / psi;
+        f.rdt = tau * delta * p.distancePowerDT / psi;
+        f.rddd = delta3 * p.distancePowerDDD / psi;
+        f.rttt = tau3 * p.distancePowerTTT / psi;
+        f.rdtt = tau2 * delta * p.distancePowerDTT / psi;
+        f.rddt = tau * delta2 * p.distancePowerDDT / psi;
+    }
+    return f;
+}
+
+}  // namespace
+
+void PrepareSpecialTerms(ActiveEquation& state, double tau, double delta) {
+    const FluidEquation& equation = *state.equation;
+    for (int k = 0; k < equation.specialTermCount; ++k) {
+        SpecialCacheRow& out = state.cache.specialCache[k];
+        out = SpecialCacheRow{};
+        out.distancePower = 1.0;
+        const SpecialTermRow& special = equation.specialTerms[k];
+        const TermRow& row = equation.terms[equation.termCount + k];
+        if (IsNonAnalytic(special)) {
+            PrepareNonAnalytic(out, special, row, tau, delta);
+        } else {
+            PrepareGaussian(out, special, row, tau, delta);
+        }
+    }
+}
+
+double AddSpecialTermValues(ActiveEquation& state, double alphaR) {
+    EvaluationCache& cache = state.cache;
+    const FluidEquation& equation = *state.equation;
+    for (int k = 0; k < equation.specialTermCount; ++k) {
+        const int r = equation.termCount + k;
+        const SpecialCacheRow& p = cache.specialCache[k];
+        double x = cache.deltaLogPower[state.index.deltaIndex[r]] + cache.tauLogPower[state.index.tauIndex[r]] +
+                   p.tauExpPart + p.deltaExpPart;
+        if (state.noNonAnalyticTerms == 0) x = x + std::log(p.distancePower);
+        const double value =
+            (x > kExponentFloor && x < kExponentCeiling) ? equation.terms[r].coefficient * std::exp(x) : 0.0;
+        cache.termValue[r] = value;
+        alphaR += value;
+    }
+    return alphaR;
+}
+
+// With E the term's value (E = n h Psi) and the factors above, Leibniz's rule
+// on h Psi gives
+//   (0,1)  E (X_d + R_d)
+//   (0,2)  E (X_d^2 + Y_d + 2 X_d R_d + R_dd)
+//   (0,3)  E (X_d^3 + 3 X_d Y_d + Z_d + 3 (X_d^2 + Y_d) R_d + 3 X_d R_dd + R_ddd)
+//   (1,0)  E (X_t + R_t)
+//   (2,0)  E (X_t^2 + Y_t + 2 X_t R_t + R_tt)
+//   (3,0)  E (X_t^3 + 3 X_t Y_t + Z_t + 3 (X_t^2 + Y_t) R_t + 3 X_t R_tt + R_ttt)
+//   (1,1)  X_t E (X_d + R_d) + E (X_d R_t + R_dt)
+//   (2,1)  E ((X_t^2 + Y_t)(X_d + R_d) + 2 X_t (X_d R_t + R_dt) + X_d R_tt + R_dtt)
+//   (1,2)  E ((X_d^2 + Y_d)(X_t + R_t) + 2 X_d (X_t R_d + R_dt) + X_t R_dd + R_ddt)
+// since h factors into a function of tau and a function of delta.  A Gaussian
+// row's (0, 3) has no R terms (its Psi is 1).
+double SpecialTermContribution(const ActiveEquation& state, int k, int tauOrder, int deltaOrder, double tau,
+                               double delta) {
+    const FluidEquation& equation = *state.equation;
+    const double e = state.cache.termValue[equation.termCount + k];
+    if (e == 0.0) return 0.0;
+    const SpecialFactors f = GetSpecialFactors(state, k, tau, delta);
+    switch (tauOrder * 4 + deltaOrder) {
+        case 1:  // (0, 1)
+            return e * (f.xd + f.rd);
+        case 2:  // (0, 2)
+            return e * (f.xd * f.xd + f.yd + 2.0 * f.xd * f.rd + f.rdd);
+        case 3:  // (0, 3)
+            if (!IsNonAnalytic(equation.specialTerms[k])) {
+                return e * (f.xd * f.xd * f.xd + 3.0 * f.xd * f.yd + f.zd);
+            }
+            return e * (f.xd * f.xd * f.xd + 3.0 * f.xd * f.yd + f.zd + 3.0 * (f.xd * f.xd + f.yd) * f.rd +
+                        3.0 * f.xd * f.rdd + f.rddd);
+        case 4:  // (1, 0)
+            return e * (f.xt + f.rt);
+        case 8:  // (2, 0)
+            return e * (f.xt * f.xt + f.yt + 2.0 * f.xt * f.rt + f.rtt);
+        case 12:  // (3, 0)
+            return e * (f.xt * f.xt * f.xt + 3.0 * f.xt * f.yt + f.zt + 3.0 * (f.xt * f.xt + f.yt) * f.rt +
+                        3.0 * f.xt * f.rtt + f.rttt);
+        case 5:  // (1, 1)
+            return f.xt * (e * (f.xd + f.rd)) + e * (f.xd * f.rt + f.rdt);
+        case 9:  // (2, 1)
+            return e * ((f.xt * f.xt + f.yt) * (f.xd + f.rd) + 2.0 * f.xt * (f.xd * f.rt + f.rdt) + f.xd * f.rtt +
+                        f.rdtt);
+        case 6:  // (1, 2)
+            return e * ((f.xd * f.xd + f.yd) * (f.xt + f.rt) + 2.0 * f.xd * (f.xt * f.rd + f.rdt) + f.xt * f.rdd +
+                        f.rddt);
+        default:
+            return 0.0;
+    }
+}
+
+}  // namespace quanel

@@ -1,0 +1,36 @@
+#include "interface/entry.h"
+
+#include <cmath>
+#include <limits>
+
+#include "interface/selection.h"
+#include "solver/liquid_density.h"
+
+namespace quanel {
+
+CallResult LiquidDensityCall(const FluidEquation*& selection, ActiveEquation& state, double temperature,
+                             double pressure, std::uint32_t fluidCode, std::uint32_t variantFlag) {
+    // A constant, so that returning it raises no floating-point exception.
+    constexpr double kNoResult = std::numeric_limits<double>::quiet_NaN();
+    selection = SelectEquation(static_cast<std::uint8_t>(fluidCode & 0xFFu),
+                               static_cast<std::uint8_t>(variantFlag & 0xFFu), selection);
+    if (selection == nullptr) return {kNoResult, CallOutcome::kNoEquation};
+    if (!(std::isfinite(temperature) && temperature > 0.0) || !std::isfinite(pressure)) {
+        return {kNoResult, CallOutcome::kInvalidInput};
+    }
+
+    std::int32_t status = 0;
+    ActivateEquation(state, *selection, status);
+    double density = 0.0;
+    SolveLiquidDensity(state, temperature, pressure, kLiquidRoot, 0, density, status);
+    switch (status) {
+        case kSolved:
+            return {density, CallOutcome::kOk};
+        case kVapourNotConverged:
+            return {kNoResult, CallOutcome::kVapourNotConverged};
+        default:
+            return {kNoResult, CallOutcome::kNoLiquidRoot};
+    }
+}
+
+}  // namespace quanel

@@ -1,0 +1,232 @@
+#include "solver/liquid_density.h"
+
+#include <cmath>
+
+#include "eos/numeric.h"
+#include "eos/pressure.h"
+
+namespace quanel {
+namespace {
+
+constexpr int kIterationLimit = 40;
+constexpr double kLowPressure = 1e-8;    // kPa
+constexpr double kZeroPressure = 1e-16;  // kPa
+// The region line's factor is the single-precision value of 0.99.
+constexpr double kRegionLineFactor = static_cast<double>(0.99f);
+constexpr double kRegionLineSlope = 7.0;
+constexpr double kRackettExponent = 0.2857142857142857;  // 2/7
+constexpr double kStartGrowth = 1.1;
+constexpr int kStartGrowthLimit = 8;
+constexpr double kConvergenceScale = 1e-4;
+constexpr double kRepeatedDensity = 1e-11;      // mol/L
+constexpr double kLiquidAcceptedStep = 1e-3;    // a liquid "convergence" needs |s| at most this
+constexpr double kRetreatStep = 0.1;            // in x
+constexpr double kLiquidSecondOrderBound = 100.0;
+constexpr double kLiquidStepLimit = 0.1;        // in x, while T < 1.5 Tc
+constexpr double kRunawayDensity = 1e8;         // mol/L
+constexpr double kHandOverBound = -5.0;         // in x, while T >= Tc
+constexpr double kVapourSecondOrderBound = 1.0;
+constexpr double kVapourStepCap = 25.0;
+constexpr double kVapourCappedStep = 1e-6;
+
+enum class Side { kLiquid, kVapour };
+enum class Outcome { kDone, kHandOver };
+
+// The density of an iterate x = ln(v).
+double DensityOf(double x) { return 1.0 / std::exp(x); }
+
+struct Solve {
+    ActiveEquation& state;
+    double temperature;
+    double pressure;
+    double gasConstant;
+    CriticalParameters critical;
+    double vc;
+    double lnVc;
+    double& density;
+    std::int32_t& errorCode;
+    double tolerance = 1e-8;  // raised tenfold at iterations 10 and 15 of either loop
+
+    void RaiseToleranceAt(int i) {
+        if (i == 10 || i == 15) tolerance = tolerance * 10.0;
+    }
+
+    // Saturated-liquid volume of the Rackett equation, capped at the density
+    // limit, made denser until dP/drho is positive (at most 8 times by 1.1),
+    // and never less dense than twice Dc.
+    double RackettStart() {
+        const double vRT = critical.temperature * gasConstant / critical.pressure;
+        const double zc = vc / vRT;
+        double rho0 = 1.0 / (RealPower(zc, 1.0 + RealPower(std::fabs(1.0 - temperature / critical.temperature),
+                                                            kRackettExponent)) *
+                             vRT);
+        const double maxDensity = GetEquationLimits(state).maxDensity;
+        if (rho0 > maxDensity) rho0 = maxDensity;
+        double slope = PressureDensityDerivative(state, temperature, rho0);
+        for (int increases = 0; !(slope > 0.0) && increases < kStartGrowthLimit; ++increases) {
+            rho0 = rho0 * kStartGrowth;
+            slope = PressureDensityDerivative(state, temperature, rho0);
+        }
+        const double x = std::log(1.0 / rho0);
+        const double dense = std::log(vc * 0.5);
+        return x > dense ? dense : x;
+    }
+
+    // The liquid side drives P(x) to the requested pressure with a Newton step
+    // carrying a second-order correction (dP/dx = -rho P1,
+    // d2P/dx2 = rho^2 (P1 / rho + P2)).
+    Outcome IterateLiquid(double& x) {
+        double rhoPrev = 0.0;
+        for (int i = 1; i <= kIterationLimit; ++i) {
+            const double xOld = x;
+            const double rho = DensityOf(x);
+            density = rho;
+            if (rho > kRunawayDensity) {
+                errorCode = kLiquidNotConverged;
+                return Outcome::kDone;
+            }
+            const double pcalc = Pressure(state, temperature, rho);
+            const double p1 = PressureDensityDerivative(state, temperature, rho);
+            const double p2 = PressureSecondDensityDerivative(state, temperature, rho);
+            if (p1 < 0.0) {
+                // Inside the spinodal: retreat towards the dense side.  The
+                // repeated-density test must not compare against the density
+                // before the retreat.
+                x = x - kRetreatStep;
+                rhoPrev = 0.0;
+                continue;
+            }
+            const double c = p1 / rho + p2;
+            const double dp = pressure - pcalc;
+            double s = dp / (p1 + dp * c * 0.5 / p1) / rho;
+            if (std::fabs(s) > kLiquidSecondOrderBound) s = (pcalc - pressure) / (-(p1 * rho));
+            RaiseToleranceAt(i);
+            const bool small = std::fabs(s / pressure) < kConvergenceScale * tolerance ||
+                               std::fabs(rho - rhoPrev) < kRepeatedDensity;
+            if (small && std::fabs(s) <= kLiquidAcceptedStep) {
+                density = DensityOf(xOld - s);
+                return Outcome::kDone;
+            }
+            x = xOld - s;
+            const double dx = x - xOld;
+            if (std::fabs(dx) > kLiquidStepLimit && temperature < 1.5 * critical.temperature) {
+                x = xOld + SignTransfer(kLiquidStepLimit, dx);
+            }
+            // Stop short of volumes beyond the critical one below Tc.
+            if (x > lnVc && temperature < critical.temperature) x = (xOld + lnVc) * 0.5;
+            if (x < kHandOverBound && temperature >= critical.temperature) return Outcome::kHandOver;
+            rhoPrev = rho;
+        }
+        density = DensityOf(x);
+        if (temperature < critical.temperature) {
+            errorCode = kLiquidNotConverged;
+            return Outcome::kDone;
+        }
+        return Outcome::kHandOver;
+    }
+
+    // The vapour side applies the same step to ln P(x) = ln P
+    // (d ln P/dx = -rho a, d2 ln P/dx2 = rho^2 c).
+    void IterateVapour(double& x) {
+        const double lnP = std::log(pressure);
+        for (int i = 1; i <= kIterationLimit; ++i) {
+            const double rho = DensityOf(x);
+            density = rho;
+            const double pcalc = Pressure(state, temperature, rho);
+            const double p1 = PressureDensityDerivative(state, temperature, rho);
+            const double p2 = PressureSecondDensityDerivative(state, temperature, rho);
+            if (p1 < 0.0 || pcalc <= 0.0) {
+                x = x + kRetreatStep;
+                continue;
+            }
+            const double a = p1 / pcalc;
+            const double c = p2 / pcalc - a * a + p1 / rho / pcalc;
+            const double d = lnP - std::log(pcalc);
+            double s = d / (a + d * c * pcalc * 0.5 / p1) / rho;
+            if (std::fabs(s) > kVapourSecondOrderBound) s = (std::log(pcalc) - lnP) * pcalc / (-(p1 * rho));
+            if (std::fabs(s) > kVapourStepCap) s = kVapourCappedStep;
+            RaiseToleranceAt(i);
+            if (std::fabs(s) < kConvergenceScale * tolerance) return;  // density of the current x
+            x = x - s;
+        }
+        density = DensityOf(x);
+        errorCode = kVapourNotConverged;
+    }
+};
+
+}  // namespace
+
+void SolveLiquidDensity(ActiveEquation& state, double temperature, double pressure, std::int32_t phase,
+                        std::int32_t hasStartDensity, double& density, std::int32_t& errorCode) {
+    errorCode = kSolved;
+    const double gasConstant = state.gasConstant;
+
+    if (pressure < kLowPressure) {
+        if (phase != kLiquidRoot) {
+            if (temperature > 0.0) density = pressure / (gasConstant * temperature);
+            return;
+        }
+        if (std::fabs(pressure) < kZeroPressure) {
+            density = 0.0;
+            return;
+        }
+    }
+
+    const CriticalParameters critical = GetCriticalParametersOrDefaults(state);
+    double vc = 1.0 / critical.density;
+    if (!(vc > 0.0)) vc = 1.0;
+    Solve solve{state, temperature, pressure, gasConstant, critical, vc, std::log(vc), density, errorCode};
+
+    Side side;
+    if (phase == kForceLiquid) {
+        side = Side::kLiquid;
+    } else if (phase == kForceVapour) {
+        side = Side::kVapour;
+    } else {
+        const double line = ((temperature / critical.temperature - 1.0) * kRegionLineSlope + 1.0) *
+                            critical.pressure * kRegionLineFactor;
+        if (line > pressure && temperature > critical.temperature) {
+            side = Side::kVapour;
+        } else if (pressure >= critical.pressure || temperature >= critical.temperature) {
+            side = Side::kLiquid;
+        } else if (phase > 0) {
+            side = phase == kLiquidRoot ? Side::kLiquid : Side::kVapour;
+        } else if (hasStartDensity == 0) {
+            errorCode = kUndecidablePhase;
+            return;
+        } else {
+            side = density >= critical.density ? Side::kLiquid : Side::kVapour;
+        }
+    }
+
+    // Start value; a hand-over from the liquid side re-enters here with the
+    // vapour side, the start-accepted flag and x as they stand.
+    bool startAccepted = true;
+    double x = 0.0;
+    for (;;) {
+        if (hasStartDensity == 1) {
+            if (density > 0.0) {
+                x = std::log(1.0 / density);
+            } else {
+                startAccepted = false;
+            }
+        }
+        if (!(hasStartDensity != 0 && startAccepted)) {
+            if (pressure > critical.pressure && temperature > critical.temperature) {
+                x = side == Side::kLiquid ? std::log(vc * 0.5) : std::log(gasConstant * temperature / pressure);
+            } else if (side == Side::kLiquid) {
+                x = solve.RackettStart();
+            } else {
+                x = std::log(gasConstant * temperature / pressure);
+            }
+        }
+        if (side == Side::kVapour) {
+            solve.IterateVapour(x);
+            return;
+        }
+        if (solve.IterateLiquid(x) == Outcome::kDone) return;
+        side = Side::kVapour;
+    }
+}
+
+}  // namespace quanel

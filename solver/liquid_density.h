@@ -1,0 +1,45 @@
+// Density of the active equation at a given temperature and pressure, by a
+// bounded Newton-type iteration in x = ln(molar volume) on the pressure
+// equation, started from a saturated-liquid (Rackett) or ideal-gas estimate.
+#pragma once
+
+#include <cstdint>
+
+#include "eos/active_equation.h"
+
+namespace quanel {
+
+// Request codes for `phase`.
+inline constexpr std::int32_t kForceLiquid = -1;  // liquid side, whatever T and P
+inline constexpr std::int32_t kForceVapour = -2;  // vapour side, whatever T and P
+inline constexpr std::int32_t kLiquidRoot = 1;    // region rules; liquid side below Tc and Pc
+// 2 or any other positive value: region rules; vapour side below Tc and Pc.
+// 0 or another negative value: region rules; below Tc and Pc the start density
+// decides (liquid side at or above Dc), and is then required.
+
+// Status codes left in `errorCode`.
+inline constexpr std::int32_t kSolved = 0;
+// Below Tc and Pc with a phase code that needs a start density and none given;
+// `density` is not written.
+inline constexpr std::int32_t kUndecidablePhase = 201;
+// The liquid side used up its 40 iterations below Tc, or its iterate ran away
+// to a density above 1e8 mol/L; `density` holds the last iterate.
+inline constexpr std::int32_t kLiquidNotConverged = 202;
+// The vapour side used up its 40 iterations; `density` holds the last iterate.
+inline constexpr std::int32_t kVapourNotConverged = 203;
+
+// temperature [K], pressure [kPa]; density [mol/L] is the start density on
+// entry when hasStartDensity is 1 and the result on exit.
+//
+// Below 1e-8 kPa: a phase other than 1 gives the ideal-gas density P / (R T)
+// (density unchanged when T <= 0); phase 1 gives 0 when |P| < 1e-16 kPa and
+// solves any other pressure.  Otherwise the side is chosen by the region
+// rules: above Tc, a pressure below the line ((T/Tc - 1) 7 + 1) 0.99 Pc is
+// gas-like (vapour side), anything on or above it, or at or above Pc, is
+// liquid-like.  At or above Tc the liquid side hands over to the vapour side
+// when its iterate passes a density of e^5 mol/L or after 40 iterations.
+// At most 9 start-value evaluations and 40 + 40 iterations.
+void SolveLiquidDensity(ActiveEquation& state, double temperature, double pressure, std::int32_t phase,
+                        std::int32_t hasStartDensity, double& density, std::int32_t& errorCode);
+
+}  // namespace quanel
