@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds the library, the tool and the tests in build/ (Release) and runs
+# every test.  Needs cmake, g++, GoogleTest and Google Benchmark.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+cmake --build build -j "$jobs"
+ctest --test-dir build --output-on-failure -j "$jobs"

@@ -1,0 +1,167 @@
+// The residual Helmholtz evaluator: every pair against finite differences of
+// the pair below it, the guard, the term cut-off and the result cache.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "test_support.h"
+
+namespace quanel::testing {
+namespace {
+
+struct Pair {
+    int tau;
+    int delta;
+};
+
+// x d f/dx for f = ResidualHelmholtz(pair) along tau or delta, by central
+// differences with one Richardson step.
+double ScaledDerivative(ActiveEquation& state, Pair pair, bool alongTau, double tau, double delta) {
+    auto f = [&](double scale) {
+        return alongTau ? ResidualHelmholtz(state, pair.tau, pair.delta, tau * scale, delta)
+                        : ResidualHelmholtz(state, pair.tau, pair.delta, tau, delta * scale);
+    };
+    auto central = [&](double h) { return (f(1.0 + h) - f(1.0 - h)) / (2.0 * h); };
+    const double h = 2e-6;
+    return (4.0 * central(h / 2.0) - central(h)) / 3.0;
+}
+
+struct Relation {
+    Pair pair;
+    Pair lower;
+    bool alongTau;
+    int lowerOrder;  // the lower pair's order in the differentiated variable
+};
+
+// x d/dx (x^k f^(k)) = k x^k f^(k) + x^(k+1) f^(k+1), so each pair is the
+// scaled derivative of the pair below it minus k times that pair.
+constexpr Relation kRelations[] = {
+    {{0, 1}, {0, 0}, false, 0}, {{0, 2}, {0, 1}, false, 1}, {{0, 3}, {0, 2}, false, 2},
+    {{1, 0}, {0, 0}, true, 0},  {{2, 0}, {1, 0}, true, 1},  {{3, 0}, {2, 0}, true, 2},
+    {{1, 1}, {0, 1}, true, 0},  {{2, 1}, {1, 1}, true, 1},  {{1, 2}, {0, 2}, true, 0},
+};
+
+struct Point {
+    const char* region;
+    double tau;
+    double delta;
+};
+
+constexpr Point kPoints[] = {
+    {"gas", 1.3, 0.03},
+    {"liquid", 1.6, 2.3},
+    {"supercritical", 0.6, 1.4},
+    {"near critical", 1.0 - 6e-4, 1.0 + 8e-4},
+};
+
+TEST(ResidualHelmholtz, EveryPairMatchesFiniteDifferencesOfThePairBelow) {
+    for (const NamedRecord& r : AllRecords()) {
+        auto state = Activated(*r.record);
+        for (const Point& p : kPoints) {
+            for (const Relation& rel : kRelations) {
+                const double lower = ResidualHelmholtz(*state, rel.lower.tau, rel.lower.delta, p.tau, p.delta);
+                const double value = ResidualHelmholtz(*state, rel.pair.tau, rel.pair.delta, p.tau, p.delta);
+                const double numeric =
+                    ScaledDerivative(*state, rel.lower, rel.alongTau, p.tau, p.delta) - rel.lowerOrder * lower;
+                const double scale = std::fmax(1.0, std::fmax(std::fabs(value), std::fabs(lower)));
+                EXPECT_NEAR(value, numeric, 1e-7 * scale)
+                    << r.name << ", " << p.region << ", pair (" << rel.pair.tau << ", " << rel.pair.delta << ")";
+            }
+        }
+    }
+}
+
+TEST(ResidualHelmholtz, GuardReturnsZeroAndLeavesTheCache) {
+    auto state = Activated(NitrogenGerg);
+    const double s1 = ResidualHelmholtz(*state, 0, 1, 1.1, 0.8);
+    const auto before = state->cache.resultValid;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Point outside[] = {{"delta at the guard", 1.1, 1e-10}, {"negative delta", 1.1, -0.5},
+                             {"zero tau", 0.0, 0.8},             {"negative tau", -1.0, 0.8},
+                             {"NaN delta", 1.1, nan},            {"NaN tau", nan, 0.8}};
+    for (const Point& p : outside) {
+        EXPECT_EQ(ResidualHelmholtz(*state, 0, 1, p.tau, p.delta), 0.0) << p.region;
+        EXPECT_EQ(state->cache.lastTau, 1.1) << p.region;
+        EXPECT_EQ(state->cache.lastDelta, 0.8) << p.region;
+        EXPECT_EQ(state->cache.resultValid, before) << p.region;
+    }
+    EXPECT_EQ(ResidualHelmholtz(*state, 0, 1, 1.1, 0.8), s1);
+}
+
+// A point within 1e-12 in tau and 1e-16 in delta of the last refresh counts as
+// unchanged: a pair computed there is answered from the cache, and the tables
+// stay at the old point.
+TEST(ResidualHelmholtz, NearbyPointIsAnsweredFromTheCache) {
+    auto state = Activated(OxygenReference);
+    const double tau = 1.4;
+    const double delta = 0.01;
+    const double s1 = ResidualHelmholtz(*state, 0, 1, tau, delta);
+    const double nearDelta = delta + 5e-17;
+    const double nearTau = tau + 5e-13;
+    ASSERT_NE(nearDelta, delta);
+    ASSERT_NE(nearTau, tau);
+    EXPECT_EQ(ResidualHelmholtz(*state, 0, 1, nearTau, nearDelta), s1);
+    EXPECT_EQ(state->cache.lastDelta, delta);
+    EXPECT_EQ(state->cache.lastTau, tau);
+
+    // (0, 2) at the nearby point comes from the terms of the old point: the
+    // same as a first call at the old point.
+    auto fresh = Activated(OxygenReference);
+    EXPECT_EQ(ResidualHelmholtz(*state, 0, 2, nearTau, nearDelta), ResidualHelmholtz(*fresh, 0, 2, tau, delta));
+
+}
+
+TEST(ResidualHelmholtz, OrderOfRequestsDoesNotChangeResults) {
+    const Pair order[] = {{0, 1}, {0, 2}, {0, 3}, {1, 1}, {2, 0}, {0, 0}, {1, 2}, {3, 0}, {2, 1}, {1, 0}};
+    for (const NamedRecord& r : AllRecords()) {
+        auto state = Activated(*r.record);
+        for (const Pair& pair : order) {
+            auto fresh = Activated(*r.record);
+            const double first = ResidualHelmholtz(*fresh, pair.tau, pair.delta, 1.2, 2.1);
+            EXPECT_EQ(ResidualHelmholtz(*state, pair.tau, pair.delta, 1.2, 2.1), first) << r.name;
+            EXPECT_EQ(ResidualHelmholtz(*state, pair.tau, pair.delta, 1.2, 2.1), first) << r.name;
+        }
+    }
+}
+
+FluidEquation SingleTermEquation(const TermRow* row) {
+    FluidEquation equation = NitrousOxide;
+    equation.termCount = 1;
+    equation.specialTermCount = 0;
+    equation.terms = row;
+    return equation;
+}
+
+TEST(ResidualHelmholtz, TermWithoutExponentialIgnoresGamma) {
+    const TermRow row[] = {{0.7, 1.5, 2.0, 0.0, 3.0}};
+    auto state = Activated(SingleTermEquation(row));
+    const double tau = 1.3;
+    const double delta = 0.9;
+    const double expected = 0.7 * std::pow(tau, 1.5) * delta * delta;
+    EXPECT_NEAR(ResidualHelmholtz(*state, 0, 0, tau, delta), expected, 1e-15);
+    EXPECT_NEAR(ResidualHelmholtz(*state, 0, 1, tau, delta), 2.0 * expected, 1e-15);
+    EXPECT_NEAR(ResidualHelmholtz(*state, 1, 0, tau, delta), 1.5 * expected, 1e-15);
+}
+
+// A term whose exponent t ln tau + d ln delta - gamma delta^l leaves the open
+// window (-200, 100) is cut to 0 in every pair.
+TEST(ResidualHelmholtz, TermOutsideTheExponentWindowContributesNothing) {
+    const TermRow row[] = {{1.0, 10.0, 0.0, 0.0, 1.0}};
+    const Pair pairs[] = {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 0}, {2, 0}, {3, 0}, {1, 1}, {2, 1}, {1, 2}};
+    struct Case {
+        double lnTau;
+        bool inside;
+    };
+    for (const Case c : {Case{9.9, true}, Case{10.05, false}, Case{-19.9, true}, Case{-20.05, false}}) {
+        auto state = Activated(SingleTermEquation(row));
+        const double tau = std::exp(c.lnTau);  // x = 10 ln(tau)
+        EXPECT_EQ(ResidualHelmholtz(*state, 0, 0, tau, 1.0) != 0.0, c.inside) << c.lnTau;
+        if (!c.inside) {
+            for (const Pair& p : pairs) EXPECT_EQ(ResidualHelmholtz(*state, p.tau, p.delta, tau, 1.0), 0.0);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quanel::testing

@@ -1,0 +1,250 @@
+// The density solver: its exits and codes, and the pressure oracle of every
+// converged density.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "solver/liquid_density.h"
+#include "test_support.h"
+
+namespace quanel::testing {
+namespace {
+
+struct Solution {
+    double density;
+    std::int32_t errorCode;
+};
+
+Solution Solve(ActiveEquation& state, double t, double p, std::int32_t phase, std::int32_t hasStart = 0,
+               double start = 0.0) {
+    Solution s{start, -1};
+    SolveLiquidDensity(state, t, p, phase, hasStart, s.density, s.errorCode);
+    return s;
+}
+
+// The vapour side leaves the density of its last evaluated iterate; the
+// liquid side moves on by its last step.  So the evaluator's last point tells
+// which side converged.
+bool EndedOnVapourSide(const ActiveEquation& state, double density) {
+    return state.cache.lastDelta == density / state.reducingDensity;
+}
+
+TEST(Solver, LowPressureShortcutsEvaluateNothing) {
+    auto state = Activated(CarbonDioxideReference);
+    Solution s = Solve(*state, 300.0, 0.0, kLiquidRoot);
+    EXPECT_EQ(s.density, 0.0);
+    EXPECT_EQ(s.errorCode, kSolved);
+    EXPECT_EQ(Solve(*state, 300.0, -5e-17, kLiquidRoot).density, 0.0);
+
+    const double r = CarbonDioxideReference.gasConstant;
+    for (std::int32_t phase : {2, 0, kForceLiquid, kForceVapour}) {
+        s = Solve(*state, 300.0, 5e-9, phase);
+        EXPECT_EQ(s.density, 5e-9 / (r * 300.0)) << phase;
+        EXPECT_EQ(s.errorCode, kSolved);
+        s = Solve(*state, 0.0, 5e-9, phase, 0, 123.0);
+        EXPECT_EQ(s.density, 123.0) << "T <= 0 leaves the density as it was";
+    }
+    EXPECT_EQ(state->cache.lastDelta, 0.0) << "nothing was evaluated";
+
+    // With phase 1 a tiny pressure is solved by the iterations; carbon
+    // dioxide at 300 K has no liquid root that close to zero pressure.
+    s = Solve(*state, 300.0, 5e-9, kLiquidRoot);
+    EXPECT_NE(state->cache.lastDelta, 0.0);
+    EXPECT_EQ(s.errorCode, kLiquidNotConverged);
+    EXPECT_GT(s.density, CarbonDioxideReference.criticalDensity) << "stayed on the liquid side";
+}
+
+TEST(Solver, PhaseCodesBelowTheCriticalPoint) {
+    // Nitrogen at 100 K and 500 kPa: between the spinodals, both roots exist.
+    auto state = Activated(NitrogenGerg);
+    const double t = 100.0;
+    const double p = 500.0;
+    const Solution liquid = Solve(*state, t, p, kLiquidRoot);
+    const Solution vapour = Solve(*state, t, p, 2);
+    EXPECT_EQ(liquid.errorCode, kSolved);
+    EXPECT_EQ(vapour.errorCode, kSolved);
+    EXPECT_GT(liquid.density, NitrogenGerg.criticalDensity);
+    EXPECT_LT(vapour.density, NitrogenGerg.criticalDensity);
+    for (const Solution& s : {liquid, vapour}) EXPECT_LE(PressureMiss(NitrogenGerg, t, p, s.density), 1.0);
+
+    EXPECT_EQ(Solve(*state, t, p, kForceLiquid).density, liquid.density);
+    EXPECT_EQ(Solve(*state, t, p, kForceVapour).density, vapour.density);
+    EXPECT_EQ(Solve(*state, t, p, 7).density, vapour.density);
+
+    // Phase 0 needs a start density there, which then picks the side.
+    const Solution undecided = Solve(*state, t, p, 0, 0, 123.0);
+    EXPECT_EQ(undecided.errorCode, kUndecidablePhase);
+    EXPECT_EQ(undecided.density, 123.0);
+    EXPECT_EQ(Solve(*state, t, p, -5, 0, 123.0).errorCode, kUndecidablePhase);
+    EXPECT_NEAR(Solve(*state, t, p, 0, 1, 25.0).density, liquid.density, 1e-12 * liquid.density);
+    EXPECT_NEAR(Solve(*state, t, p, 0, 1, 0.5).density, vapour.density, 1e-9 * vapour.density);
+
+    // At or above Tc, or at or above Pc, the region rules decide without it.
+    EXPECT_EQ(Solve(*state, 130.0, 4000.0, 0).errorCode, kSolved);
+    EXPECT_EQ(Solve(*state, 100.0, 4000.0, 0).errorCode, kSolved);
+}
+
+TEST(Solver, StartDensity) {
+    auto state = Activated(OxygenGerg);
+    const double t = 90.0;
+    const double p = 1000.0;
+    const Solution computed = Solve(*state, t, p, kLiquidRoot);
+    ASSERT_EQ(computed.errorCode, kSolved);
+    // A start at the root converges at once; a start that is not above 0 is
+    // ignored in favour of the computed start.
+    EXPECT_NEAR(Solve(*state, t, p, kLiquidRoot, 1, computed.density).density, computed.density,
+                1e-13 * computed.density);
+    EXPECT_EQ(Solve(*state, t, p, kLiquidRoot, 1, 0.0).density, computed.density);
+    EXPECT_EQ(Solve(*state, t, p, kLiquidRoot, 1, -3.0).density, computed.density);
+    // A start above 1e8 mol/L on the liquid side is the runaway exit.
+    const Solution runaway = Solve(*state, t, p, kLiquidRoot, 1, 2e8);
+    EXPECT_EQ(runaway.errorCode, kLiquidNotConverged);
+    EXPECT_EQ(runaway.density, 2e8);
+}
+
+// Above Tc a state below the region line ((T/Tc - 1) 7 + 1) 0.99 Pc is
+// gas-like and solved on the vapour side; on the line it is liquid-like.
+TEST(Solver, RegionLineAboveTheCriticalTemperature) {
+    auto state = Activated(ArgonGerg);
+    const double tc = ArgonGerg.criticalTemperature;
+    const double t = 1.2 * tc;
+    const double line = ((t / tc - 1.0) * 7.0 + 1.0) * ArgonGerg.criticalPressure * static_cast<double>(0.99f);
+    const Solution below = Solve(*state, t, std::nextafter(line, 0.0), kLiquidRoot);
+    EXPECT_EQ(below.errorCode, kSolved);
+    EXPECT_TRUE(EndedOnVapourSide(*state, below.density));
+    const Solution on = Solve(*state, t, line, kLiquidRoot);
+    EXPECT_EQ(on.errorCode, kSolved);
+    EXPECT_FALSE(EndedOnVapourSide(*state, on.density));
+    EXPECT_NEAR(on.density, below.density, 1e-9 * on.density);
+}
+
+// At T >= Tc the liquid side hands over to the vapour side once its iterate
+// passes a density of e^5 mol/L; the vapour side then solves the state.
+TEST(Solver, HandOverToTheVapourSide) {
+    auto state = Activated(CarbonDioxideGerg);
+    const double t = 700.0;
+    const double p = 1e12;
+    const Solution s = Solve(*state, t, p, kLiquidRoot);
+    EXPECT_EQ(s.errorCode, kSolved);
+    EXPECT_GT(s.density, std::exp(5.0));
+    EXPECT_TRUE(EndedOnVapourSide(*state, s.density));
+    EXPECT_LE(PressureMiss(CarbonDioxideGerg, t, p, s.density), 1.0);
+}
+
+TEST(Solver, AtTheCriticalTemperatureBelowPc) {
+    auto state = Activated(NitrousOxide);
+    const double t = NitrousOxide.criticalTemperature;
+    const double p = 0.9 * NitrousOxide.criticalPressure;
+    const Solution s = Solve(*state, t, p, kLiquidRoot);
+    EXPECT_EQ(s.errorCode, kSolved);
+    EXPECT_LT(s.density, NitrousOxide.criticalDensity);
+    EXPECT_LE(PressureMiss(NitrousOxide, t, p, s.density), 1.0);
+}
+
+// Forced onto the vapour side above the vapour spinodal, the iteration
+// cannot meet its tolerance: 203 with the last iterate.
+TEST(Solver, VapourSideThatDoesNotConverge) {
+    auto state = Activated(CarbonDioxideGerg);
+    const Solution s = Solve(*state, 250.0, 3000.0, kForceVapour);
+    EXPECT_EQ(s.errorCode, kVapourNotConverged);
+    EXPECT_TRUE(std::isfinite(s.density));
+}
+
+// Published single-phase densities (T K, P kPa, rho mol/L to the printed
+// digits) of the reference equations, through the solver's liquid request: liquid states, compressed
+// and supercritical ones, and gas-like states above Tc below the region line.
+TEST(Solver, PublishedDensities) {
+    struct Case {
+        const char* record;
+        double temperature, pressure, density, halfUnit;
+    };
+    const double co2 = 44.0098;  // g/mol, to convert the published kg/m3
+    const double ar = 39.948;
+    const Case cases[] = {
+        {"CarbonDioxideReference", 230.0, 1000.0, 1128.97 / co2, 0.005 / co2},
+        {"CarbonDioxideReference", 226.679, 50000.0, 1229.78 / co2, 0.005 / co2},
+        {"CarbonDioxideReference", 327.673, 800000.0, 1495.70 / co2, 0.005 / co2},
+        {"CarbonDioxideReference", 480.0, 10000.0, 119.65 / co2, 0.005 / co2},
+        {"NitrogenReference", 90.0, 500.0, 26.615, 0.0005},
+        {"NitrogenReference", 63.368, 1000.0, 30.986, 0.0005},
+        {"NitrogenReference", 100.0, 5000.0, 25.436, 0.0005},
+        {"NitrogenReference", 70.0, 10000.0, 30.605, 0.0005},
+        {"NitrogenReference", 100.0, 100000.0, 31.793, 0.0005},
+        {"NitrogenReference", 350.0, 20000.0, 6.3552, 0.00005},
+        {"NitrogenReference", 1000.0, 1000000.0, 30.189, 0.0005},
+        {"ArgonReference", 83.814, 100.0, 1416.80 / ar, 0.005 / ar},
+        {"ArgonReference", 125.0, 2000.0, 1122.34 / ar, 0.005 / ar},
+        {"ArgonReference", 135.0, 3000.0, 1020.52 / ar, 0.005 / ar},
+        {"ArgonReference", 110.0, 100000.0, 1494.28 / ar, 0.005 / ar},
+        {"ArgonReference", 330.0, 1000000.0, 1764.39 / ar, 0.005 / ar},
+        {"ArgonReference", 400.0, 10000.0, 119.43 / ar, 0.005 / ar},
+    };
+    for (const Case& c : cases) {
+        auto state = Activated(*RecordNamed(c.record).record);
+        const Solution s = Solve(*state, c.temperature, c.pressure, kLiquidRoot);
+        EXPECT_EQ(s.errorCode, kSolved) << c.record << " " << c.temperature << " K";
+        EXPECT_NEAR(s.density, c.density, c.halfUnit) << c.record << " " << c.temperature << " K";
+    }
+}
+
+// Liquid states of every record converge to a density whose pressure is the
+// requested one: the benchmark states (triple point to near Tc, from just
+// above saturation to high pressure), compressed liquid up to maxPressure and
+// supercritical states up to maxTemperature.
+TEST(Solver, ConvergedDensitiesSatisfyThePressure) {
+    const std::vector<BenchState> bench = LiquidStates();
+    ASSERT_EQ(bench.size(), 120u);
+    for (const NamedRecord& r : AllRecords()) {
+        const FluidEquation& e = *r.record;
+        std::vector<std::pair<double, double>> states;
+        for (const BenchState& b : bench) {
+            if (b.fluidCode == r.fluidCode) states.emplace_back(b.temperature, b.pressure);
+        }
+        for (double f : {0.05, 0.3, 0.6, 0.9}) {
+            const double t = e.minTemperature + f * (e.criticalTemperature - e.minTemperature);
+            states.emplace_back(t, e.maxPressure);
+            states.emplace_back(t, std::sqrt(e.maxPressure * e.criticalPressure));
+        }
+        for (double f : {1.05, 2.0, 4.0}) {
+            const double t = std::fmin(f * e.criticalTemperature, e.maxTemperature);
+            states.emplace_back(t, 3.0 * e.criticalPressure);
+            states.emplace_back(t, e.maxPressure);
+        }
+        states.emplace_back(e.minTemperature, 1.0);  // metastable liquid near zero pressure
+        auto state = Activated(e);
+        for (const auto& [t, p] : states) {
+            const Solution s = Solve(*state, t, p, kLiquidRoot);
+            ASSERT_EQ(s.errorCode, kSolved) << r.name << " T " << t << " P " << p;
+            EXPECT_LE(PressureMiss(e, t, p, s.density), 1.0) << r.name << " T " << t << " P " << p;
+        }
+    }
+}
+
+// Regression: a retreat from inside the spinodal followed by a capped step
+// used to repeat a density and pass the repeated-density test, and the step
+// test divided by a huge pressure "converged" at once; such requests came
+// back with pressures up to 3e5 times the requested one.  Now every density
+// reported as converged satisfies the pressure, over each record's whole
+// range and beyond its pressure limit.
+TEST(Solver, NoFalseConvergence) {
+    for (const NamedRecord& r : AllRecords()) {
+        const FluidEquation& e = *r.record;
+        auto state = Activated(e);
+        int converged = 0;
+        for (int i = 0; i <= 24; ++i) {
+            const double t = e.minTemperature + (e.maxTemperature - e.minTemperature) * std::pow(i / 24.0, 2.0);
+            for (int j = 0; j <= 30; ++j) {
+                const double p = 1e-3 * std::pow(1e13 / 1e-3, j / 30.0);
+                const Solution s = Solve(*state, t, p, kLiquidRoot);
+                if (s.errorCode != kSolved) continue;
+                ++converged;
+                const double miss = PressureMiss(e, t, p, s.density);
+                EXPECT_LE(miss, p > e.maxPressure ? 1e3 : 1.0) << r.name << " T " << t << " P " << p;
+            }
+        }
+        EXPECT_GT(converged, 300) << r.name;
+    }
+}
+
+}  // namespace
+}  // namespace quanel::testing
