@@ -62,6 +62,15 @@ struct EvaluationCache {
     std::array<SpecialCacheRow, kTermCapacity> specialCache;
 };
 
+// Work of the latest solve, kept to check the solver's bounds: at most 9
+// dP/drho evaluations for the liquid start value, 40 liquid-side and 40
+// vapour-side iterations.
+struct SolverCounts {
+    std::int32_t startEvaluations;
+    std::int32_t liquidIterations;
+    std::int32_t vapourIterations;
+};
+
 struct ActiveEquation {
     const FluidEquation* equation;
     double reducingTemperature;  // K
@@ -76,6 +85,7 @@ struct ActiveEquation {
     std::int32_t noNonAnalyticTerms;
     ExponentIndex index;
     EvaluationCache cache;
+    SolverCounts solverCounts;
 };
 
 // Makes the record the active equation of the working state and sets status

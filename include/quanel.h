@@ -52,8 +52,10 @@
  *   temperature and pressure are not compared with the equations' ranges of
  *   validity; results outside them are extrapolations.
  *
- * The library keeps one working state for all calls: calls must not overlap,
- * in one thread or in several.
+ * Threads: calls may run concurrently from any number of threads.  Each
+ * thread computes in a working state of its own; only the selection of the
+ * equation is shared, so a fluid code above 5 reuses the equation selected
+ * last by any thread.
  */
 #ifndef QUANEL_H
 #define QUANEL_H

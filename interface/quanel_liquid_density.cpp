@@ -1,4 +1,6 @@
 // The library's one exported function.
+#include <atomic>
+
 #include "quanel.h"
 
 #include "eos/active_equation.h"
@@ -6,15 +8,21 @@
 
 namespace {
 
-// The selected record is the only value that outlives a call; the working
-// state is rebuilt from it on every call.
-const quanel::FluidEquation* gSelection = nullptr;
-quanel::ActiveEquation gWorkingState{};
+// The selected record is the only value that outlives a call; it is shared by
+// all threads, and a fluid code above 5 reuses the last selection any thread
+// made.  The working state is rebuilt from it on every call and belongs to the
+// calling thread, so concurrent calls never disturb each other.
+std::atomic<const quanel::FluidEquation*> gSelection{nullptr};
+thread_local quanel::ActiveEquation gWorkingState{};
 
 }  // namespace
 
 extern "C" QUANEL_API double QUANEL_CALL QuanelLiquidDensity(double temperature, double pressure,
                                                              uint32_t fluidCode, uint32_t variantFlag) {
-    return quanel::LiquidDensityCall(gSelection, gWorkingState, temperature, pressure, fluidCode, variantFlag)
-        .density;
+    const quanel::FluidEquation* selection = gSelection.load(std::memory_order_acquire);
+    const quanel::FluidEquation* const before = selection;
+    const double density =
+        quanel::LiquidDensityCall(selection, gWorkingState, temperature, pressure, fluidCode, variantFlag).density;
+    if (selection != before) gSelection.store(selection, std::memory_order_release);
+    return density;
 }

@@ -63,9 +63,11 @@ struct Solve {
         const double maxDensity = GetEquationLimits(state).maxDensity;
         if (rho0 > maxDensity) rho0 = maxDensity;
         double slope = PressureDensityDerivative(state, temperature, rho0);
+        ++state.solverCounts.startEvaluations;
         for (int increases = 0; !(slope > 0.0) && increases < kStartGrowthLimit; ++increases) {
             rho0 = rho0 * kStartGrowth;
             slope = PressureDensityDerivative(state, temperature, rho0);
+            ++state.solverCounts.startEvaluations;
         }
         const double x = std::log(1.0 / rho0);
         const double dense = std::log(vc * 0.5);
@@ -78,6 +80,7 @@ struct Solve {
     Outcome IterateLiquid(double& x) {
         double rhoPrev = 0.0;
         for (int i = 1; i <= kIterationLimit; ++i) {
+            ++state.solverCounts.liquidIterations;
             const double xOld = x;
             const double rho = DensityOf(x);
             density = rho;
@@ -130,6 +133,7 @@ struct Solve {
     void IterateVapour(double& x) {
         const double lnP = std::log(pressure);
         for (int i = 1; i <= kIterationLimit; ++i) {
+            ++state.solverCounts.vapourIterations;
             const double rho = DensityOf(x);
             density = rho;
             const double pcalc = Pressure(state, temperature, rho);
@@ -159,6 +163,7 @@ struct Solve {
 void SolveLiquidDensity(ActiveEquation& state, double temperature, double pressure, std::int32_t phase,
                         std::int32_t hasStartDensity, double& density, std::int32_t& errorCode) {
     errorCode = kSolved;
+    state.solverCounts = {};
     const double gasConstant = state.gasConstant;
 
     if (pressure < kLowPressure) {

@@ -22,12 +22,9 @@ Solution Solve(ActiveEquation& state, double t, double p, std::int32_t phase, st
     return s;
 }
 
-// The vapour side leaves the density of its last evaluated iterate; the
-// liquid side moves on by its last step.  So the evaluator's last point tells
-// which side converged.
-bool EndedOnVapourSide(const ActiveEquation& state, double density) {
-    return state.cache.lastDelta == density / state.reducingDensity;
-}
+// Which sides the latest solve iterated on.
+bool IteratedLiquid(const ActiveEquation& state) { return state.solverCounts.liquidIterations > 0; }
+bool IteratedVapour(const ActiveEquation& state) { return state.solverCounts.vapourIterations > 0; }
 
 TEST(Solver, LowPressureShortcutsEvaluateNothing) {
     auto state = Activated(CarbonDioxideReference);
@@ -111,10 +108,12 @@ TEST(Solver, RegionLineAboveTheCriticalTemperature) {
     const double line = ((t / tc - 1.0) * 7.0 + 1.0) * ArgonGerg.criticalPressure * static_cast<double>(0.99f);
     const Solution below = Solve(*state, t, std::nextafter(line, 0.0), kLiquidRoot);
     EXPECT_EQ(below.errorCode, kSolved);
-    EXPECT_TRUE(EndedOnVapourSide(*state, below.density));
+    EXPECT_FALSE(IteratedLiquid(*state));
+    EXPECT_TRUE(IteratedVapour(*state));
     const Solution on = Solve(*state, t, line, kLiquidRoot);
     EXPECT_EQ(on.errorCode, kSolved);
-    EXPECT_FALSE(EndedOnVapourSide(*state, on.density));
+    EXPECT_TRUE(IteratedLiquid(*state));
+    EXPECT_FALSE(IteratedVapour(*state));
     EXPECT_NEAR(on.density, below.density, 1e-9 * on.density);
 }
 
@@ -127,7 +126,9 @@ TEST(Solver, HandOverToTheVapourSide) {
     const Solution s = Solve(*state, t, p, kLiquidRoot);
     EXPECT_EQ(s.errorCode, kSolved);
     EXPECT_GT(s.density, std::exp(5.0));
-    EXPECT_TRUE(EndedOnVapourSide(*state, s.density));
+    EXPECT_TRUE(IteratedLiquid(*state));
+    EXPECT_TRUE(IteratedVapour(*state));
+    EXPECT_LT(state->solverCounts.liquidIterations, 40) << "handed over by density, not by count";
     EXPECT_LE(PressureMiss(CarbonDioxideGerg, t, p, s.density), 1.0);
 }
 
@@ -137,6 +138,7 @@ TEST(Solver, AtTheCriticalTemperatureBelowPc) {
     const double p = 0.9 * NitrousOxide.criticalPressure;
     const Solution s = Solve(*state, t, p, kLiquidRoot);
     EXPECT_EQ(s.errorCode, kSolved);
+    EXPECT_TRUE(IteratedLiquid(*state));
     EXPECT_LT(s.density, NitrousOxide.criticalDensity);
     EXPECT_LE(PressureMiss(NitrousOxide, t, p, s.density), 1.0);
 }
