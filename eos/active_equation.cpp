@@ -1,22 +1,13 @@
 #include "eos/active_equation.h"
 
+#include "eos/catalogue_index.h"
+
 namespace quanel {
 
 void ActivateEquation(ActiveEquation& state, const FluidEquation& equation, std::int32_t& status) {
     status = 0;
     state.equation = &equation;
     state.noNonAnalyticTerms = 1;
-
-    // Invalidate the evaluation cache: the evaluator only works at delta above
-    // 1e-10, so a lastDelta of 0 never counts as the same point and the first
-    // evaluation refreshes every table.
-    EvaluationCache& cache = state.cache;
-    cache.lastDelta = 0.0;
-    cache.lastTau = 0.0;
-    cache.termValue.fill(0.0);
-    cache.tauLogPower.fill(0.0);
-    cache.deltaLogPower.fill(0.0);
-    cache.expArgument.fill(0.0);
 
     state.reducingTemperature = equation.reducingTemperature;
     state.reducingDensity = equation.reducingDensity;
@@ -28,7 +19,24 @@ void ActivateEquation(ActiveEquation& state, const FluidEquation& equation, std:
         if (c[5] != 0.0 && c[6] != 0.0 && c[7] != 0.0) state.noNonAnalyticTerms = 0;
     }
 
-    BuildExponentIndex(state.index, equation);
+    state.index = CatalogueExponentIndex(equation);
+    if (state.index == nullptr) {
+        BuildExponentIndex(state.builtIndex, equation);
+        state.index = &state.builtIndex;
+    }
+
+    // Invalidate the evaluation cache: the evaluator only works at delta above
+    // 1e-10, so a lastDelta of 0 never counts as the same point and the first
+    // evaluation refreshes every table.  Rows beyond the record's counts are
+    // never read, so only the rows in use are cleared.
+    EvaluationCache& cache = state.cache;
+    cache.lastDelta = 0.0;
+    cache.lastTau = 0.0;
+    const int rows = equation.termCount + equation.specialTermCount;
+    for (int r = 0; r < rows; ++r) cache.termValue[r] = 0.0;
+    for (int r = 0; r < state.index->tauExponentCount; ++r) cache.tauLogPower[r] = 0.0;
+    for (int r = 0; r < state.index->deltaExponentCount; ++r) cache.deltaLogPower[r] = 0.0;
+    for (int r = 0; r < state.index->expPairCount; ++r) cache.expArgument[r] = 0.0;
 
     state.minTemperature = equation.minTemperature;
     state.maxTemperature = equation.maxTemperature;

@@ -83,7 +83,10 @@ struct ActiveEquation {
     // 1 when no special row is non-analytic (columns 5, 6 and 7 all nonzero);
     // only then is the distance-function factor left out of every special term.
     std::int32_t noNonAnalyticTerms;
-    ExponentIndex index;
+    // The exponent index of the active record: the catalogue's own, built at
+    // compile time, or builtIndex for any other record.
+    const ExponentIndex* index;
+    ExponentIndex builtIndex;
     EvaluationCache cache;
     SolverCounts solverCounts;
 };

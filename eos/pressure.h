@@ -23,4 +23,19 @@ double PressureSecondDensityDerivative(ActiveEquation& state, double temperature
 // rho0 = 1e-8 mol/L  [L/mol].
 double SecondVirialCoefficient(ActiveEquation& state, double temperature);
 
+struct PressureDerivatives {
+    double pressure;   // kPa
+    double slope;      // dP/drho, kPa L/mol
+    double curvature;  // d2P/drho2, kPa L^2/mol^2
+};
+
+// Pressure, PressureDensityDerivative and PressureSecondDensityDerivative at
+// one state in a single pass over the terms: the same bits and the same
+// evaluator state afterwards as calling the three in that order.
+PressureDerivatives PressureWithDensityDerivatives(ActiveEquation& state, double temperature, double density);
+
+// PressureDensityDerivative in a single pass over the terms; the same bits
+// and evaluator state.
+double PressureDensityDerivativeFused(ActiveEquation& state, double temperature, double density);
+
 }  // namespace quanel

@@ -21,8 +21,8 @@ void RefreshTauTable(ActiveEquation& state, double tau) {
     EvaluationCache& cache = state.cache;
     cache.lnTau = std::log(tau);
     cache.lastTau = tau;
-    for (int r = 0; r < state.index.tauExponentCount; ++r) {
-        cache.tauLogPower[r] = cache.lnTau * state.index.tauExponents[r];
+    for (int r = 0; r < state.index->tauExponentCount; ++r) {
+        cache.tauLogPower[r] = cache.lnTau * state.index->tauExponents[r];
     }
 }
 
@@ -32,15 +32,15 @@ void RefreshDeltaTables(ActiveEquation& state, double delta) {
     EvaluationCache& cache = state.cache;
     cache.lnDelta = std::log(delta);
     cache.lastDelta = delta;
-    for (int r = 0; r < state.index.deltaExponentCount; ++r) {
-        cache.deltaLogPower[r] = cache.lnDelta * state.index.deltaExponents[r];
+    for (int r = 0; r < state.index->deltaExponentCount; ++r) {
+        cache.deltaLogPower[r] = cache.lnDelta * state.index->deltaExponents[r];
     }
     cache.delta2 = delta * delta;
     cache.delta3 = cache.delta2 * delta;
     cache.delta4 = cache.delta3 * delta;
-    for (int r = 0; r < state.index.expPairCount; ++r) {
-        const double l = state.index.expPairs[r].exponent;
-        const double gamma = state.index.expPairs[r].coefficient;
+    for (int r = 0; r < state.index->expPairCount; ++r) {
+        const double l = state.index->expPairs[r].exponent;
+        const double gamma = state.index->expPairs[r].coefficient;
         double argument;
         if (std::fabs(l) < kIntegerExponent) {
             argument = 0.0;
@@ -60,21 +60,30 @@ void RefreshDeltaTables(ActiveEquation& state, double delta) {
 }
 
 // Ordinary term values n * exp(d ln delta + t ln tau - gamma delta^l) and
-// their sum, alpha_r of the ordinary terms.
+// their sum, alpha_r of the ordinary terms.  The exponents are formed in one
+// pass and the exponentials taken in a loop of their own, which keeps the
+// loop around exp free of other live values.
 double ValueOrdinaryTerms(ActiveEquation& state) {
     EvaluationCache& cache = state.cache;
     const FluidEquation& equation = *state.equation;
+    const ExponentIndex& index = *state.index;
+    for (int k = 0; k < equation.termCount; ++k) {
+        cache.termValue[k] = cache.deltaLogPower[index.deltaIndex[k]] + cache.tauLogPower[index.tauIndex[k]] -
+                             cache.expArgument[index.expPairIndex[k]];
+    }
     double alphaR = 0.0;
     for (int k = 0; k < equation.termCount; ++k) {
-        const double x = cache.deltaLogPower[state.index.deltaIndex[k]] +
-                         cache.tauLogPower[state.index.tauIndex[k]] -
-                         cache.expArgument[state.index.expPairIndex[k]];
+        const double x = cache.termValue[k];
         const double value =
             (x > kExponentFloor && x < kExponentCeiling) ? equation.terms[k].coefficient * std::exp(x) : 0.0;
         cache.termValue[k] = value;
         alphaR += value;
     }
     return alphaR;
+}
+
+bool IsSamePoint(const EvaluationCache& cache, double tau, double delta) {
+    return std::fabs(tau - cache.lastTau) < kSameTau && std::fabs(delta - cache.lastDelta) < kSameDelta;
 }
 
 // A new point: clear the marks, refresh what moved, prepare the special terms
@@ -106,11 +115,15 @@ struct OrdinaryFactors {
 
 OrdinaryFactors GetOrdinaryFactors(const ActiveEquation& state, int k) {
     const TermRow& row = state.equation->terms[k];
-    const double g = state.cache.expArgument[state.index.expPairIndex[k]];
+    const double g = state.cache.expArgument[state.index->expPairIndex[k]];
     const double d = row.deltaExponent;
     const double l = row.expExponent;
     return {d - l * g, -d - l * (l - 1.0) * g, 2.0 * d - l * (l - 1.0) * (l - 2.0) * g};
 }
+
+double OrdinaryDelta1(double e, const OrdinaryFactors& f) { return e * f.x; }
+double OrdinaryDelta2(double e, const OrdinaryFactors& f) { return e * (f.x * f.x + f.y); }
+double OrdinaryDelta3(double e, const OrdinaryFactors& f) { return e * (f.x * f.x * f.x + 3.0 * f.x * f.y + f.z); }
 
 // Sum over all rows of the contributions to delta^j d^j alpha_r / ddelta^j,
 // keeping the per-row parts of j = 1 and j = 2.
@@ -127,11 +140,11 @@ double PureDeltaSum(ActiveEquation& state, int deltaOrder, double tau, double de
         if (e != 0.0) {
             const OrdinaryFactors f = GetOrdinaryFactors(state, k);
             if (deltaOrder == 1) {
-                part = e * f.x;
+                part = OrdinaryDelta1(e, f);
             } else if (deltaOrder == 2) {
-                part = e * (f.x * f.x + f.y);
+                part = OrdinaryDelta2(e, f);
             } else {
-                part = e * (f.x * f.x * f.x + 3.0 * f.x * f.y + f.z);
+                part = OrdinaryDelta3(e, f);
             }
         }
         if (parts != nullptr) parts[k] = part;
@@ -211,7 +224,7 @@ double ResidualHelmholtz(ActiveEquation& state, int tauOrder, int deltaOrder, do
     EvaluationCache& cache = state.cache;
     const int slot = tauOrder + 4 * deltaOrder;
 
-    if (std::fabs(tau - cache.lastTau) < kSameTau && std::fabs(delta - cache.lastDelta) < kSameDelta) {
+    if (IsSamePoint(cache, tau, delta)) {
         if (cache.resultValid[slot]) return cache.resultCache[slot];
     } else {
         Refresh(state, tau, delta);
@@ -225,6 +238,53 @@ double ResidualHelmholtz(ActiveEquation& state, int tauOrder, int deltaOrder, do
     cache.resultCache[slot] = result;
     cache.resultValid[slot] = true;
     return result;
+}
+
+DeltaSums ResidualDeltaSums(ActiveEquation& state, double tau, double delta, int highestOrder) {
+    if (!(delta > kDeltaGuard && tau > 0.0)) return {0.0, 0.0, 0.0};
+    EvaluationCache& cache = state.cache;
+    const bool third = highestOrder >= 3;
+    if (IsSamePoint(cache, tau, delta)) {
+        // Pairs computed at this point come from the cache; the others from the
+        // stored term values, exactly as separate requests would.
+        const double s1 = ResidualHelmholtz(state, 0, 1, tau, delta);
+        const double s2 = ResidualHelmholtz(state, 0, 2, tau, delta);
+        return {s1, s2, third ? ResidualHelmholtz(state, 0, 3, tau, delta) : 0.0};
+    }
+
+    Refresh(state, tau, delta);
+    const FluidEquation& equation = *state.equation;
+    DeltaSums sums{0.0, 0.0, 0.0};
+    for (int k = 0; k < equation.termCount; ++k) {
+        const double e = cache.termValue[k];
+        double part1 = 0.0;
+        double part2 = 0.0;
+        double part3 = 0.0;
+        if (e != 0.0) {
+            const OrdinaryFactors f = GetOrdinaryFactors(state, k);
+            part1 = OrdinaryDelta1(e, f);
+            part2 = OrdinaryDelta2(e, f);
+            if (third) part3 = OrdinaryDelta3(e, f);
+        }
+        sums.s1 += part1;
+        sums.s2 += part2;
+        sums.s3 += part3;
+    }
+    for (int k = 0; k < equation.specialTermCount; ++k) {
+        const SpecialDeltaParts parts = SpecialTermDeltaContributions(state, k, delta, highestOrder);
+        sums.s1 += parts.first;
+        sums.s2 += parts.second;
+        sums.s3 += parts.third;
+    }
+    cache.resultCache[4] = sums.s1;
+    cache.resultValid[4] = true;
+    cache.resultCache[8] = sums.s2;
+    cache.resultValid[8] = true;
+    if (third) {
+        cache.resultCache[12] = sums.s3;
+        cache.resultValid[12] = true;
+    }
+    return sums;
 }
 
 }  // namespace quanel

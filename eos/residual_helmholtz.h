@@ -17,4 +17,17 @@ namespace quanel {
 // pair already computed there is answered from the result cache.
 double ResidualHelmholtz(ActiveEquation& state, int tauOrder, int deltaOrder, double tau, double delta);
 
+struct DeltaSums {
+    double s1;  // delta dalpha_r/ddelta
+    double s2;  // delta^2 d2alpha_r/ddelta2
+    double s3;  // delta^3 d3alpha_r/ddelta3 (0 unless asked for)
+};
+
+// The pure delta pairs (0, 1), (0, 2) and, for highestOrder 3, (0, 3) at one
+// point, in one pass over the terms: the same bits, and the same cache state
+// afterwards, as requesting them one by one from ResidualHelmholtz in that
+// order (the per-term part lists aside, which only the mixed pairs of the same
+// request read).  Zero for a point the guard refuses.
+DeltaSums ResidualDeltaSums(ActiveEquation& state, double tau, double delta, int highestOrder);
+
 }  // namespace quanel

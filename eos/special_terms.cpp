@@ -135,49 +135,67 @@ struct SpecialFactors {
     double rdt, rdtt, rddt;
 };
 
-SpecialFactors GetSpecialFactors(const ActiveEquation& state, int k, double tau, double delta) {
+// The delta side: X_d, Y_d, Z_d and R_d, R_dd, R_ddd.
+void FillDeltaFactors(SpecialFactors& f, const ActiveEquation& state, int k, double delta) {
+    const FluidEquation& equation = *state.equation;
+    const TermRow& row = equation.terms[equation.termCount + k];
+    const SpecialCacheRow& p = state.cache.specialCache[k];
+    const double d = row.deltaExponent;
+    const double l = row.expExponent;
+    const double u = p.deltaBracket;
+    const double pd = l * p.deltaExpPart / u;
+    const double pdd = (l - 1.0) * pd / u;
+    const double pddd = (l - 2.0) * pdd / u;
+    const double delta2 = delta * delta;
+    const double delta3 = delta2 * delta;
+    f.xd = d + delta * pd;
+    f.yd = -d + delta2 * pdd;
+    f.zd = 2.0 * d + delta3 * pddd;
+    if (state.noNonAnalyticTerms == 0) {
+        const double psi = p.distancePower;
+        f.rd = delta * p.distancePowerD / psi;
+        f.rdd = delta2 * p.distancePowerDD / psi;
+        f.rddd = delta3 * p.distancePowerDDD / psi;
+    }
+}
+
+// The tau side and the mixed pieces: X_t, Y_t, Z_t, R_t, R_tt, R_ttt and
+// R_dt, R_dtt, R_ddt.
+void FillTauFactors(SpecialFactors& f, const ActiveEquation& state, int k, double tau, double delta) {
     const FluidEquation& equation = *state.equation;
     const TermRow& row = equation.terms[equation.termCount + k];
     const SpecialCacheRow& p = state.cache.specialCache[k];
     const double t = row.tauExponent;
-    const double d = row.deltaExponent;
-    const double l = row.expExponent;
     const double m0 = equation.specialTerms[k].column[0];
-    const double u = p.deltaBracket;
     const double v = p.tauBracket;
-
-    const double pd = l * p.deltaExpPart / u;
-    const double pdd = (l - 1.0) * pd / u;
-    const double pddd = (l - 2.0) * pdd / u;
     const double pt = m0 * p.tauExpPart / v;
     const double ptt = (m0 - 1.0) * pt / v;
     const double pttt = (m0 - 2.0) * ptt / v;
-
-    const double delta2 = delta * delta;
-    const double delta3 = delta2 * delta;
     const double tau2 = tau * tau;
     const double tau3 = tau2 * tau;
-
-    SpecialFactors f{};
-    f.xd = d + delta * pd;
-    f.yd = -d + delta2 * pdd;
-    f.zd = 2.0 * d + delta3 * pddd;
+    const double delta2 = delta * delta;
     f.xt = t + tau * pt;
     f.yt = -t + tau2 * ptt;
     f.zt = 2.0 * t + tau3 * pttt;
     if (state.noNonAnalyticTerms == 0) {
         const double psi = p.distancePower;
-        f.rd = delta * p.distancePowerD / psi;
-        f.rdd = delta2 * p.distancePowerDD / psi;
         f.rt = tau * p.distancePowerT / psi;
         f.rtt = tau2 * p.distancePowerTT / psi;
         f.rdt = tau * delta * p.distancePowerDT / psi;
-        f.rddd = delta3 * p.distancePowerDDD / psi;
         f.rttt = tau3 * p.distancePowerTTT / psi;
         f.rdtt = tau2 * delta * p.distancePowerDTT / psi;
         f.rddt = tau * delta2 * p.distancePowerDDT / psi;
     }
-    return f;
+}
+
+double SpecialDelta1(double e, const SpecialFactors& f) { return e * (f.xd + f.rd); }
+double SpecialDelta2(double e, const SpecialFactors& f) {
+    return e * (f.xd * f.xd + f.yd + 2.0 * f.xd * f.rd + f.rdd);
+}
+double SpecialDelta3(double e, const SpecialFactors& f, bool nonAnalytic) {
+    if (!nonAnalytic) return e * (f.xd * f.xd * f.xd + 3.0 * f.xd * f.yd + f.zd);
+    return e * (f.xd * f.xd * f.xd + 3.0 * f.xd * f.yd + f.zd + 3.0 * (f.xd * f.xd + f.yd) * f.rd +
+                3.0 * f.xd * f.rdd + f.rddd);
 }
 
 }  // namespace
@@ -204,7 +222,7 @@ double AddSpecialTermValues(ActiveEquation& state, double alphaR) {
     for (int k = 0; k < equation.specialTermCount; ++k) {
         const int r = equation.termCount + k;
         const SpecialCacheRow& p = cache.specialCache[k];
-        double x = cache.deltaLogPower[state.index.deltaIndex[r]] + cache.tauLogPower[state.index.tauIndex[r]] +
+        double x = cache.deltaLogPower[state.index->deltaIndex[r]] + cache.tauLogPower[state.index->tauIndex[r]] +
                    p.tauExpPart + p.deltaExpPart;
         if (state.noNonAnalyticTerms == 0) x = x + std::log(p.distancePower);
         const double value =
@@ -233,18 +251,16 @@ double SpecialTermContribution(const ActiveEquation& state, int k, int tauOrder,
     const FluidEquation& equation = *state.equation;
     const double e = state.cache.termValue[equation.termCount + k];
     if (e == 0.0) return 0.0;
-    const SpecialFactors f = GetSpecialFactors(state, k, tau, delta);
+    SpecialFactors f{};
+    FillDeltaFactors(f, state, k, delta);
+    FillTauFactors(f, state, k, tau, delta);
     switch (tauOrder * 4 + deltaOrder) {
         case 1:  // (0, 1)
-            return e * (f.xd + f.rd);
+            return SpecialDelta1(e, f);
         case 2:  // (0, 2)
-            return e * (f.xd * f.xd + f.yd + 2.0 * f.xd * f.rd + f.rdd);
+            return SpecialDelta2(e, f);
         case 3:  // (0, 3)
-            if (!IsNonAnalytic(equation.specialTerms[k])) {
-                return e * (f.xd * f.xd * f.xd + 3.0 * f.xd * f.yd + f.zd);
-            }
-            return e * (f.xd * f.xd * f.xd + 3.0 * f.xd * f.yd + f.zd + 3.0 * (f.xd * f.xd + f.yd) * f.rd +
-                        3.0 * f.xd * f.rdd + f.rddd);
+            return SpecialDelta3(e, f, IsNonAnalytic(equation.specialTerms[k]));
         case 4:  // (1, 0)
             return e * (f.xt + f.rt);
         case 8:  // (2, 0)
@@ -263,6 +279,16 @@ double SpecialTermContribution(const ActiveEquation& state, int k, int tauOrder,
         default:
             return 0.0;
     }
+}
+
+SpecialDeltaParts SpecialTermDeltaContributions(const ActiveEquation& state, int k, double delta, int highestOrder) {
+    const FluidEquation& equation = *state.equation;
+    const double e = state.cache.termValue[equation.termCount + k];
+    if (e == 0.0) return {0.0, 0.0, 0.0};
+    SpecialFactors f{};
+    FillDeltaFactors(f, state, k, delta);
+    return {SpecialDelta1(e, f), SpecialDelta2(e, f),
+            highestOrder >= 3 ? SpecialDelta3(e, f, IsNonAnalytic(equation.specialTerms[k])) : 0.0};
 }
 
 }  // namespace quanel

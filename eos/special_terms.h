@@ -22,4 +22,14 @@ double AddSpecialTermValues(ActiveEquation& state, double alphaR);
 double SpecialTermContribution(const ActiveEquation& state, int k, int tauOrder, int deltaOrder,
                                double tau, double delta);
 
+struct SpecialDeltaParts {
+    double first;   // (0, 1)
+    double second;  // (0, 2)
+    double third;   // (0, 3), 0 unless asked for
+};
+
+// The contributions of special term k to the pure delta pairs up to
+// highestOrder, the same bits as SpecialTermContribution gives for each.
+SpecialDeltaParts SpecialTermDeltaContributions(const ActiveEquation& state, int k, double delta, int highestOrder);
+
 }  // namespace quanel

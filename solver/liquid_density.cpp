@@ -35,6 +35,30 @@ enum class Outcome { kDone, kHandOver };
 // The density of an iterate x = ln(v).
 double DensityOf(double x) { return 1.0 / std::exp(x); }
 
+// The pressure routines one by one, as the general evaluator serves them.
+struct SequentialEvaluation {
+    static PressureDerivatives AtIterate(ActiveEquation& state, double temperature, double density) {
+        const double pressure = Pressure(state, temperature, density);
+        const double slope = PressureDensityDerivative(state, temperature, density);
+        const double curvature = PressureSecondDensityDerivative(state, temperature, density);
+        return {pressure, slope, curvature};
+    }
+    static double Slope(ActiveEquation& state, double temperature, double density) {
+        return PressureDensityDerivative(state, temperature, density);
+    }
+};
+
+// The same values from one pass over the terms per state.
+struct FusedEvaluation {
+    static PressureDerivatives AtIterate(ActiveEquation& state, double temperature, double density) {
+        return PressureWithDensityDerivatives(state, temperature, density);
+    }
+    static double Slope(ActiveEquation& state, double temperature, double density) {
+        return PressureDensityDerivativeFused(state, temperature, density);
+    }
+};
+
+template <class Evaluation>
 struct Solve {
     ActiveEquation& state;
     double temperature;
@@ -62,11 +86,11 @@ struct Solve {
                              vRT);
         const double maxDensity = GetEquationLimits(state).maxDensity;
         if (rho0 > maxDensity) rho0 = maxDensity;
-        double slope = PressureDensityDerivative(state, temperature, rho0);
+        double slope = Evaluation::Slope(state, temperature, rho0);
         ++state.solverCounts.startEvaluations;
         for (int increases = 0; !(slope > 0.0) && increases < kStartGrowthLimit; ++increases) {
             rho0 = rho0 * kStartGrowth;
-            slope = PressureDensityDerivative(state, temperature, rho0);
+            slope = Evaluation::Slope(state, temperature, rho0);
             ++state.solverCounts.startEvaluations;
         }
         const double x = std::log(1.0 / rho0);
@@ -88,9 +112,10 @@ struct Solve {
                 errorCode = kLiquidNotConverged;
                 return Outcome::kDone;
             }
-            const double pcalc = Pressure(state, temperature, rho);
-            const double p1 = PressureDensityDerivative(state, temperature, rho);
-            const double p2 = PressureSecondDensityDerivative(state, temperature, rho);
+            const PressureDerivatives at = Evaluation::AtIterate(state, temperature, rho);
+            const double pcalc = at.pressure;
+            const double p1 = at.slope;
+            const double p2 = at.curvature;
             if (p1 < 0.0) {
                 // Inside the spinodal: retreat towards the dense side.  The
                 // repeated-density test must not compare against the density
@@ -136,9 +161,10 @@ struct Solve {
             ++state.solverCounts.vapourIterations;
             const double rho = DensityOf(x);
             density = rho;
-            const double pcalc = Pressure(state, temperature, rho);
-            const double p1 = PressureDensityDerivative(state, temperature, rho);
-            const double p2 = PressureSecondDensityDerivative(state, temperature, rho);
+            const PressureDerivatives at = Evaluation::AtIterate(state, temperature, rho);
+            const double pcalc = at.pressure;
+            const double p1 = at.slope;
+            const double p2 = at.curvature;
             if (p1 < 0.0 || pcalc <= 0.0) {
                 x = x + kRetreatStep;
                 continue;
@@ -158,10 +184,9 @@ struct Solve {
     }
 };
 
-}  // namespace
-
-void SolveLiquidDensity(ActiveEquation& state, double temperature, double pressure, std::int32_t phase,
-                        std::int32_t hasStartDensity, double& density, std::int32_t& errorCode) {
+template <class Evaluation>
+void SolveWith(ActiveEquation& state, double temperature, double pressure, std::int32_t phase,
+               std::int32_t hasStartDensity, double& density, std::int32_t& errorCode) {
     errorCode = kSolved;
     state.solverCounts = {};
     const double gasConstant = state.gasConstant;
@@ -180,7 +205,7 @@ void SolveLiquidDensity(ActiveEquation& state, double temperature, double pressu
     const CriticalParameters critical = GetCriticalParametersOrDefaults(state);
     double vc = 1.0 / critical.density;
     if (!(vc > 0.0)) vc = 1.0;
-    Solve solve{state, temperature, pressure, gasConstant, critical, vc, std::log(vc), density, errorCode};
+    Solve<Evaluation> solve{state, temperature, pressure, gasConstant, critical, vc, std::log(vc), density, errorCode};
 
     Side side;
     if (phase == kForceLiquid) {
@@ -232,6 +257,18 @@ void SolveLiquidDensity(ActiveEquation& state, double temperature, double pressu
         if (solve.IterateLiquid(x) == Outcome::kDone) return;
         side = Side::kVapour;
     }
+}
+
+}  // namespace
+
+void SolveLiquidDensity(ActiveEquation& state, double temperature, double pressure, std::int32_t phase,
+                        std::int32_t hasStartDensity, double& density, std::int32_t& errorCode) {
+    SolveWith<FusedEvaluation>(state, temperature, pressure, phase, hasStartDensity, density, errorCode);
+}
+
+void SolveLiquidDensitySequential(ActiveEquation& state, double temperature, double pressure, std::int32_t phase,
+                                  std::int32_t hasStartDensity, double& density, std::int32_t& errorCode) {
+    SolveWith<SequentialEvaluation>(state, temperature, pressure, phase, hasStartDensity, density, errorCode);
 }
 
 }  // namespace quanel

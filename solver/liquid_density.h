@@ -42,4 +42,11 @@ inline constexpr std::int32_t kVapourNotConverged = 203;
 void SolveLiquidDensity(ActiveEquation& state, double temperature, double pressure, std::int32_t phase,
                         std::int32_t hasStartDensity, double& density, std::int32_t& errorCode);
 
+// The same solve with every evaluation made through the pressure routines one
+// by one (Pressure, PressureDensityDerivative, PressureSecondDensityDerivative)
+// instead of one fused pass per state.  Gives the same bits; kept to check
+// the fused route.
+void SolveLiquidDensitySequential(ActiveEquation& state, double temperature, double pressure, std::int32_t phase,
+                                  std::int32_t hasStartDensity, double& density, std::int32_t& errorCode);
+
 }  // namespace quanel

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Instructions per call of QuanelLiquidDensity, per record, averaged over the
+# record's 20 benchmark states: exact and repeatable, unlike times.
+#
+#   bench/instructions.sh [BUILD_DIR]      (default: build)
+#
+# Needs valgrind and a build with QUANEL_BUILD_BENCHMARKS=ON (the default for
+# a top-level build).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+program=$build/bench/quanel_instructions
+states=bench/liquid_states.csv
+records=(
+  "CarbonDioxideReference 0 0" "CarbonDioxideGerg 0 1" "NitrogenReference 1 0" "NitrogenGerg 1 1"
+  "HydrogenReference 2 0" "HydrogenGerg 2 1" "OxygenReference 3 0" "OxygenGerg 3 1"
+  "ArgonReference 4 0" "ArgonGerg 4 1" "NitrousOxide 5 0"
+)
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+printf '| record | instructions per call |\n|---|---|\n'
+for entry in "${records[@]}"; do
+  read -r name code flag <<<"$entry"
+  LD_BIND_NOW=1 valgrind --tool=callgrind --toggle-collect=QuanelLiquidDensity \
+    --callgrind-out-file="$out/$name.out" "$program" "$states" "$code" "$flag" >"$out/$name.log" 2>&1
+  calls=$(grep -o '^[0-9]* calls' "$out/$name.log" | grep -o '^[0-9]*')
+  total=$(grep '^summary:' "$out/$name.out" | awk '{print $2}')
+  printf '| %s | %s |\n' "$name" "$(( (total + calls / 2) / calls ))"
+done
