@@ -32,6 +32,7 @@ void ActivateEquation(ActiveEquation& state, const FluidEquation& equation, std:
     EvaluationCache& cache = state.cache;
     cache.lastDelta = 0.0;
     cache.lastTau = 0.0;
+    cache.specialTauValid = false;
     const int rows = equation.termCount + equation.specialTermCount;
     for (int r = 0; r < rows; ++r) cache.termValue[r] = 0.0;
     for (int r = 0; r < state.index->tauExponentCount; ++r) cache.tauLogPower[r] = 0.0;

@@ -34,6 +34,8 @@ struct SpecialCacheRow {
     double distancePowerTTT;  // d3Psi/dtau3
     double distancePowerDTT;  // d3Psi/ddelta dtau2
     double distancePowerDDT;  // d3Psi/ddelta2 dtau
+    double deltaPower;        // Gaussian: u^l
+    double tauPower;          // Gaussian: v^m0
 };
 
 // Slot of the pair (tauOrder i, deltaOrder j) in the result cache: i + 4 j.
@@ -60,6 +62,10 @@ struct EvaluationCache {
     double delta3;
     double delta4;
     std::array<SpecialCacheRow, kTermCapacity> specialCache;
+    // The tau at which the special rows' tau sides were last prepared; not
+    // valid after an activation.
+    double specialTau;
+    bool specialTauValid;
 };
 
 // Work of the latest solve, kept to check the solver's bounds: at most 9

@@ -14,19 +14,56 @@ constexpr double kExponentCeiling = 100.0;
 
 bool IsNonAnalytic(const SpecialTermRow& row) { return std::fabs(row.column[5]) >= kNonAnalyticMark; }
 
+// The tau side of a special row depends on tau alone: the guarded bracket v
+// and the exponent part A_t.  It is kept from one refresh to the next while
+// tau does not change, as along the solver's isotherm.
+void PrepareTauSide(SpecialCacheRow& out, const SpecialTermRow& special, const TermRow& row, double tau,
+                    const SpecialCacheRow* previous, const SpecialTermRow* previousSpecial) {
+    const auto& c = special.column;
+    if (IsNonAnalytic(special)) {
+        double w = 1.0 - tau;
+        if (std::fabs(w) < kBracketGuard) w = SignTransfer(kBracketGuard, w);
+        const int m = static_cast<int>(row.expExponent);
+        out.tauExpPart = -(IntegerPower(w, m) * c[5]);
+        out.tauBracket = -w;
+        return;
+    }
+    double v = tau - c[3];
+    if (std::fabs(v) < kBracketGuard) v = kBracketGuard;
+    out.tauBracket = v;
+    // Gaussian rows with the same gamma and exponent share the power of v.
+    const bool shared = previous != nullptr && !IsNonAnalytic(*previousSpecial) &&
+                        previousSpecial->column[3] == c[3] && previousSpecial->column[0] == c[0];
+    const double power = shared ? previous->tauPower : RealPower(v, c[0]);
+    out.tauPower = power;
+    out.tauExpPart = power * c[2];
+}
+
 // Gaussian term n tau^t delta^d exp(c1 (delta - epsilon)^l + c2 (tau - gamma)^m0):
-// brackets below the guard become +1e-10 whatever their sign; no distance factor.
-void PrepareGaussian(SpecialCacheRow& out, const SpecialTermRow& special, const TermRow& row, double tau,
-                     double delta) {
+// brackets below the guard become +1e-10 whatever their sign; no distance
+// factor.  Rows with the same epsilon and l share the power of u.
+void PrepareGaussian(SpecialCacheRow& out, const SpecialTermRow& special, const TermRow& row, double delta,
+                     const SpecialCacheRow* previous, const TermRow* previousRow,
+                     const SpecialTermRow* previousSpecial) {
     const auto& c = special.column;
     double u = delta - c[4];
     if (std::fabs(u) < kBracketGuard) u = kBracketGuard;
-    double v = tau - c[3];
-    if (std::fabs(v) < kBracketGuard) v = kBracketGuard;
     out.deltaBracket = u;
-    out.tauBracket = v;
-    out.deltaExpPart = RealPower(u, row.expExponent) * c[1];
-    out.tauExpPart = RealPower(v, c[0]) * c[2];
+    const bool shared = previous != nullptr && !IsNonAnalytic(*previousSpecial) &&
+                        previousSpecial->column[4] == c[4] && previousRow->expExponent == row.expExponent;
+    const double power = shared ? previous->deltaPower : RealPower(u, row.expExponent);
+    out.deltaPower = power;
+    out.deltaExpPart = power * c[1];
+    out.distancePower = 1.0;
+    out.distancePowerD = 0.0;
+    out.distancePowerT = 0.0;
+    out.distancePowerDT = 0.0;
+    out.distancePowerTT = 0.0;
+    out.distancePowerDD = 0.0;
+    out.distancePowerDDD = 0.0;
+    out.distancePowerTTT = 0.0;
+    out.distancePowerDTT = 0.0;
+    out.distancePowerDDT = 0.0;
 }
 
 // Non-analytic term n tau^t delta^d Delta^b exp(-C (delta - 1)^m - D (1 - tau)^m)
@@ -54,36 +91,75 @@ void PrepareGaussian(SpecialCacheRow& out, const SpecialTermRow& special, const 
 //                + (b-1) P2 (2 Delta_dt Delta_d + Delta_t Delta_dd) + P1 Delta_ddt).
 // Brackets below the guard keep their sign (+1e-10 for an exact 0), so the
 // divisions by u and v stay finite and Delta stays positive at the critical point.
-void PrepareNonAnalytic(SpecialCacheRow& out, const SpecialTermRow& special, const TermRow& row, double tau,
-                        double delta) {
+//
+// The powers of |u| depend only on beta (1/beta and its shifts) or on a (the
+// shifts of 2a), and Delta and its derivatives only on A, beta, a and B: a row
+// that repeats those constants of the row before it takes them over.
+struct DistancePieces {
+    double powBeta, powBeta1, powBeta2, powBeta3;  // |u|^(1/beta), ^(1/beta - 1), ^(1/beta - 2), ^(1/beta - 3)
+    double powSquare, powA1, powA2, powA3;         // (u^2)^a, |u|^(2a - 1), ^(2a - 2), ^(2a - 3)
+    double theta, distance, distanceD, distanceDD, distanceDDD, distanceDT, distanceDDT, distanceT;
+};
+
+void PrepareNonAnalytic(SpecialCacheRow& out, DistancePieces& pieces, const SpecialTermRow& special,
+                        const TermRow& row, double delta, const SpecialTermRow* previousSpecial) {
     const auto& c = special.column;
     const double b = c[1];
     const double beta = c[2];
     const double bigA = c[3];
     const double bigC = c[4];
-    const double bigD = c[5];
     const double bigB = c[6];
     const double a = c[7];
 
     double u = delta - 1.0;
-    double w = 1.0 - tau;
     if (std::fabs(u) < kBracketGuard) u = SignTransfer(kBracketGuard, u);
-    if (std::fabs(w) < kBracketGuard) w = SignTransfer(kBracketGuard, w);
+    const double w = -out.tauBracket;
     const double absU = std::fabs(u);
     const double s = SignTransfer(1.0, u);
 
-    const double theta = RealPower(absU, 1.0 / beta) * bigA + w;
-    const double distance = theta * theta + RealPower(u * u, a) * bigB;
-    const double distanceD = s * ((2.0 * bigA * theta / beta) * RealPower(absU, 1.0 / beta - 1.0) +
-                                  2.0 * a * bigB * RealPower(absU, 2.0 * a - 1.0));
-    const double q1 = bigA / beta * RealPower(absU, 1.0 / beta - 1.0);
-    const double distanceDD = 2.0 * (q1 * q1) + 2.0 * a * (2.0 * a - 1.0) * bigB * RealPower(absU, 2.0 * a - 2.0) +
-                              (1.0 / beta - 1.0) * (2.0 * bigA * theta / beta) * RealPower(absU, 1.0 / beta - 2.0);
-    const double distanceDT = -s * (2.0 * bigA / beta) * RealPower(absU, 1.0 / beta - 1.0);
-    const double distanceT = -2.0 * theta;
+    const bool afterNonAnalytic = previousSpecial != nullptr && IsNonAnalytic(*previousSpecial);
+    const auto& pc = afterNonAnalytic ? previousSpecial->column : c;
+    const bool sameBeta = afterNonAnalytic && pc[2] == beta;
+    const bool sameA = afterNonAnalytic && pc[7] == a;
+    const bool sameDistance = sameBeta && sameA && pc[3] == bigA && pc[6] == bigB;
+
+    if (!sameBeta) {
+        pieces.powBeta = RealPower(absU, 1.0 / beta);
+        pieces.powBeta1 = RealPower(absU, 1.0 / beta - 1.0);
+        pieces.powBeta2 = RealPower(absU, 1.0 / beta - 2.0);
+        pieces.powBeta3 = RealPower(absU, 1.0 / beta - 3.0);
+    }
+    if (!sameA) {
+        pieces.powSquare = RealPower(u * u, a);
+        pieces.powA1 = RealPower(absU, 2.0 * a - 1.0);
+        pieces.powA2 = RealPower(absU, 2.0 * a - 2.0);
+        pieces.powA3 = RealPower(absU, 2.0 * a - 3.0);
+    }
+    const double q1 = bigA / beta * pieces.powBeta1;
+    const double q2 = bigA / beta * (1.0 / beta - 1.0) * pieces.powBeta2;
+    if (!sameDistance) {
+        const double theta = pieces.powBeta * bigA + w;
+        pieces.theta = theta;
+        pieces.distance = theta * theta + pieces.powSquare * bigB;
+        pieces.distanceD = s * ((2.0 * bigA * theta / beta) * pieces.powBeta1 + 2.0 * a * bigB * pieces.powA1);
+        pieces.distanceDD = 2.0 * (q1 * q1) + 2.0 * a * (2.0 * a - 1.0) * bigB * pieces.powA2 +
+                            (1.0 / beta - 1.0) * (2.0 * bigA * theta / beta) * pieces.powBeta2;
+        pieces.distanceDT = -s * (2.0 * bigA / beta) * pieces.powBeta1;
+        pieces.distanceT = -2.0 * theta;
+        const double q3 = bigA / beta * (1.0 / beta - 1.0) * (1.0 / beta - 2.0) * pieces.powBeta3;
+        pieces.distanceDDD = s * (6.0 * q1 * q2 + 2.0 * theta * q3 +
+                                  2.0 * a * (2.0 * a - 1.0) * (2.0 * a - 2.0) * bigB * pieces.powA3);
+        pieces.distanceDDT = -2.0 * q2;
+    }
+    const double distance = pieces.distance;
+    const double distanceD = pieces.distanceD;
+    const double distanceDD = pieces.distanceDD;
+    const double distanceDT = pieces.distanceDT;
+    const double distanceT = pieces.distanceT;
 
     const double p1 = RealPower(distance, b - 1.0);
     const double p2 = RealPower(distance, b - 2.0);
+    const double p3 = RealPower(distance, b - 3.0);
     out.distancePowerDD = b * (p1 * distanceDD + (b - 1.0) * p2 * (distanceD * distanceD));
     out.distancePowerTT = b * (2.0 * p1 + (b - 1.0) * p2 * (distanceT * distanceT));
     out.distancePowerDT = b * (p1 * distanceDT + (b - 1.0) * p2 * distanceT * distanceD);
@@ -91,30 +167,20 @@ void PrepareNonAnalytic(SpecialCacheRow& out, const SpecialTermRow& special, con
     out.distancePowerT = b * p1 * distanceT;
     out.distancePower = RealPower(distance, b);
 
-    // Third-order pieces.
-    const double q2 = bigA / beta * (1.0 / beta - 1.0) * RealPower(absU, 1.0 / beta - 2.0);
-    const double q3 = bigA / beta * (1.0 / beta - 1.0) * (1.0 / beta - 2.0) * RealPower(absU, 1.0 / beta - 3.0);
-    const double distanceDDD =
-        s * (6.0 * q1 * q2 + 2.0 * theta * q3 +
-             2.0 * a * (2.0 * a - 1.0) * (2.0 * a - 2.0) * bigB * RealPower(absU, 2.0 * a - 3.0));
-    const double distanceDDT = -2.0 * q2;
-    const double p3 = RealPower(distance, b - 3.0);
     const double b1 = b - 1.0;
     const double b12 = (b - 1.0) * (b - 2.0);
     out.distancePowerDDD = b * (b12 * p3 * (distanceD * distanceD * distanceD) +
-                                3.0 * b1 * p2 * distanceD * distanceDD + p1 * distanceDDD);
+                                3.0 * b1 * p2 * distanceD * distanceDD + p1 * pieces.distanceDDD);
     out.distancePowerTTT = b * (b12 * p3 * (distanceT * distanceT * distanceT) + 6.0 * b1 * p2 * distanceT);
     out.distancePowerDTT = b * (b12 * p3 * (distanceT * distanceT) * distanceD +
                                 b1 * p2 * (2.0 * distanceD + 2.0 * distanceT * distanceDT));
     out.distancePowerDDT = b * (b12 * p3 * (distanceD * distanceD) * distanceT +
                                 b1 * p2 * (2.0 * distanceDT * distanceD + distanceT * distanceDD) +
-                                p1 * distanceDDT);
+                                p1 * pieces.distanceDDT);
 
     const int m = static_cast<int>(row.expExponent);
     out.deltaExpPart = -(IntegerPower(u, m) * bigC);
-    out.tauExpPart = -(IntegerPower(w, m) * bigD);
     out.deltaBracket = u;
-    out.tauBracket = -w;
 }
 
 // Scaled logarithmic derivatives of one special term.  With h the term without
@@ -202,18 +268,25 @@ double SpecialDelta3(double e, const SpecialFactors& f, bool nonAnalytic) {
 
 void PrepareSpecialTerms(ActiveEquation& state, double tau, double delta) {
     const FluidEquation& equation = *state.equation;
+    EvaluationCache& cache = state.cache;
+    const bool tauSideKept = cache.specialTauValid && cache.specialTau == tau;
+    DistancePieces pieces{};
     for (int k = 0; k < equation.specialTermCount; ++k) {
-        SpecialCacheRow& out = state.cache.specialCache[k];
-        out = SpecialCacheRow{};
-        out.distancePower = 1.0;
+        SpecialCacheRow& out = cache.specialCache[k];
         const SpecialTermRow& special = equation.specialTerms[k];
         const TermRow& row = equation.terms[equation.termCount + k];
+        const SpecialCacheRow* previous = k > 0 ? &cache.specialCache[k - 1] : nullptr;
+        const SpecialTermRow* previousSpecial = k > 0 ? &equation.specialTerms[k - 1] : nullptr;
+        const TermRow* previousRow = k > 0 ? &equation.terms[equation.termCount + k - 1] : nullptr;
+        if (!tauSideKept) PrepareTauSide(out, special, row, tau, previous, previousSpecial);
         if (IsNonAnalytic(special)) {
-            PrepareNonAnalytic(out, special, row, tau, delta);
+            PrepareNonAnalytic(out, pieces, special, row, delta, previousSpecial);
         } else {
-            PrepareGaussian(out, special, row, tau, delta);
+            PrepareGaussian(out, special, row, delta, previous, previousRow, previousSpecial);
         }
     }
+    cache.specialTau = tau;
+    cache.specialTauValid = true;
 }
 
 double AddSpecialTermValues(ActiveEquation& state, double alphaR) {
@@ -224,7 +297,8 @@ double AddSpecialTermValues(ActiveEquation& state, double alphaR) {
         const SpecialCacheRow& p = cache.specialCache[k];
         double x = cache.deltaLogPower[state.index->deltaIndex[r]] + cache.tauLogPower[state.index->tauIndex[r]] +
                    p.tauExpPart + p.deltaExpPart;
-        if (state.noNonAnalyticTerms == 0) x = x + std::log(p.distancePower);
+        // ln 1 = 0 adds nothing, so Gaussian rows skip the logarithm.
+        if (state.noNonAnalyticTerms == 0 && p.distancePower != 1.0) x = x + std::log(p.distancePower);
         const double value =
             (x > kExponentFloor && x < kExponentCeiling) ? equation.terms[r].coefficient * std::exp(x) : 0.0;
         cache.termValue[r] = value;
