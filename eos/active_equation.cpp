@@ -24,6 +24,11 @@ void ActivateEquation(ActiveEquation& state, const FluidEquation& equation, std:
         BuildExponentIndex(state.builtIndex, equation);
         state.index = &state.builtIndex;
     }
+    state.plan = CatalogueTermPlan(equation);
+    if (state.plan == nullptr) {
+        BuildTermPlan(state.builtPlan, equation, *state.index);
+        state.plan = &state.builtPlan;
+    }
 
     // Invalidate the evaluation cache: the evaluator only works at delta above
     // 1e-10, so a lastDelta of 0 never counts as the same point and the first

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "eos/exponent_index.h"
+#include "eos/term_plan.h"
 #include "fluids/fluid_equation.h"
 
 namespace quanel {
@@ -93,6 +94,9 @@ struct ActiveEquation {
     // compile time, or builtIndex for any other record.
     const ExponentIndex* index;
     ExponentIndex builtIndex;
+    // Per-term constants of the ordinary terms, likewise prebuilt or built.
+    const TermPlan* plan;
+    TermPlan builtPlan;
     EvaluationCache cache;
     SolverCounts solverCounts;
 };

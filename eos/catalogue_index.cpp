@@ -18,11 +18,26 @@ constexpr std::array<ExponentIndex, kRecords> BuildCatalogueIndexes() {
 
 constexpr std::array<ExponentIndex, kRecords> kIndexes = BuildCatalogueIndexes();
 
+constexpr std::array<TermPlan, kRecords> BuildCataloguePlans() {
+    std::array<TermPlan, kRecords> plans{};
+    for (std::size_t r = 0; r < kRecords; ++r) BuildTermPlan(plans[r], *kCatalogue[r], kIndexes[r]);
+    return plans;
+}
+
+constexpr std::array<TermPlan, kRecords> kPlans = BuildCataloguePlans();
+
 }  // namespace
 
 const ExponentIndex* CatalogueExponentIndex(const FluidEquation& equation) {
     for (std::size_t r = 0; r < kRecords; ++r) {
         if (kCatalogue[r] == &equation) return &kIndexes[r];
+    }
+    return nullptr;
+}
+
+const TermPlan* CatalogueTermPlan(const FluidEquation& equation) {
+    for (std::size_t r = 0; r < kRecords; ++r) {
+        if (kCatalogue[r] == &equation) return &kPlans[r];
     }
     return nullptr;
 }

@@ -65,17 +65,16 @@ void RefreshDeltaTables(ActiveEquation& state, double delta) {
 // loop around exp free of other live values.
 double ValueOrdinaryTerms(ActiveEquation& state) {
     EvaluationCache& cache = state.cache;
-    const FluidEquation& equation = *state.equation;
-    const ExponentIndex& index = *state.index;
-    for (int k = 0; k < equation.termCount; ++k) {
-        cache.termValue[k] = cache.deltaLogPower[index.deltaIndex[k]] + cache.tauLogPower[index.tauIndex[k]] -
-                             cache.expArgument[index.expPairIndex[k]];
+    const int count = state.equation->termCount;
+    const OrdinaryTermPlan* plan = state.plan->ordinary.data();
+    for (int k = 0; k < count; ++k) {
+        cache.termValue[k] = cache.deltaLogPower[plan[k].deltaIndex] + cache.tauLogPower[plan[k].tauIndex] -
+                             cache.expArgument[plan[k].expPairIndex];
     }
     double alphaR = 0.0;
-    for (int k = 0; k < equation.termCount; ++k) {
+    for (int k = 0; k < count; ++k) {
         const double x = cache.termValue[k];
-        const double value =
-            (x > kExponentFloor && x < kExponentCeiling) ? equation.terms[k].coefficient * std::exp(x) : 0.0;
+        const double value = (x > kExponentFloor && x < kExponentCeiling) ? plan[k].coefficient * std::exp(x) : 0.0;
         cache.termValue[k] = value;
         alphaR += value;
     }
@@ -240,6 +239,66 @@ double ResidualHelmholtz(ActiveEquation& state, int tauOrder, int deltaOrder, do
     return result;
 }
 
+namespace {
+
+// Contributions of the ordinary terms to the pure delta pairs, from the term
+// plan: the same operations as OrdinaryFactors and OrdinaryDelta1..3.
+struct OrdinaryDeltaParts {
+    double first, second, third;
+};
+
+template <bool kThird>
+OrdinaryDeltaParts OrdinaryDeltaContributions(const OrdinaryTermPlan& p, double e, double g) {
+    if (e == 0.0) return {0.0, 0.0, 0.0};
+    if (p.plain) return {e * p.plain1, e * p.plain2, kThird ? e * p.plain3 : 0.0};
+    const double x = p.d - p.l * g;
+    const double y = p.negativeD - p.ll1 * g;
+    const double second = e * (x * x + y);
+    if (!kThird) return {e * x, second, 0.0};
+    const double z = p.twoD - p.ll12 * g;
+    return {e * x, second, e * (x * x * x + 3.0 * x * y + z)};
+}
+
+template <bool kThird>
+DeltaSums FusedDeltaSums(const ActiveEquation& state, double delta) {
+    const EvaluationCache& cache = state.cache;
+    const FluidEquation& equation = *state.equation;
+    const OrdinaryTermPlan* plan = state.plan->ordinary.data();
+    DeltaSums sums{0.0, 0.0, 0.0};
+    for (int k = 0; k < equation.termCount; ++k) {
+        const OrdinaryDeltaParts parts =
+            OrdinaryDeltaContributions<kThird>(plan[k], cache.termValue[k], cache.expArgument[plan[k].expPairIndex]);
+        sums.s1 += parts.first;
+        sums.s2 += parts.second;
+        sums.s3 += parts.third;
+    }
+    for (int k = 0; k < equation.specialTermCount; ++k) {
+        const SpecialDeltaParts parts = SpecialTermDeltaContributions(state, k, delta, kThird ? 3 : 2);
+        sums.s1 += parts.first;
+        sums.s2 += parts.second;
+        sums.s3 += parts.third;
+    }
+    return sums;
+}
+
+// The third pure delta pair alone from the stored term values.
+double FusedThirdDeltaSum(const ActiveEquation& state, double delta) {
+    const EvaluationCache& cache = state.cache;
+    const FluidEquation& equation = *state.equation;
+    const OrdinaryTermPlan* plan = state.plan->ordinary.data();
+    double sum = 0.0;
+    for (int k = 0; k < equation.termCount; ++k) {
+        sum += OrdinaryDeltaContributions<true>(plan[k], cache.termValue[k], cache.expArgument[plan[k].expPairIndex])
+                   .third;
+    }
+    for (int k = 0; k < equation.specialTermCount; ++k) {
+        sum += SpecialTermDeltaContributions(state, k, delta, 3).third;
+    }
+    return sum;
+}
+
+}  // namespace
+
 DeltaSums ResidualDeltaSums(ActiveEquation& state, double tau, double delta, int highestOrder) {
     if (!(delta > kDeltaGuard && tau > 0.0)) return {0.0, 0.0, 0.0};
     EvaluationCache& cache = state.cache;
@@ -247,35 +306,19 @@ DeltaSums ResidualDeltaSums(ActiveEquation& state, double tau, double delta, int
     if (IsSamePoint(cache, tau, delta)) {
         // Pairs computed at this point come from the cache; the others from the
         // stored term values, exactly as separate requests would.
+        if (third && cache.resultValid[4] && cache.resultValid[8] && !cache.resultValid[12]) {
+            const double s3 = FusedThirdDeltaSum(state, delta);
+            cache.resultCache[12] = s3;
+            cache.resultValid[12] = true;
+            return {cache.resultCache[4], cache.resultCache[8], s3};
+        }
         const double s1 = ResidualHelmholtz(state, 0, 1, tau, delta);
         const double s2 = ResidualHelmholtz(state, 0, 2, tau, delta);
         return {s1, s2, third ? ResidualHelmholtz(state, 0, 3, tau, delta) : 0.0};
     }
 
     Refresh(state, tau, delta);
-    const FluidEquation& equation = *state.equation;
-    DeltaSums sums{0.0, 0.0, 0.0};
-    for (int k = 0; k < equation.termCount; ++k) {
-        const double e = cache.termValue[k];
-        double part1 = 0.0;
-        double part2 = 0.0;
-        double part3 = 0.0;
-        if (e != 0.0) {
-            const OrdinaryFactors f = GetOrdinaryFactors(state, k);
-            part1 = OrdinaryDelta1(e, f);
-            part2 = OrdinaryDelta2(e, f);
-            if (third) part3 = OrdinaryDelta3(e, f);
-        }
-        sums.s1 += part1;
-        sums.s2 += part2;
-        sums.s3 += part3;
-    }
-    for (int k = 0; k < equation.specialTermCount; ++k) {
-        const SpecialDeltaParts parts = SpecialTermDeltaContributions(state, k, delta, highestOrder);
-        sums.s1 += parts.first;
-        sums.s2 += parts.second;
-        sums.s3 += parts.third;
-    }
+    const DeltaSums sums = third ? FusedDeltaSums<true>(state, delta) : FusedDeltaSums<false>(state, delta);
     cache.resultCache[4] = sums.s1;
     cache.resultValid[4] = true;
     cache.resultCache[8] = sums.s2;

@@ -1,0 +1,69 @@
+// Per-term constants of an equation for the fused evaluation of the delta
+// derivatives: everything about an ordinary term that does not depend on tau
+// or delta, laid out in one record per term.  Built at compile time for the
+// catalogue's records.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "eos/exponent_index.h"
+#include "fluids/fluid_equation.h"
+
+namespace quanel {
+
+// With G = gamma delta^l the scaled log-derivatives of delta^d exp(-G) are
+//   X = d - l G,  Y = -d - l (l - 1) G,  Z = 2 d - l (l - 1) (l - 2) G.
+// A term without exponential factor has G = 0 at every point, so its X, Y and
+// Z, and with them X, X^2 + Y and X^3 + 3 X Y + Z, are constants, formed here
+// by the very same operations the evaluator would apply.
+struct OrdinaryTermPlan {
+    double coefficient;     // n
+    double d;               // d
+    double l;               // l
+    double negativeD;       // -d
+    double ll1;             // l (l - 1)
+    double twoD;            // 2 d
+    double ll12;            // l (l - 1) (l - 2)
+    double plain1;          // X            (terms without exponential factor)
+    double plain2;          // X^2 + Y
+    double plain3;          // X^3 + 3 X Y + Z
+    std::int32_t tauIndex;  // positions in the exponent lists
+    std::int32_t deltaIndex;
+    std::int32_t expPairIndex;
+    bool plain;             // no exponential factor: G is always 0
+};
+
+struct TermPlan {
+    std::array<OrdinaryTermPlan, kTermCapacity> ordinary;
+};
+
+constexpr void BuildTermPlan(TermPlan& plan, const FluidEquation& equation, const ExponentIndex& index) {
+    for (int k = 0; k < equation.termCount; ++k) {
+        const TermRow& row = equation.terms[k];
+        OrdinaryTermPlan& p = plan.ordinary[k];
+        const double d = row.deltaExponent;
+        const double l = row.expExponent;
+        p.coefficient = row.coefficient;
+        p.d = d;
+        p.l = l;
+        p.negativeD = -d;
+        p.ll1 = l * (l - 1.0);
+        p.twoD = 2.0 * d;
+        p.ll12 = l * (l - 1.0) * (l - 2.0);
+        p.tauIndex = index.tauIndex[k];
+        p.deltaIndex = index.deltaIndex[k];
+        p.expPairIndex = index.expPairIndex[k];
+        const double pairL = index.expPairs[index.expPairIndex[k]].exponent;
+        p.plain = (pairL < 0.0 ? -pairL : pairL) < 1e-20;
+        const double g = 0.0;
+        const double x = d - l * g;
+        const double y = -d - l * (l - 1.0) * g;
+        const double z = 2.0 * d - l * (l - 1.0) * (l - 2.0) * g;
+        p.plain1 = x;
+        p.plain2 = x * x + y;
+        p.plain3 = x * x * x + 3.0 * x * y + z;
+    }
+}
+
+}  // namespace quanel
