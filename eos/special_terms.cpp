@@ -202,7 +202,7 @@ struct SpecialFactors {
 };
 
 // The delta side: X_d, Y_d, Z_d and R_d, R_dd, R_ddd.
-void FillDeltaFactors(SpecialFactors& f, const ActiveEquation& state, int k, double delta) {
+inline void FillDeltaFactors(SpecialFactors& f, const ActiveEquation& state, int k, double delta) {
     const FluidEquation& equation = *state.equation;
     const TermRow& row = equation.terms[equation.termCount + k];
     const SpecialCacheRow& p = state.cache.specialCache[k];
@@ -222,6 +222,10 @@ void FillDeltaFactors(SpecialFactors& f, const ActiveEquation& state, int k, dou
         f.rd = delta * p.distancePowerD / psi;
         f.rdd = delta2 * p.distancePowerDD / psi;
         f.rddd = delta3 * p.distancePowerDDD / psi;
+    } else {
+        f.rd = 0.0;
+        f.rdd = 0.0;
+        f.rddd = 0.0;
     }
 }
 
@@ -251,6 +255,13 @@ void FillTauFactors(SpecialFactors& f, const ActiveEquation& state, int k, doubl
         f.rttt = tau3 * p.distancePowerTTT / psi;
         f.rdtt = tau2 * delta * p.distancePowerDTT / psi;
         f.rddt = tau * delta2 * p.distancePowerDDT / psi;
+    } else {
+        f.rt = 0.0;
+        f.rtt = 0.0;
+        f.rdt = 0.0;
+        f.rttt = 0.0;
+        f.rdtt = 0.0;
+        f.rddt = 0.0;
     }
 }
 
@@ -325,7 +336,7 @@ double SpecialTermContribution(const ActiveEquation& state, int k, int tauOrder,
     const FluidEquation& equation = *state.equation;
     const double e = state.cache.termValue[equation.termCount + k];
     if (e == 0.0) return 0.0;
-    SpecialFactors f{};
+    SpecialFactors f;
     FillDeltaFactors(f, state, k, delta);
     FillTauFactors(f, state, k, tau, delta);
     switch (tauOrder * 4 + deltaOrder) {
@@ -359,7 +370,7 @@ SpecialDeltaParts SpecialTermDeltaContributions(const ActiveEquation& state, int
     const FluidEquation& equation = *state.equation;
     const double e = state.cache.termValue[equation.termCount + k];
     if (e == 0.0) return {0.0, 0.0, 0.0};
-    SpecialFactors f{};
+    SpecialFactors f;
     FillDeltaFactors(f, state, k, delta);
     return {SpecialDelta1(e, f), SpecialDelta2(e, f),
             highestOrder >= 3 ? SpecialDelta3(e, f, IsNonAnalytic(equation.specialTerms[k])) : 0.0};
