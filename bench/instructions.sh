@@ -18,12 +18,19 @@ records=(
 )
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-printf '| record | instructions per call |\n|---|---|\n'
+printf '| record | instructions per call | exp | log | pow | exp + log + pow | the rest |\n|---|---|---|---|---|---|---|\n'
 for entry in "${records[@]}"; do
   read -r name code flag <<<"$entry"
   LD_BIND_NOW=1 valgrind --tool=callgrind --toggle-collect=QuanelLiquidDensity \
     --callgrind-out-file="$out/$name.out" "$program" "$states" "$code" "$flag" >"$out/$name.log" 2>&1
   calls=$(grep -o '^[0-9]* calls' "$out/$name.log" | grep -o '^[0-9]*')
   total=$(grep '^summary:' "$out/$name.out" | awk '{print $2}')
-  printf '| %s | %s |\n' "$name" "$(( (total + calls / 2) / calls ))"
+  # Inclusive counts of the C library's entry points, per call.
+  inclusive=$(callgrind_annotate --inclusive=yes "$out/$name.out" 2>/dev/null)
+  share() { awk -v f="$1" '$0 ~ f"@@GLIBC" {gsub(",", "", $1); s += $1} END {print s + 0}' <<<"$inclusive"; }
+  exp=$(share ':exp'); log=$(share ':log'); pow=$(share ':pow')
+  per() { echo $(( ($1 + calls / 2) / calls )); }
+  libm=$((exp + log + pow))
+  printf '| %s | %s | %s | %s | %s | %s (%s %%) | %s |\n' "$name" "$(per "$total")" "$(per "$exp")" \
+    "$(per "$log")" "$(per "$pow")" "$(per "$libm")" "$((100 * libm / total))" "$(per $((total - libm)))"
 done
