@@ -94,6 +94,33 @@ TEST(ExponentIndex, ToleranceOfSameExponent) {
     EXPECT_EQ(index.expPairIndex[2], 1);
 }
 
+// Activation uses the catalogue's indexes and term plans built at compile
+// time; they equal what a build at run time gives.
+TEST(ExponentIndex, PrebuiltIndexesEqualARunTimeBuild) {
+    for (const NamedRecord& r : AllRecords()) {
+        const FluidEquation& e = *r.record;
+        ExponentIndex built{};
+        BuildExponentIndex(built, e);
+        auto state = Activated(e);
+        ASSERT_NE(state->index, &state->builtIndex) << r.name;
+        const ExponentIndex& pre = *state->index;
+        ASSERT_EQ(pre.tauExponentCount, built.tauExponentCount);
+        ASSERT_EQ(pre.deltaExponentCount, built.deltaExponentCount);
+        ASSERT_EQ(pre.expPairCount, built.expPairCount);
+        for (int p = 0; p < built.tauExponentCount; ++p) EXPECT_EQ(pre.tauExponents[p], built.tauExponents[p]);
+        for (int p = 0; p < built.deltaExponentCount; ++p) EXPECT_EQ(pre.deltaExponents[p], built.deltaExponents[p]);
+        for (int p = 0; p < built.expPairCount; ++p) {
+            EXPECT_EQ(pre.expPairs[p].exponent, built.expPairs[p].exponent);
+            EXPECT_EQ(pre.expPairs[p].coefficient, built.expPairs[p].coefficient);
+        }
+        for (int k = 0; k < e.termCount + e.specialTermCount; ++k) {
+            EXPECT_EQ(pre.tauIndex[k], built.tauIndex[k]) << r.name << " term " << k + 1;
+            EXPECT_EQ(pre.deltaIndex[k], built.deltaIndex[k]) << r.name << " term " << k + 1;
+            EXPECT_EQ(pre.expPairIndex[k], built.expPairIndex[k]) << r.name << " term " << k + 1;
+        }
+    }
+}
+
 // The index is a compile-time function of the record.
 TEST(ExponentIndex, BuildsAtCompileTime) {
     constexpr ExponentIndex index = [] {
