@@ -1,124 +1,150 @@
-// quanel-density: the liquid density of one state, from the command line.
+// quanel-density: liquid densities from the command line.
 //
-//   quanel-density T P FLUID [--gerg]
+//   quanel-density T P FLUID [--gerg]                     one state
+//   quanel-density --isotherm T --from P1 --to P2 --steps N FLUID [--gerg] [--log]
+//   quanel-density --isobar P --from T1 --to T2 --steps N FLUID [--gerg] [--log]
+//   quanel-density --batch < states.csv
 //
-// T in K, P in kPa, FLUID as a code (0 to 5) or a name; prints the density in
-// mol/L with 17 significant digits.
-#include <cerrno>
-#include <cmath>
-#include <cstdint>
+// Exit status: 0 done (table rows carry their own status), 1 a single state
+// without a density, 2 bad arguments or a malformed batch line.
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <iostream>
 #include <string>
-#include <strings.h>
+#include <vector>
 
-#include "eos/active_equation.h"
-#include "interface/entry.h"
+#include "cli/arguments.h"
+#include "cli/batch_parser.h"
+#include "cli/density_table.h"
+#include "cli/fluid_names.h"
+#include "cli/number_text.h"
 
 namespace {
 
-constexpr const char* kUsage =
+using namespace quanel::cli;
+
+constexpr const char* kHelp =
     "usage: quanel-density T P FLUID [--gerg]\n"
-    "  T      temperature in K\n"
-    "  P      pressure in kPa\n"
-    "  FLUID  0 or co2, 1 or n2, 2 or h2, 3 or o2, 4 or ar, 5 or n2o\n"
-    "  --gerg use the GERG-2004 equation instead of the reference equation\n"
-    "prints the liquid density in mol/L\n";
-
-struct FluidName {
-    const char* name;
-    std::uint32_t code;
-};
-
-constexpr FluidName kFluidNames[] = {
-    {"co2", 0}, {"carbon-dioxide", 0}, {"n2", 1}, {"nitrogen", 1}, {"h2", 2}, {"hydrogen", 2},
-    {"o2", 3},  {"oxygen", 3},         {"ar", 4}, {"argon", 4},    {"n2o", 5}, {"nitrous-oxide", 5},
-};
-
-bool ParseNumber(const char* text, double& value) {
-    if (*text == '\0') return false;
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtod(text, &end);
-    return *end == '\0' && errno != ERANGE && std::isfinite(value);
-}
-
-bool ParseFluid(const char* text, std::uint32_t& code) {
-    if (text[0] >= '0' && text[0] <= '5' && text[1] == '\0') {
-        code = static_cast<std::uint32_t>(text[0] - '0');
-        return true;
-    }
-    for (const FluidName& fluid : kFluidNames) {
-        if (strcasecmp(text, fluid.name) == 0) {
-            code = fluid.code;
-            return true;
-        }
-    }
-    return false;
-}
+    "       quanel-density --isotherm T --from P1 --to P2 --steps N FLUID [--gerg] [--log]\n"
+    "       quanel-density --isobar P --from T1 --to T2 --steps N FLUID [--gerg] [--log]\n"
+    "       quanel-density --batch < states.csv\n"
+    "       quanel-density --help | --version\n"
+    "\n"
+    "Liquid molar density from the fluid's Helmholtz equation of state.\n"
+    "Units: temperature T in K, pressure P in kPa, density in mol/L.\n"
+    "\n"
+    "  FLUID  code or name (case-insensitive)     reference equation (default)   --gerg\n"
+    "  0      co2, carbon-dioxide                 Span and Wagner 1996           GERG-2004\n"
+    "  1      n2, nitrogen                        Span et al. 2000               GERG-2004\n"
+    "  2      h2, hydrogen                        Leachman et al. 2009           GERG-2004\n"
+    "  3      o2, oxygen                          Schmidt and Wagner 1985        GERG-2004\n"
+    "  4      ar, argon                           Tegeler, Span and Wagner 1999  GERG-2004\n"
+    "  5      n2o, nitrous-oxide                  Lemmon and Span 2006           (same)\n"
+    "\n"
+    "One state prints the density with 17 significant digits; without a density\n"
+    "it says why on stderr and exits with status 1.\n"
+    "--isotherm/--isobar print N points from the first to the last value, both\n"
+    "included, spaced linearly (--log: evenly in the logarithm), as CSV:\n"
+    "  temperature_K,pressure_kPa,fluid,variant,density_mol_per_L,status\n"
+    "--batch reads CSV lines temperature,pressure,fluid,variant (variant 0 or 1;\n"
+    "a first line that is not numeric is a header) and writes them in the same\n"
+    "form with the density and the status appended.\n"
+    "status: ok | invalid input | no liquid root | vapour iteration did not converge\n"
+    "(the density is empty unless the status is ok).\n"
+    "Bad arguments or a malformed batch line: a message naming the line and\n"
+    "field, exit status 2; the rows before it stay written.\n";
 
 const char* Explain(quanel::CallOutcome outcome) {
     switch (outcome) {
         case quanel::CallOutcome::kInvalidInput:
             return "invalid input: the temperature must be a finite number above 0 K and the pressure finite";
         case quanel::CallOutcome::kNoLiquidRoot:
-            return "no liquid root: the equation has no liquid density at this temperature and pressure";
+            return "no liquid root: the liquid-side iteration found no liquid density at this temperature and "
+                   "pressure";
         case quanel::CallOutcome::kVapourNotConverged:
-            return "the vapour-side iteration did not converge at this temperature and pressure";
+            return "vapour iteration did not converge at this temperature and pressure";
         default:
             return "no equation selected";
     }
 }
 
-}  // namespace
+void Write(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
-int main(int argc, char** argv) {
-    bool gerg = false;
-    const char* positional[3] = {};
-    int count = 0;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--gerg") == 0) {
-            gerg = true;
-        } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::fputs(kUsage, stdout);
-            return 0;
-        } else if (count < 3 && !(argv[i][0] == '-' && argv[i][1] == '-')) {
-            positional[count++] = argv[i];
-        } else {
-            std::fprintf(stderr, "quanel-density: unexpected argument '%s'\n%s", argv[i], kUsage);
-            return 2;
-        }
-    }
-    if (count != 3) {
-        std::fputs(kUsage, stderr);
-        return 2;
-    }
-    double temperature = 0.0;
-    double pressure = 0.0;
-    std::uint32_t code = 0;
-    if (!ParseNumber(positional[0], temperature)) {
-        std::fprintf(stderr, "quanel-density: temperature '%s' is not a number\n", positional[0]);
-        return 2;
-    }
-    if (!ParseNumber(positional[1], pressure)) {
-        std::fprintf(stderr, "quanel-density: pressure '%s' is not a number\n", positional[1]);
-        return 2;
-    }
-    if (!ParseFluid(positional[2], code)) {
-        std::fprintf(stderr, "quanel-density: unknown fluid '%s' (use 0-5, co2, n2, h2, o2, ar or n2o)\n",
-                     positional[2]);
-        return 2;
-    }
-
-    const quanel::FluidEquation* selection = nullptr;
-    static quanel::ActiveEquation state{};
+int Single(const Command& command) {
     const quanel::CallResult result =
-        quanel::LiquidDensityCall(selection, state, temperature, pressure, code, gerg ? 1u : 0u);
+        ComputeDensity(command.temperature, command.pressure, command.fluidCode, command.variantFlag);
     if (result.outcome != quanel::CallOutcome::kOk) {
         std::fprintf(stderr, "quanel-density: %s\n", Explain(result.outcome));
         return 1;
     }
-    std::printf("%.17g\n", result.density);
+    Write(DensityText(result.density) + "\n");
     return 0;
+}
+
+int Table(const Command& command) {
+    const std::string fluid(FluidShortName(command.fluidCode));
+    const std::string variant = std::to_string(command.variantFlag);
+    Write(std::string(kTableHeader) + "\n");
+    for (std::uint32_t i = 0; i < command.steps; ++i) {
+        const double point = TablePoint(command, i);
+        const double temperature = command.mode == Mode::kIsobar ? point : command.temperature;
+        const double pressure = command.mode == Mode::kIsotherm ? point : command.pressure;
+        const quanel::CallResult result =
+            ComputeDensity(temperature, pressure, command.fluidCode, command.variantFlag);
+        Write(TableRow(ShortestText(temperature), ShortestText(pressure), fluid, variant, result));
+    }
+    return 0;
+}
+
+int Batch() {
+    Write(std::string(kTableHeader) + "\n");
+    BatchParser parser;
+    BatchRow row{};
+    std::string line;
+    std::string message;
+    while (std::getline(std::cin, line)) {
+        const LineKind kind = parser.Parse(line, row, message);
+        if (kind == LineKind::kHeader || kind == LineKind::kBlank) continue;
+        if (kind == LineKind::kError) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "quanel-density: %s\n", message.c_str());
+            return 2;
+        }
+        const quanel::CallResult result = ComputeDensity(row.temperature, row.pressure, row.fluidCode, row.variantFlag);
+        Write(TableRow(row.fields[0], row.fields[1], row.fields[2], row.fields[3], result));
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    Command command;
+    std::string error;
+    if (!ParseArguments(arguments, command, error)) {
+        std::fprintf(stderr, "quanel-density: %s\ntry 'quanel-density --help'\n", error.c_str());
+        return 2;
+    }
+    int status = 0;
+    switch (command.mode) {
+        case Mode::kHelp:
+            std::fputs(kHelp, stdout);
+            break;
+        case Mode::kVersion:
+            std::printf("quanel-density %s\n", QUANEL_VERSION);
+            break;
+        case Mode::kSingle:
+            status = Single(command);
+            break;
+        case Mode::kIsotherm:
+        case Mode::kIsobar:
+            status = Table(command);
+            break;
+        case Mode::kBatch:
+            status = Batch();
+            break;
+    }
+    if (std::fflush(stdout) != 0 && status == 0) status = 1;
+    return status;
 }

@@ -1,0 +1,32 @@
+// The command line of quanel-density.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quanel::cli {
+
+enum class Mode { kHelp, kVersion, kSingle, kIsotherm, kIsobar, kBatch };
+
+struct Command {
+    Mode mode = Mode::kHelp;
+    double temperature = 0.0;  // K: the state (kSingle) or the isotherm
+    double pressure = 0.0;     // kPa: the state (kSingle) or the isobar
+    double from = 0.0;         // first value of the table (kPa or K)
+    double to = 0.0;           // last value of the table
+    std::uint32_t steps = 0;   // points of the table, both ends included, at least 2
+    bool logarithmic = false;  // table points spaced evenly in log10
+    std::uint32_t fluidCode = 0;
+    std::uint32_t variantFlag = 0;  // 1 with --gerg
+};
+
+// Reads the arguments after the program name.  Returns false with a message
+// naming the offending argument when they do not make one valid command.
+bool ParseArguments(const std::vector<std::string>& arguments, Command& command, std::string& error);
+
+// Point i (0 to steps - 1) of the table: from `from` to `to`, both ends
+// exact, spaced linearly or evenly in log10.
+double TablePoint(const Command& command, std::uint32_t i);
+
+}  // namespace quanel::cli

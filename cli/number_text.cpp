@@ -1,0 +1,64 @@
+#include "cli/number_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <system_error>
+
+namespace quanel::cli {
+
+bool ParseFiniteNumber(std::string_view text, double& value) {
+    // from_chars takes no sign '+', and reads "inf", "nan" and hexadecimal
+    // only in forms excluded below; it never reads past the view, so a NUL
+    // byte inside the text is an unread character and fails the check.
+    if (!text.empty() && text[0] == '+') text.remove_prefix(1);
+    if (text.empty()) return false;
+    const char first = text[0] == '-' && text.size() > 1 ? text[1] : text[0];
+    if (!((first >= '0' && first <= '9') || first == '.')) return false;
+    double parsed = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed,
+                                              std::chars_format::general);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(parsed)) return false;
+    value = parsed;
+    return true;
+}
+
+bool ParseCount(std::string_view text, std::uint32_t min, std::uint32_t max, std::uint32_t& value) {
+    std::uint32_t parsed = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return false;
+    if (parsed < min || parsed > max) return false;
+    value = parsed;
+    return true;
+}
+
+std::string ShortestText(double value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+std::string DensityText(double value) {
+    char buffer[32];
+    const int length = std::snprintf(buffer, sizeof buffer, "%.17g", value);
+    return std::string(buffer, static_cast<std::size_t>(length));
+}
+
+std::string Printable(std::string_view text) {
+    constexpr std::size_t kLimit = 40;
+    std::string out;
+    for (std::size_t i = 0; i < text.size() && i < kLimit; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 32 || byte > 126) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            out += escaped;
+        } else {
+            out += static_cast<char>(byte);
+        }
+    }
+    if (text.size() > kLimit) out += "...";
+    return out;
+}
+
+}  // namespace quanel::cli

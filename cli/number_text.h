@@ -1,0 +1,30 @@
+// Numbers as text: strict reading of command-line and CSV fields, and the
+// tool's two ways of writing them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quanel::cli {
+
+// Reads the whole of `text` as a finite decimal or exponent number ("250",
+// "-1.5e3", "+7", ".5").  Rejects an empty text, trailing or embedded
+// characters (a NUL byte included), "inf", "nan", hexadecimal and values out
+// of double range (1e400).  Leaves `value` unchanged on failure.
+bool ParseFiniteNumber(std::string_view text, double& value);
+
+// Reads the whole of `text` as a decimal integer from `min` to `max`.
+bool ParseCount(std::string_view text, std::uint32_t min, std::uint32_t max, std::uint32_t& value);
+
+// The shortest text that reads back as `value` ("250", "0.1", "1e-05").
+std::string ShortestText(double value);
+
+// `value` with 17 significant digits, enough to read back the same double.
+std::string DensityText(double value);
+
+// `text` made safe to echo in a message: control bytes and bytes above 126
+// become \xNN, and a long text is cut after 40 characters with "...".
+std::string Printable(std::string_view text);
+
+}  // namespace quanel::cli
