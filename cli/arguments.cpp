@@ -145,10 +145,7 @@ double TablePoint(const Command& command, std::uint32_t i) {
     if (i == 0) return command.from;
     if (i + 1 >= command.steps) return command.to;
     const double last = command.steps - 1.0;
-    if (command.logarithmic) {
-        const double first = std::log10(command.from);
-        return std::pow(10.0, first + (std::log10(command.to) - first) * i / last);
-    }
+    if (command.logarithmic) return command.from * std::pow(command.to / command.from, i / last);
     return command.from + (command.to - command.from) * i / last;
 }
 

@@ -16,7 +16,7 @@ struct Command {
     double from = 0.0;         // first value of the table (kPa or K)
     double to = 0.0;           // last value of the table
     std::uint32_t steps = 0;   // points of the table, both ends included, at least 2
-    bool logarithmic = false;  // table points spaced evenly in log10
+    bool logarithmic = false;  // table points spaced by a constant ratio
     std::uint32_t fluidCode = 0;
     std::uint32_t variantFlag = 0;  // 1 with --gerg
 };
@@ -26,7 +26,7 @@ struct Command {
 bool ParseArguments(const std::vector<std::string>& arguments, Command& command, std::string& error);
 
 // Point i (0 to steps - 1) of the table: from `from` to `to`, both ends
-// exact, spaced linearly or evenly in log10.
+// exact, spaced linearly or by a constant ratio.
 double TablePoint(const Command& command, std::uint32_t i);
 
 }  // namespace quanel::cli

@@ -11,10 +11,10 @@ bool ParseFiniteNumber(std::string_view text, double& value) {
     // from_chars takes no sign '+', and reads "inf", "nan" and hexadecimal
     // only in forms excluded below; it never reads past the view, so a NUL
     // byte inside the text is an unread character and fails the check.
-    if (!text.empty() && text[0] == '+') text.remove_prefix(1);
     if (text.empty()) return false;
-    const char first = text[0] == '-' && text.size() > 1 ? text[1] : text[0];
+    const char first = (text[0] == '-' || text[0] == '+') && text.size() > 1 ? text[1] : text[0];
     if (!((first >= '0' && first <= '9') || first == '.')) return false;
+    if (text[0] == '+') text.remove_prefix(1);
     double parsed = 0.0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed,
                                               std::chars_format::general);
@@ -33,8 +33,13 @@ bool ParseCount(std::string_view text, std::uint32_t min, std::uint32_t max, std
 }
 
 std::string ShortestText(double value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    // Plain digits for the magnitudes of temperatures and pressures, an
+    // exponent only for very small or very large values.
+    const double magnitude = std::fabs(value);
+    const bool plain = magnitude == 0.0 || (magnitude >= 1e-4 && magnitude < 1e15);
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                      plain ? std::chars_format::fixed : std::chars_format::scientific);
     return std::string(buffer, result.ptr);
 }
 

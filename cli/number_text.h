@@ -17,7 +17,8 @@ bool ParseFiniteNumber(std::string_view text, double& value);
 // Reads the whole of `text` as a decimal integer from `min` to `max`.
 bool ParseCount(std::string_view text, std::uint32_t min, std::uint32_t max, std::uint32_t& value);
 
-// The shortest text that reads back as `value` ("250", "0.1", "1e-05").
+// The shortest text that reads back as `value`, without an exponent from
+// 1e-4 to 1e15 ("250", "500000", "0.1") and with one outside ("1e-05").
 std::string ShortestText(double value);
 
 // `value` with 17 significant digits, enough to read back the same double.

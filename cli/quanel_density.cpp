@@ -8,12 +8,13 @@
 // Exit status: 0 done (table rows carry their own status), 1 a single state
 // without a density, 2 bad arguments or a malformed batch line.
 #include <cstdio>
+#include <cstdint>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "cli/arguments.h"
-#include "cli/batch_parser.h"
+#include "cli/batch_run.h"
 #include "cli/density_table.h"
 #include "cli/fluid_names.h"
 #include "cli/number_text.h"
@@ -67,7 +68,7 @@ const char* Explain(quanel::CallOutcome outcome) {
     }
 }
 
-void Write(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+void Write(const std::string& text) { std::cout << text; }
 
 int Single(const Command& command) {
     const quanel::CallResult result =
@@ -95,26 +96,6 @@ int Table(const Command& command) {
     return 0;
 }
 
-int Batch() {
-    Write(std::string(kTableHeader) + "\n");
-    BatchParser parser;
-    BatchRow row{};
-    std::string line;
-    std::string message;
-    while (std::getline(std::cin, line)) {
-        const LineKind kind = parser.Parse(line, row, message);
-        if (kind == LineKind::kHeader || kind == LineKind::kBlank) continue;
-        if (kind == LineKind::kError) {
-            std::fflush(stdout);
-            std::fprintf(stderr, "quanel-density: %s\n", message.c_str());
-            return 2;
-        }
-        const quanel::CallResult result = ComputeDensity(row.temperature, row.pressure, row.fluidCode, row.variantFlag);
-        Write(TableRow(row.fields[0], row.fields[1], row.fields[2], row.fields[3], result));
-    }
-    return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -129,10 +110,10 @@ int main(int argc, char** argv) {
     int status = 0;
     switch (command.mode) {
         case Mode::kHelp:
-            std::fputs(kHelp, stdout);
+            std::cout << kHelp;
             break;
         case Mode::kVersion:
-            std::printf("quanel-density %s\n", QUANEL_VERSION);
+            std::cout << "quanel-density " << QUANEL_VERSION << '\n';
             break;
         case Mode::kSingle:
             status = Single(command);
@@ -142,9 +123,13 @@ int main(int argc, char** argv) {
             status = Table(command);
             break;
         case Mode::kBatch:
-            status = Batch();
+            if (!RunBatch(std::cin, std::cout, error)) {
+                std::fprintf(stderr, "quanel-density: %s\n", error.c_str());
+                status = 2;
+            }
             break;
     }
-    if (std::fflush(stdout) != 0 && status == 0) status = 1;
+    std::cout.flush();
+    if (!std::cout && status == 0) status = 1;
     return status;
 }
