@@ -177,6 +177,62 @@ TEST(BatchParser, OnlyAFirstLineWithoutNumbersIsAHeader) {
     }
 }
 
+// Random edits of valid rows (seeded, so failures repeat): every line is a
+// row or an error, never a crash; a row's fields read back to its values, and
+// an error names line 2 in a short message.
+TEST(BatchParser, RandomlyEditedRowsAreRowsOrClearErrors) {
+    const std::string seeds[] = {"250,5000,co2,0", "-1.5e2, +3e-4 ,Nitrous-Oxide,1\r", "80,1000,4,1"};
+    const char alphabet[] = {',', '\r', '\n', '\0', ' ', '\t', '.', 'e', 'E', '-', '+', '0', '1', '5', '9', 'x', '\xff'};
+    std::uint64_t random = 0x9E3779B97F4A7C15u;
+    auto next = [&random](std::uint64_t bound) {
+        random ^= random << 13;
+        random ^= random >> 7;
+        random ^= random << 17;
+        return random % bound;
+    };
+    int rows = 0, errors = 0;
+    for (int iteration = 0; iteration < 50000; ++iteration) {
+        std::string line = seeds[next(3)];
+        for (std::uint64_t edits = 1 + next(3); edits > 0; --edits) {
+            const std::size_t at = next(line.size() + 1);
+            const char byte = alphabet[next(sizeof alphabet)];
+            switch (next(3)) {
+                case 0: line.insert(at, 1, byte); break;
+                case 1: if (at < line.size()) line.erase(at, 1); break;
+                default: if (at < line.size()) line[at] = byte; break;
+            }
+        }
+        BatchParser parser;
+        BatchRow row{};
+        std::string message;
+        ASSERT_EQ(parser.Parse("250,5000,co2,0", row, message), LineKind::kRow);
+        const LineKind kind = parser.Parse(line, row, message);
+        if (kind == LineKind::kRow) {
+            ++rows;
+            double temperature = 0.0, pressure = 0.0;
+            std::uint32_t code = 99;
+            ASSERT_TRUE(ParseFiniteNumber(row.fields[0], temperature)) << Printable(line);
+            ASSERT_TRUE(ParseFiniteNumber(row.fields[1], pressure)) << Printable(line);
+            ASSERT_TRUE(ParseFluid(row.fields[2], code)) << Printable(line);
+            EXPECT_EQ(temperature, row.temperature);
+            EXPECT_EQ(pressure, row.pressure);
+            EXPECT_EQ(code, row.fluidCode);
+            EXPECT_TRUE(std::isfinite(row.temperature) && std::isfinite(row.pressure));
+            EXPECT_EQ(row.variantFlag, row.fields[3] == "1" ? 1u : 0u);
+            EXPECT_TRUE(row.fields[3] == "0" || row.fields[3] == "1");
+        } else if (kind == LineKind::kError) {
+            ++errors;
+            EXPECT_EQ(message.rfind("line 2", 0), 0u) << message;
+            EXPECT_LT(message.size(), 200u);
+            for (char c : message) EXPECT_TRUE(c >= 32 && c <= 126) << Printable(message);
+        } else {
+            EXPECT_EQ(kind, LineKind::kBlank) << Printable(line);
+        }
+    }
+    EXPECT_GT(rows, 1000);
+    EXPECT_GT(errors, 1000);
+}
+
 // --- the batch as a whole --------------------------------------------------
 
 std::vector<std::string> Lines(const std::string& text) {
