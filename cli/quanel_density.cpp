@@ -44,7 +44,7 @@ constexpr const char* kHelp =
     "One state prints the density with 17 significant digits; without a density\n"
     "it says why on stderr and exits with status 1.\n"
     "--isotherm/--isobar print N points from the first to the last value, both\n"
-    "included, spaced linearly (--log: evenly in the logarithm), as CSV:\n"
+    "included, spaced linearly (--log: by a constant ratio), as CSV:\n"
     "  temperature_K,pressure_kPa,fluid,variant,density_mol_per_L,status\n"
     "--batch reads CSV lines temperature,pressure,fluid,variant (variant 0 or 1;\n"
     "a first line that is not numeric is a header) and writes them in the same\n"
