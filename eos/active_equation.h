@@ -67,6 +67,10 @@ struct EvaluationCache {
     // valid after an activation.
     double specialTau;
     bool specialTauValid;
+    // The ordinary terms' share of (0, 3) at the last refresh, when the fused
+    // pass formed it.
+    double ordinaryThirdSum;
+    bool ordinaryThirdReady;
 };
 
 // Work of the latest solve, kept to check the solver's bounds: at most 9

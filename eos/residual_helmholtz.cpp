@@ -67,17 +67,17 @@ double ValueOrdinaryTerms(ActiveEquation& state) {
     EvaluationCache& cache = state.cache;
     const int count = state.equation->termCount;
     const OrdinaryTermPlan* plan = state.plan->ordinary.data();
+    double* value = cache.termValue.data();
+    bool inside[kTermCapacity];
     for (int k = 0; k < count; ++k) {
-        cache.termValue[k] = cache.deltaLogPower[plan[k].deltaIndex] + cache.tauLogPower[plan[k].tauIndex] -
-                             cache.expArgument[plan[k].expPairIndex];
+        const double x = cache.deltaLogPower[plan[k].deltaIndex] + cache.tauLogPower[plan[k].tauIndex] -
+                         cache.expArgument[plan[k].expPairIndex];
+        value[k] = x;
+        inside[k] = x > kExponentFloor && x < kExponentCeiling;
     }
+    for (int k = 0; k < count; ++k) value[k] = inside[k] ? plan[k].coefficient * std::exp(value[k]) : 0.0;
     double alphaR = 0.0;
-    for (int k = 0; k < count; ++k) {
-        const double x = cache.termValue[k];
-        const double value = (x > kExponentFloor && x < kExponentCeiling) ? plan[k].coefficient * std::exp(x) : 0.0;
-        cache.termValue[k] = value;
-        alphaR += value;
-    }
+    for (int k = 0; k < count; ++k) alphaR += value[k];
     return alphaR;
 }
 
@@ -90,6 +90,7 @@ bool IsSamePoint(const EvaluationCache& cache, double tau, double delta) {
 void Refresh(ActiveEquation& state, double tau, double delta) {
     EvaluationCache& cache = state.cache;
     cache.resultValid.reset();
+    cache.ordinaryThirdReady = false;
     if (std::fabs(tau - cache.lastTau) > kSameTau) RefreshTauTable(state, tau);
     if (std::fabs(delta - cache.lastDelta) > kSameDelta) RefreshDeltaTables(state, delta);
     PrepareSpecialTerms(state, tau, delta);
@@ -259,19 +260,27 @@ OrdinaryDeltaParts OrdinaryDeltaContributions(const OrdinaryTermPlan& p, double 
     return {e * x, second, e * (x * x * x + 3.0 * x * y + z)};
 }
 
+// The ordinary terms' share of the third pair does not depend on the delta of
+// the request, only on the stored values; it is formed with the first two and
+// kept, so that a request for the third pair at the same point (the solver's
+// first iteration usually lands on its start value) only adds the special
+// terms' shares.
 template <bool kThird>
-DeltaSums FusedDeltaSums(const ActiveEquation& state, double delta) {
-    const EvaluationCache& cache = state.cache;
+DeltaSums FusedDeltaSums(ActiveEquation& state, double delta) {
+    EvaluationCache& cache = state.cache;
     const FluidEquation& equation = *state.equation;
     const OrdinaryTermPlan* plan = state.plan->ordinary.data();
     DeltaSums sums{0.0, 0.0, 0.0};
     for (int k = 0; k < equation.termCount; ++k) {
         const OrdinaryDeltaParts parts =
-            OrdinaryDeltaContributions<kThird>(plan[k], cache.termValue[k], cache.expArgument[plan[k].expPairIndex]);
+            OrdinaryDeltaContributions<true>(plan[k], cache.termValue[k], cache.expArgument[plan[k].expPairIndex]);
         sums.s1 += parts.first;
         sums.s2 += parts.second;
         sums.s3 += parts.third;
     }
+    cache.ordinaryThirdSum = sums.s3;
+    cache.ordinaryThirdReady = true;
+    if (!kThird) sums.s3 = 0.0;
     for (int k = 0; k < equation.specialTermCount; ++k) {
         const SpecialDeltaParts parts = SpecialTermDeltaContributions(state, k, delta, kThird ? 3 : 2);
         sums.s1 += parts.first;
@@ -287,9 +296,14 @@ double FusedThirdDeltaSum(const ActiveEquation& state, double delta) {
     const FluidEquation& equation = *state.equation;
     const OrdinaryTermPlan* plan = state.plan->ordinary.data();
     double sum = 0.0;
-    for (int k = 0; k < equation.termCount; ++k) {
-        sum += OrdinaryDeltaContributions<true>(plan[k], cache.termValue[k], cache.expArgument[plan[k].expPairIndex])
-                   .third;
+    if (cache.ordinaryThirdReady) {
+        sum = cache.ordinaryThirdSum;
+    } else {
+        for (int k = 0; k < equation.termCount; ++k) {
+            sum += OrdinaryDeltaContributions<true>(plan[k], cache.termValue[k],
+                                                    cache.expArgument[plan[k].expPairIndex])
+                       .third;
+        }
     }
     for (int k = 0; k < equation.specialTermCount; ++k) {
         sum += SpecialTermDeltaContributions(state, k, delta, 3).third;
