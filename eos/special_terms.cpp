@@ -370,6 +370,25 @@ SpecialDeltaParts SpecialTermDeltaContributions(const ActiveEquation& state, int
     const FluidEquation& equation = *state.equation;
     const double e = state.cache.termValue[equation.termCount + k];
     if (e == 0.0) return {0.0, 0.0, 0.0};
+    if (state.noNonAnalyticTerms != 0) {
+        // Without the distance factor every R is 0, and adding a zero changes
+        // no sum: the same contributions in fewer operations.
+        const TermRow& row = equation.terms[equation.termCount + k];
+        const SpecialCacheRow& p = state.cache.specialCache[k];
+        const double d = row.deltaExponent;
+        const double l = row.expExponent;
+        const double u = p.deltaBracket;
+        const double pd = l * p.deltaExpPart / u;
+        const double pdd = (l - 1.0) * pd / u;
+        const double delta2 = delta * delta;
+        const double xd = d + delta * pd;
+        const double yd = -d + delta2 * pdd;
+        const double second = e * (xd * xd + yd);
+        if (highestOrder < 3) return {e * xd, second, 0.0};
+        const double pddd = (l - 2.0) * pdd / u;
+        const double zd = 2.0 * d + delta2 * delta * pddd;
+        return {e * xd, second, e * (xd * xd * xd + 3.0 * xd * yd + zd)};
+    }
     SpecialFactors f;
     FillDeltaFactors(f, state, k, delta);
     return {SpecialDelta1(e, f), SpecialDelta2(e, f),
