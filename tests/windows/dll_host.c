@@ -56,6 +56,15 @@ static double FromBits(uint64_t b) {
     return x;
 }
 
+#if DLL_BITS == 32
+#define QUANEL_TEST_STDCALL __stdcall
+static double __cdecl WrongConvention(double t, double p, uint32_t code, uint32_t flag) {
+    return t + p + (double)(code & 0xFF) + (double)(flag & 0xFF);
+}
+#else
+#define QUANEL_TEST_STDCALL
+#endif
+
 static HMODULE Load(const char* path) {
     HMODULE module = LoadLibraryA(path);
     if (!module) {
@@ -101,8 +110,28 @@ static double Call(AnyFunction function, double t, double p, uint32_t fluidSlot,
     return report.result;
 }
 
+/* The thunk itself: a function with the right convention passes every
+   check, and (32-bit) a cdecl one, which leaves its arguments on the stack,
+   is caught. */
+static double QUANEL_TEST_STDCALL RightConvention(double t, double p, uint32_t code, uint32_t flag) {
+    return t + p + (double)(code & 0xFF) + (double)(flag & 0xFF);
+}
+
+static void ThunkSelfCheck(void) {
+    CHECK(Call((AnyFunction)RightConvention, 1.5, 2.0, 0xFFFFFF01u, 0xFFFFFF02u) == 6.5,
+          "thunk: result of a well-behaved function");
+#if DLL_BITS == 32
+    struct CallArguments arguments = {1.5, 2.0, 1, 2};
+    struct CallReport report;
+    memset(&report, 0, sizeof report);
+    CheckedCall((AnyFunction)WrongConvention, &arguments, &report);
+    CHECK(report.stackDelta == -24, "thunk: a cdecl function left %ld bytes, -24 expected", (long)report.stackDelta);
+#endif
+}
+
 /* The export directory as the loader sees it. */
 static int Exports(const char* path) {
+    ThunkSelfCheck();
     HMODULE module = Load(path);
     const unsigned char* base = (const unsigned char*)module;
     const IMAGE_DOS_HEADER* dos = (const IMAGE_DOS_HEADER*)base;
