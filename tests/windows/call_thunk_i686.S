@@ -1,6 +1,7 @@
 /* 32-bit thunk: calls a stdcall double f(double, double, uint32_t, uint32_t)
    and records the control word and MXCSR on both sides, the stack pointer,
    the x87 status and tag words and whether ebx, esi, edi and ebp survived.
+   The callee is entered with a stack aligned to 4 bytes, not 16.
    The callee-saved registers are loaded with marker values before the call;
    the thunk keeps its own state in static storage so that it needs none of
    them.  cdecl: CheckedCall(function, arguments, report). */
@@ -16,6 +17,11 @@ _CheckedCall:
     movl 28(%esp), %edx
     movl %eax, thunkFunction
     movl %edx, thunkReport
+    /* Enter the callee with the stack aligned to 4 bytes only (as
+       MSVC-built hosts such as VBA may): 16-byte alignment minus 4. */
+    movl %esp, thunkEntry
+    andl $-16, %esp
+    subl $4, %esp
     movl %esp, thunkStack
     /* Argument block, lowest address first: temperature, pressure, slots. */
     pushl 20(%ecx)
@@ -65,7 +71,7 @@ _CheckedCall:
     cmpl $3, %edx          /* 3: empty */
     je 5f
     fstpl 64(%eax)
-5:  movl thunkStack, %esp
+5:  movl thunkEntry, %esp
     popl %edi
     popl %esi
     popl %ebx
@@ -77,3 +83,4 @@ _CheckedCall:
 thunkFunction: .long 0
 thunkReport:   .long 0
 thunkStack:    .long 0
+thunkEntry:    .long 0
