@@ -9,6 +9,9 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 results="$PWD/build/windows-linux-results.csv"
 build/tests/quanel-linux-results tests/state_table/states.csv "$results"
+# For comparison with the 64-bit DLL: the same with whole-number powers by
+# repeated squaring.
+build/tests/quanel-whole-power-effect "$results"
 
 scratch=$(mktemp -d)
 export WINEDEBUG=-all WINEPREFIX="$scratch/wineprefix" WINEDLLOVERRIDES="mscoree,mshtml="
