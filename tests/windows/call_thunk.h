@@ -23,7 +23,7 @@ struct CallReport {
     uint32_t statusAfter;   /* x87 status word after the call (low 16 bits) */
     int32_t stackDelta;     /* stack pointer after the call minus before pushing the arguments */
     uint32_t registersChanged; /* bit per callee-saved register that did not survive */
-    uint32_t reserved;
+    uint32_t statusBefore;  /* x87 status word before the call (low 16 bits) */
     uint8_t x87Environment[28]; /* FNSTENV image after the call: tag word at byte 8 */
     uint32_t reserved2;
     double result;
@@ -32,7 +32,7 @@ struct CallReport {
 #define REPORT_OFFSETS_OK                                                                    \
     (offsetof(struct CallReport, controlAfter) == 4 && offsetof(struct CallReport, mxcsrAfter) == 12 && \
      offsetof(struct CallReport, statusAfter) == 16 && offsetof(struct CallReport, stackDelta) == 20 &&  \
-     offsetof(struct CallReport, registersChanged) == 24 &&                                  \
+     offsetof(struct CallReport, registersChanged) == 24 && offsetof(struct CallReport, statusBefore) == 28 &&                                  \
      offsetof(struct CallReport, x87Environment) == 32 && offsetof(struct CallReport, result) == 64)
 
 /* Calls function(temperature, pressure, fluidSlot, variantSlot) with the

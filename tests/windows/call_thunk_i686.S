@@ -32,6 +32,7 @@ _CheckedCall:
     pushl 0(%ecx)
     fnstcw 0(%edx)
     stmxcsr 8(%edx)
+    fnstsw 28(%edx)
     movl $0x0B0B0B0B, %ebx
     movl $0x51515151, %esi
     movl $0xD1D1D1D1, %edi

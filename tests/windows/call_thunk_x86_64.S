@@ -39,6 +39,7 @@ CheckedCall:
     movq thunkReport(%rip), %rax
     fnstcw 0(%rax)
     stmxcsr 8(%rax)
+    fnstsw 28(%rax)
     subq $32, %rsp
     movq %rsp, thunkStack(%rip)
     movabsq $0x0B0B0B0B0B0B0B0B, %rbx

@@ -44,6 +44,14 @@ static void SetControl(uint16_t control) { __asm__ __volatile__("fldcw %0" : : "
 static void SetMxcsr(uint32_t mxcsr) { __asm__ __volatile__("ldmxcsr %0" : : "m"(mxcsr)); }
 static void ClearX87Flags(void) { __asm__ __volatile__("fnclex"); }
 
+/* Sets x87 exception flags (masked ones, so nothing traps). */
+static void RaiseX87Flags(uint16_t flags) {
+    unsigned char image[28];
+    __asm__ __volatile__("fnstenv %0" : "=m"(image));
+    image[4] = (unsigned char)(image[4] | flags);
+    __asm__ __volatile__("fldenv %0" : : "m"(image));
+}
+
 static uint64_t Bits(double x) {
     uint64_t b;
     memcpy(&b, &x, sizeof b);
@@ -98,6 +106,8 @@ static double Call(AnyFunction function, double t, double p, uint32_t fluidSlot,
           (unsigned long)report.registersChanged);
     CHECK((report.controlBefore & 0xFFFF) == (report.controlAfter & 0xFFFF), "T=%g P=%g: control word 0x%lx -> 0x%lx",
           t, p, (unsigned long)report.controlBefore & 0xFFFF, (unsigned long)report.controlAfter & 0xFFFF);
+    CHECK((report.statusBefore & 0xFF) == (report.statusAfter & 0xFF), "T=%g P=%g: x87 flags 0x%02lx -> 0x%02lx", t,
+          p, (unsigned long)report.statusBefore & 0xFF, (unsigned long)report.statusAfter & 0xFF);
     CHECK(report.mxcsrBefore == report.mxcsrAfter, "T=%g P=%g: MXCSR 0x%lx -> 0x%lx", t, p,
           (unsigned long)report.mxcsrBefore, (unsigned long)report.mxcsrAfter);
 #if DLL_BITS == 32
@@ -296,13 +306,16 @@ static int Traps(const char* path) {
         SetControl(kControl64);
         SetMxcsr(kMxcsrDefault);
         const double quiet = Call(plain, states[i].t, states[i].p, states[i].code, states[i].flag);
-        for (int c = 0; c < 2; ++c) {
+        for (int c = 0; c < 4; ++c) {
+            /* Without and with x87 flags of the caller's own pending. */
             ClearX87Flags();
-            SetControl(unmaskedControls[c]);
+            if (c >= 2) RaiseX87Flags(0x30); /* precision, underflow */
+            SetControl(unmaskedControls[c % 2]);
             SetMxcsr(unmaskedMxcsr);
             const double loud = Call(plain, states[i].t, states[i].p, states[i].code, states[i].flag);
             SetMxcsr(kMxcsrDefault);
             SetControl(kControl64);
+            ClearX87Flags();
             CHECK(Bits(loud) == Bits(quiet), "T=%g P=%g: %.17g with exceptions unmasked, %.17g masked", states[i].t,
                   states[i].p, loud, quiet);
         }
