@@ -5,6 +5,7 @@
 
 #include "eos/active_equation.h"
 #include "interface/entry.h"
+#include "interface/fp_environment.h"
 
 namespace {
 
@@ -19,10 +20,16 @@ thread_local quanel::ActiveEquation gWorkingState{};
 
 extern "C" QUANEL_API double QUANEL_CALL QuanelLiquidDensity(double temperature, double pressure,
                                                              uint32_t fluidCode, uint32_t variantFlag) {
+    quanel::SavedFpEnvironment callerEnvironment;
+    quanel::EnterLibraryFpEnvironment(callerEnvironment);
+    quanel::FpBarrier(temperature);
+    quanel::FpBarrier(pressure);
     const quanel::FluidEquation* selection = gSelection.load(std::memory_order_acquire);
     const quanel::FluidEquation* const before = selection;
-    const double density =
+    double density =
         quanel::LiquidDensityCall(selection, gWorkingState, temperature, pressure, fluidCode, variantFlag).density;
     if (selection != before) gSelection.store(selection, std::memory_order_release);
+    quanel::FpBarrier(density);
+    quanel::LeaveLibraryFpEnvironment(callerEnvironment);
     return density;
 }

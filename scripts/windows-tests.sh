@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Cross-builds the 32-bit and the 64-bit quanel.dll with mingw-w64 and runs
+# their hosts under wine (headless, in a fresh prefix that is removed
+# afterwards).  The state-table tests compare with the Linux build's results
+# of this same run, so the Linux build in build/ (scripts/check.sh) comes
+# first.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc 2>/dev/null || echo 2)
+results="$PWD/build/windows-linux-results.csv"
+build/tests/quanel-linux-results tests/state_table/states.csv "$results"
+# For comparison with the 64-bit DLL: the same with whole-number powers by
+# repeated squaring.
+build/tests/quanel-whole-power-effect "$results"
+
+scratch=$(mktemp -d)
+export WINEDEBUG=-all WINEPREFIX="$scratch/wineprefix" WINEDLLOVERRIDES="mscoree,mshtml="
+stop_wine() {
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+  rm -rf "$scratch"
+}
+trap stop_wine EXIT
+# One wine server for all the tests, and the prefix made once up front.
+mkdir -p "$WINEPREFIX"
+wineserver -p
+wineboot -i
+
+for arch in i686 x86_64; do
+  cmake -S . -B "build-windows-$arch" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/mingw-w64-$arch.cmake" -DQUANEL_LINUX_RESULTS="$results"
+  cmake --build "build-windows-$arch" -j "$jobs"
+  ctest --test-dir "build-windows-$arch" --output-on-failure -V
+done
