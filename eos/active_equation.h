@@ -39,6 +39,15 @@ struct SpecialCacheRow {
     double tauPower;          // Gaussian: v^m0
 };
 
+// Work of the non-analytic rows within one refresh: powers of |delta - 1| and
+// the distance function with its derivatives, which a row that repeats the
+// constants of the row before it takes over.
+struct DistancePieces {
+    double powBeta, powBeta1, powBeta2, powBeta3;  // |u|^(1/beta), ^(1/beta - 1), ^(1/beta - 2), ^(1/beta - 3)
+    double powSquare, powA1, powA2, powA3;         // (u^2)^a, |u|^(2a - 1), ^(2a - 2), ^(2a - 3)
+    double theta, distance, distanceD, distanceDD, distanceDDD, distanceDT, distanceDDT, distanceT;
+};
+
 // Slot of the pair (tauOrder i, deltaOrder j) in the result cache: i + 4 j.
 inline constexpr int kResultSlots = 16;
 
@@ -67,6 +76,7 @@ struct EvaluationCache {
     // valid after an activation.
     double specialTau;
     bool specialTauValid;
+    DistancePieces distancePieces;
     // The ordinary terms' share of (0, 3) at the last refresh, when the fused
     // pass formed it.
     double ordinaryThirdSum;

@@ -17,10 +17,10 @@ bool IsNonAnalytic(const SpecialTermRow& row) { return std::fabs(row.column[5]) 
 // The tau side of a special row depends on tau alone: the guarded bracket v
 // and the exponent part A_t.  It is kept from one refresh to the next while
 // tau does not change, as along the solver's isotherm.
-void PrepareTauSide(SpecialCacheRow& out, const SpecialTermRow& special, const TermRow& row, double tau,
-                    const SpecialCacheRow* previous, const SpecialTermRow* previousSpecial) {
+void PrepareTauSide(SpecialCacheRow& out, const SpecialRowPlan& plan, const SpecialTermRow& special,
+                    const TermRow& row, double tau, const SpecialCacheRow* previous) {
     const auto& c = special.column;
-    if (IsNonAnalytic(special)) {
+    if (plan.nonAnalytic) {
         double w = 1.0 - tau;
         if (std::fabs(w) < kBracketGuard) w = SignTransfer(kBracketGuard, w);
         const int m = static_cast<int>(row.expExponent);
@@ -28,32 +28,8 @@ void PrepareTauSide(SpecialCacheRow& out, const SpecialTermRow& special, const T
         out.tauBracket = -w;
         return;
     }
-    double v = tau - c[3];
-    if (std::fabs(v) < kBracketGuard) v = kBracketGuard;
-    out.tauBracket = v;
-    // Gaussian rows with the same gamma and exponent share the power of v.
-    const bool shared = previous != nullptr && !IsNonAnalytic(*previousSpecial) &&
-                        previousSpecial->column[3] == c[3] && previousSpecial->column[0] == c[0];
-    const double power = shared ? previous->tauPower : RealPower(v, c[0]);
-    out.tauPower = power;
-    out.tauExpPart = power * c[2];
-}
-
-// Gaussian term n tau^t delta^d exp(c1 (delta - epsilon)^l + c2 (tau - gamma)^m0):
-// brackets below the guard become +1e-10 whatever their sign; no distance
-// factor.  Rows with the same epsilon and l share the power of u.
-void PrepareGaussian(SpecialCacheRow& out, const SpecialTermRow& special, const TermRow& row, double delta,
-                     const SpecialCacheRow* previous, const TermRow* previousRow,
-                     const SpecialTermRow* previousSpecial) {
-    const auto& c = special.column;
-    double u = delta - c[4];
-    if (std::fabs(u) < kBracketGuard) u = kBracketGuard;
-    out.deltaBracket = u;
-    const bool shared = previous != nullptr && !IsNonAnalytic(*previousSpecial) &&
-                        previousSpecial->column[4] == c[4] && previousRow->expExponent == row.expExponent;
-    const double power = shared ? previous->deltaPower : RealPower(u, row.expExponent);
-    out.deltaPower = power;
-    out.deltaExpPart = power * c[1];
+    // A Gaussian row has no distance factor: Psi = 1 with zero derivatives,
+    // set here, with the rest of what stays while tau stays.
     out.distancePower = 1.0;
     out.distancePowerD = 0.0;
     out.distancePowerT = 0.0;
@@ -64,6 +40,27 @@ void PrepareGaussian(SpecialCacheRow& out, const SpecialTermRow& special, const 
     out.distancePowerTTT = 0.0;
     out.distancePowerDTT = 0.0;
     out.distancePowerDDT = 0.0;
+    double v = tau - c[3];
+    if (std::fabs(v) < kBracketGuard) v = kBracketGuard;
+    out.tauBracket = v;
+    // Gaussian rows with the same gamma and exponent share the power of v.
+    const double power = plan.sharesTauPower ? previous->tauPower : RealPower(v, c[0]);
+    out.tauPower = power;
+    out.tauExpPart = power * c[2];
+}
+
+// Gaussian term n tau^t delta^d exp(c1 (delta - epsilon)^l + c2 (tau - gamma)^m0):
+// brackets below the guard become +1e-10 whatever their sign; no distance
+// factor.  Rows with the same epsilon and l share the power of u.
+void PrepareGaussian(SpecialCacheRow& out, const SpecialRowPlan& plan, const SpecialTermRow& special,
+                     const TermRow& row, double delta, const SpecialCacheRow* previous) {
+    const auto& c = special.column;
+    double u = delta - c[4];
+    if (std::fabs(u) < kBracketGuard) u = kBracketGuard;
+    out.deltaBracket = u;
+    const double power = plan.sharesDeltaPower ? previous->deltaPower : RealPower(u, row.expExponent);
+    out.deltaPower = power;
+    out.deltaExpPart = power * c[1];
 }
 
 // Non-analytic term n tau^t delta^d Delta^b exp(-C (delta - 1)^m - D (1 - tau)^m)
@@ -95,14 +92,9 @@ void PrepareGaussian(SpecialCacheRow& out, const SpecialTermRow& special, const 
 // The powers of |u| depend only on beta (1/beta and its shifts) or on a (the
 // shifts of 2a), and Delta and its derivatives only on A, beta, a and B: a row
 // that repeats those constants of the row before it takes them over.
-struct DistancePieces {
-    double powBeta, powBeta1, powBeta2, powBeta3;  // |u|^(1/beta), ^(1/beta - 1), ^(1/beta - 2), ^(1/beta - 3)
-    double powSquare, powA1, powA2, powA3;         // (u^2)^a, |u|^(2a - 1), ^(2a - 2), ^(2a - 3)
-    double theta, distance, distanceD, distanceDD, distanceDDD, distanceDT, distanceDDT, distanceT;
-};
 
-void PrepareNonAnalytic(SpecialCacheRow& out, DistancePieces& pieces, const SpecialTermRow& special,
-                        const TermRow& row, double delta, const SpecialTermRow* previousSpecial) {
+void PrepareNonAnalytic(SpecialCacheRow& out, DistancePieces& pieces, const SpecialRowPlan& plan,
+                        const SpecialTermRow& special, const TermRow& row, double delta) {
     const auto& c = special.column;
     const double b = c[1];
     const double beta = c[2];
@@ -117,11 +109,9 @@ void PrepareNonAnalytic(SpecialCacheRow& out, DistancePieces& pieces, const Spec
     const double absU = std::fabs(u);
     const double s = SignTransfer(1.0, u);
 
-    const bool afterNonAnalytic = previousSpecial != nullptr && IsNonAnalytic(*previousSpecial);
-    const auto& pc = afterNonAnalytic ? previousSpecial->column : c;
-    const bool sameBeta = afterNonAnalytic && pc[2] == beta;
-    const bool sameA = afterNonAnalytic && pc[7] == a;
-    const bool sameDistance = sameBeta && sameA && pc[3] == bigA && pc[6] == bigB;
+    const bool sameBeta = plan.sharesBetaPowers;
+    const bool sameA = plan.sharesAPowers;
+    const bool sameDistance = plan.sharesDistance;
 
     if (!sameBeta) {
         pieces.powBeta = RealPower(absU, 1.0 / beta);
@@ -281,19 +271,18 @@ void PrepareSpecialTerms(ActiveEquation& state, double tau, double delta) {
     const FluidEquation& equation = *state.equation;
     EvaluationCache& cache = state.cache;
     const bool tauSideKept = cache.specialTauValid && cache.specialTau == tau;
-    DistancePieces pieces{};
+    DistancePieces& pieces = cache.distancePieces;
     for (int k = 0; k < equation.specialTermCount; ++k) {
         SpecialCacheRow& out = cache.specialCache[k];
+        const SpecialRowPlan& plan = state.plan->special[k];
         const SpecialTermRow& special = equation.specialTerms[k];
         const TermRow& row = equation.terms[equation.termCount + k];
         const SpecialCacheRow* previous = k > 0 ? &cache.specialCache[k - 1] : nullptr;
-        const SpecialTermRow* previousSpecial = k > 0 ? &equation.specialTerms[k - 1] : nullptr;
-        const TermRow* previousRow = k > 0 ? &equation.terms[equation.termCount + k - 1] : nullptr;
-        if (!tauSideKept) PrepareTauSide(out, special, row, tau, previous, previousSpecial);
-        if (IsNonAnalytic(special)) {
-            PrepareNonAnalytic(out, pieces, special, row, delta, previousSpecial);
+        if (!tauSideKept) PrepareTauSide(out, plan, special, row, tau, previous);
+        if (plan.nonAnalytic) {
+            PrepareNonAnalytic(out, pieces, plan, special, row, delta);
         } else {
-            PrepareGaussian(out, special, row, delta, previous, previousRow, previousSpecial);
+            PrepareGaussian(out, plan, special, row, delta, previous);
         }
     }
     cache.specialTau = tau;

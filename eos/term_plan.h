@@ -34,8 +34,20 @@ struct OrdinaryTermPlan {
     bool plain;             // no exponential factor: G is always 0
 };
 
+// How a special row relates to the row before it, so that the refresh can
+// take over powers with identical operands instead of recomputing them.
+struct SpecialRowPlan {
+    bool nonAnalytic;       // |c5| >= 1e-12
+    bool sharesDeltaPower;  // Gaussian after Gaussian with the same epsilon and l: same u^l
+    bool sharesTauPower;    // Gaussian after Gaussian with the same gamma and m0: same v^m0
+    bool sharesBetaPowers;  // non-analytic after non-analytic with the same beta
+    bool sharesAPowers;     // ... with the same a
+    bool sharesDistance;    // ... with the same A, beta, a and B: the same Delta
+};
+
 struct TermPlan {
     std::array<OrdinaryTermPlan, kTermCapacity> ordinary;
+    std::array<SpecialRowPlan, kTermCapacity> special;
 };
 
 constexpr void BuildTermPlan(TermPlan& plan, const FluidEquation& equation, const ExponentIndex& index) {
@@ -63,6 +75,25 @@ constexpr void BuildTermPlan(TermPlan& plan, const FluidEquation& equation, cons
         p.plain1 = x;
         p.plain2 = x * x + y;
         p.plain3 = x * x * x + 3.0 * x * y + z;
+    }
+    for (int k = 0; k < equation.specialTermCount; ++k) {
+        const auto& c = equation.specialTerms[k].column;
+        SpecialRowPlan& p = plan.special[k];
+        p = SpecialRowPlan{};
+        p.nonAnalytic = (c[5] < 0.0 ? -c[5] : c[5]) >= 1e-12;
+        if (k == 0) continue;
+        const auto& before = equation.specialTerms[k - 1].column;
+        const bool previousNonAnalytic = (before[5] < 0.0 ? -before[5] : before[5]) >= 1e-12;
+        if (!p.nonAnalytic && !previousNonAnalytic) {
+            p.sharesDeltaPower = before[4] == c[4] && equation.terms[equation.termCount + k - 1].expExponent ==
+                                                         equation.terms[equation.termCount + k].expExponent;
+            p.sharesTauPower = before[3] == c[3] && before[0] == c[0];
+        }
+        if (p.nonAnalytic && previousNonAnalytic) {
+            p.sharesBetaPowers = before[2] == c[2];
+            p.sharesAPowers = before[7] == c[7];
+            p.sharesDistance = p.sharesBetaPowers && p.sharesAPowers && before[3] == c[3] && before[6] == c[6];
+        }
     }
 }
 
