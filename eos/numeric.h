@@ -3,6 +3,14 @@
 
 #include <cmath>
 
+// For the few small helpers of the evaluator's inner loops, which must be
+// inlined whatever the optimisation level.
+#if defined(__GNUC__) || defined(__clang__)
+#define QUANEL_ALWAYS_INLINE [[gnu::always_inline]] inline
+#else
+#define QUANEL_ALWAYS_INLINE inline
+#endif
+
 namespace quanel {
 
 // x raised to the real power y, with the standard library's semantics: a

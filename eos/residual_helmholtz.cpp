@@ -63,38 +63,75 @@ void RefreshDeltaTables(ActiveEquation& state, double delta) {
 // their sum, alpha_r of the ordinary terms.  The exponents are formed in one
 // pass and the exponentials taken in a loop of their own, which keeps the
 // loop around exp free of other live values.
+// Ordinary term values n * exp(d ln delta + t ln tau - gamma delta^l).  The
+// exponents are formed in one pass, which also finds their smallest and
+// largest; when all lie inside the window (-200, 100), as at every liquid
+// state, the exponentials run in a loop with nothing else to test, otherwise
+// every term is tested for the cut.  A NaN exponent fails the window through
+// the probe sum.  Returns alpha_r of the ordinary terms when asked to (the
+// fused pass forms it itself).
+// value[k] = n_k exp(value[k]), in a loop of its own that keeps nothing in
+// the registers that exp may overwrite: the coefficient is read after the
+// call.
+[[gnu::noinline]] void ScaledExponentials(double* value, const OrdinaryTermPlan* plan, int count) {
+    for (int k = 0; k < count; ++k) {
+        const double exponential = std::exp(value[k]);
+        __asm__ __volatile__("" : : : "memory");
+        value[k] = plan[k].coefficient * exponential;
+    }
+}
+
+template <bool kSum>
 double ValueOrdinaryTerms(ActiveEquation& state) {
     EvaluationCache& cache = state.cache;
     const int count = state.equation->termCount;
     const OrdinaryTermPlan* plan = state.plan->ordinary.data();
     double* value = cache.termValue.data();
-    bool inside[kTermCapacity];
+    double lowest = kExponentCeiling;
+    double highest = kExponentFloor;
+    double probe = 0.0;
     for (int k = 0; k < count; ++k) {
         const double x = cache.deltaLogPower[plan[k].deltaIndex] + cache.tauLogPower[plan[k].tauIndex] -
                          cache.expArgument[plan[k].expPairIndex];
         value[k] = x;
-        inside[k] = x > kExponentFloor && x < kExponentCeiling;
+        lowest = x < lowest ? x : lowest;
+        highest = x > highest ? x : highest;
+        probe += x;
     }
-    for (int k = 0; k < count; ++k) value[k] = inside[k] ? plan[k].coefficient * std::exp(value[k]) : 0.0;
+    if (probe == probe && lowest > kExponentFloor && highest < kExponentCeiling) {
+        ScaledExponentials(value, plan, count);
+    } else {
+        for (int k = 0; k < count; ++k) {
+            const double x = value[k];
+            value[k] = (x > kExponentFloor && x < kExponentCeiling) ? plan[k].coefficient * std::exp(x) : 0.0;
+        }
+    }
     double alphaR = 0.0;
-    for (int k = 0; k < count; ++k) alphaR += value[k];
+    if (kSum) {
+        for (int k = 0; k < count; ++k) alphaR += value[k];
+    }
     return alphaR;
 }
 
-bool IsSamePoint(const EvaluationCache& cache, double tau, double delta) {
+QUANEL_ALWAYS_INLINE bool IsSamePoint(const EvaluationCache& cache, double tau, double delta) {
     return std::fabs(tau - cache.lastTau) < kSameTau && std::fabs(delta - cache.lastDelta) < kSameDelta;
 }
 
 // A new point: clear the marks, refresh what moved, prepare the special terms
 // and value every term.  alpha_r goes to slot (0, 0).
-void Refresh(ActiveEquation& state, double tau, double delta) {
+void RefreshTables(ActiveEquation& state, double tau, double delta) {
     EvaluationCache& cache = state.cache;
     cache.resultValid.reset();
     cache.ordinaryThirdReady = false;
     if (std::fabs(tau - cache.lastTau) > kSameTau) RefreshTauTable(state, tau);
     if (std::fabs(delta - cache.lastDelta) > kSameDelta) RefreshDeltaTables(state, delta);
     PrepareSpecialTerms(state, tau, delta);
-    double alphaR = ValueOrdinaryTerms(state);
+}
+
+void Refresh(ActiveEquation& state, double tau, double delta) {
+    EvaluationCache& cache = state.cache;
+    RefreshTables(state, tau, delta);
+    double alphaR = ValueOrdinaryTerms<true>(state);
     alphaR = AddSpecialTermValues(state, alphaR);
     cache.resultCache[0] = alphaR;
     cache.resultValid[0] = true;
@@ -249,7 +286,7 @@ struct OrdinaryDeltaParts {
 };
 
 template <bool kThird>
-OrdinaryDeltaParts OrdinaryDeltaContributions(const OrdinaryTermPlan& p, double e, double g) {
+QUANEL_ALWAYS_INLINE OrdinaryDeltaParts OrdinaryDeltaContributions(const OrdinaryTermPlan& p, double e, double g) {
     if (e == 0.0) return {0.0, 0.0, 0.0};
     if (p.plain) return {e * p.plain1, e * p.plain2, kThird ? e * p.plain3 : 0.0};
     const double x = p.d - p.l * g;
@@ -271,13 +308,17 @@ DeltaSums FusedDeltaSums(ActiveEquation& state, double delta) {
     const FluidEquation& equation = *state.equation;
     const OrdinaryTermPlan* plan = state.plan->ordinary.data();
     DeltaSums sums{0.0, 0.0, 0.0};
+    double alphaR = 0.0;
     for (int k = 0; k < equation.termCount; ++k) {
-        const OrdinaryDeltaParts parts =
-            OrdinaryDeltaContributions<true>(plan[k], cache.termValue[k], cache.expArgument[plan[k].expPairIndex]);
+        const double e = cache.termValue[k];
+        alphaR += e;
+        const OrdinaryDeltaParts parts = OrdinaryDeltaContributions<true>(plan[k], e, cache.expArgument[plan[k].expPairIndex]);
         sums.s1 += parts.first;
         sums.s2 += parts.second;
         sums.s3 += parts.third;
     }
+    cache.resultCache[0] = AddSpecialTermValues(state, alphaR);
+    cache.resultValid[0] = true;
     cache.ordinaryThirdSum = sums.s3;
     cache.ordinaryThirdReady = true;
     if (!kThird) sums.s3 = 0.0;
@@ -331,7 +372,8 @@ DeltaSums ResidualDeltaSums(ActiveEquation& state, double tau, double delta, int
         return {s1, s2, third ? ResidualHelmholtz(state, 0, 3, tau, delta) : 0.0};
     }
 
-    Refresh(state, tau, delta);
+    RefreshTables(state, tau, delta);
+    (void)ValueOrdinaryTerms<false>(state);
     const DeltaSums sums = third ? FusedDeltaSums<true>(state, delta) : FusedDeltaSums<false>(state, delta);
     cache.resultCache[4] = sums.s1;
     cache.resultValid[4] = true;
