@@ -76,7 +76,8 @@ std::uint64_t Bits(double x) {
 }
 
 [[noreturn]] void Fail(const char* what, const Arguments& a, double density) {
-    std::fprintf(stderr, "%s: T %.17g K, P %.17g kPa, fluidCode 0x%08x, variantFlag 0x%08x, earlier selection %u -> %.17g\n",
+    std::fprintf(stderr,
+                 "%s: T %.17g K, P %.17g kPa, fluidCode 0x%08x, variantFlag 0x%08x, earlier selection %u -> %.17g\n",
                  what, a.temperature, a.pressure, static_cast<unsigned>(a.fluidCode),
                  static_cast<unsigned>(a.variantFlag), a.earlierIndex, density);
     std::abort();
@@ -101,7 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (!std::isnan(d) && !(std::isfinite(d) && d >= 0.0)) Fail("neither NaN nor a finite density >= 0", a, d);
     const bool validInput = std::isfinite(a.temperature) && a.temperature > 0.0 && std::isfinite(a.pressure);
-    if ((selection == nullptr || !validInput) && !std::isnan(d)) Fail("a density without equation or valid input", a, d);
+    if ((selection == nullptr || !validInput) && !std::isnan(d))
+        Fail("a density without equation or valid input", a, d);
     if (selection != nullptr && validInput && std::fabs(a.pressure) < 1e-16 && d != 0.0) {
         Fail("not 0 at zero pressure", a, d);
     }

@@ -6,8 +6,9 @@
 //
 // Exits with status 1 when the shape the table relies on does not hold on a
 // sweep of the record's range (temperatures from its minimum to its maximum,
-// pressures log-spaced from 1e-3 kPa to its maximum): NaN only below Tc, and
-// there only for the pressures from 1e-3 kPa up to a limit.
+// pressures log-spaced from 1e-3 kPa to its maximum): for positive pressures
+// NaN only below Tc, and there only from 1e-3 kPa up to a limit; at and above
+// Tc NaN for every pressure of -1e-16 kPa and below.
 #include <cmath>
 #include <cstdio>
 #include <iterator>
@@ -57,6 +58,16 @@ bool ShapeHolds(Probe& probe) {
                 holds = false;
             }
             rootSeen = rootSeen || !noRoot;
+        }
+        if (t < e.criticalTemperature) continue;
+        for (int j = -2; j <= 50; ++j) {
+            const double p = j == -2   ? -1e-16
+                             : j == -1 ? -1e-8
+                                       : -kLowestPressure * std::pow(e.maxPressure / kLowestPressure, j / 50.0);
+            if (!probe.NoRoot(t, p)) {
+                std::fprintf(stderr, "%s: a root at T %.17g K, P %.17g kPa at or above Tc\n", probe.record.name, t, p);
+                holds = false;
+            }
         }
     }
     return holds;
