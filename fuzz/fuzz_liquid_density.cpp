@@ -102,8 +102,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (!std::isnan(d) && !(std::isfinite(d) && d >= 0.0)) Fail("neither NaN nor a finite density >= 0", a, d);
     const bool validInput = std::isfinite(a.temperature) && a.temperature > 0.0 && std::isfinite(a.pressure);
-    if ((selection == nullptr || !validInput) && !std::isnan(d))
+    if ((selection == nullptr || !validInput) && !std::isnan(d)) {
         Fail("a density without equation or valid input", a, d);
+    }
     if (selection != nullptr && validInput && std::fabs(a.pressure) < 1e-16 && d != 0.0) {
         Fail("not 0 at zero pressure", a, d);
     }

@@ -2,7 +2,8 @@
 // liquid root, as the README's table: the temperature from which the lowest
 // swept pressure (1e-3 kPa) has no liquid root, the pressure below which
 // there is none at a few reduced temperatures, and the most negative pressure
-// the liquid takes at the minimum temperature.
+// the liquid takes at the minimum temperature; each limit is compared with the
+// lowest pressure of the equation's liquid branch.
 //
 // Exits with status 1 when the shape the table relies on does not hold on a
 // sweep of the record's range (temperatures from its minimum to its maximum,
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "eos/pressure.h"
 #include "interface/entry.h"
 #include "sweep_grid.h"
 #include "test_support.h"
@@ -42,6 +44,36 @@ double Boundary(double bad, double good, NoRootAt noRootAt) {
         (noRootAt(mid) ? bad : good) = mid;
     }
     return good;
+}
+
+// The lowest pressure of the equation's liquid branch at t: walking down in
+// density from 3.5 Dc in steps of 0.02 %, the pressure at the last density
+// before dP/drho stops being positive (or at Dc).  An independent account of
+// where the liquid root ends.
+double LiquidSpinodalPressure(ActiveEquation& state, double t) {
+    const double dc = state.equation->criticalDensity;
+    double rho = 3.5 * dc;
+    while (rho > dc) {
+        const double next = rho * (1.0 - 2e-4);
+        if (!(PressureDensityDerivative(state, t, next) > 0.0)) break;
+        rho = next;
+    }
+    return Pressure(state, t, rho);
+}
+
+// One cell: the pressure below which a call gives NaN (none when it gives a
+// density at 1e-3 kPa); where that is not the liquid branch's lowest
+// pressure to 0.1 %, the latter in brackets.
+void PrintCell(double noRootBelow, bool none, double spinodal) {
+    const bool agrees = none ? spinodal <= kLowestPressure
+                             : std::fabs(noRootBelow - spinodal) <= 1e-3 * std::fabs(spinodal);
+    if (none) {
+        std::printf(" none");
+    } else {
+        std::printf(" %.4g", noRootBelow);
+    }
+    if (!agrees) std::printf(" (liquid branch to %.4g)", spinodal);
+    std::printf(" |");
 }
 
 // Checks the shape on the sweep; prints what breaks it.
@@ -100,14 +132,13 @@ int main() {
         } else {
             std::printf("%.5g |", Boundary(Below(tc), e.minTemperature, noRootAtLowest));
         }
+        auto oracle = Activated(e);
         for (double red : reduced) {
             const double t = red * tc;
             const auto noRootAt = [&](double p) { return probe.NoRoot(t, p); };
-            if (!noRootAt(kLowestPressure)) {
-                std::printf(" none |");
-            } else {
-                std::printf(" %.4g |", Boundary(kLowestPressure, e.maxPressure, noRootAt));
-            }
+            const bool none = !noRootAt(kLowestPressure);
+            PrintCell(none ? 0.0 : Boundary(kLowestPressure, e.maxPressure, noRootAt), none,
+                      LiquidSpinodalPressure(*oracle, t));
         }
         // Liquid under tension: the pressures from 0 down to the most negative
         // one with a root.
@@ -115,11 +146,8 @@ int main() {
         const auto noRootAt = [&](double p) { return probe.NoRoot(t, p); };
         double bad = -1.0;
         while (!noRootAt(bad) && bad > -1e12) bad *= 2.0;
-        if (noRootAt(bad)) {
-            std::printf(" %.4g |\n", Boundary(bad, 0.0, noRootAt));
-        } else {
-            std::printf(" none above -1e12 |\n");
-        }
+        PrintCell(Boundary(bad, 0.0, noRootAt), false, LiquidSpinodalPressure(*oracle, t));
+        std::printf("\n");
     }
     return holds ? 0 : 1;
 }
