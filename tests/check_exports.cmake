@@ -11,8 +11,13 @@ foreach(line IN LISTS lines)
   # Lines read "address type name"; absolute version-definition symbols are
   # not code.
   if(line MATCHES "^[0-9a-fA-F]* *([A-Za-z]) (.+)$")
-    if(NOT CMAKE_MATCH_1 STREQUAL "A")
-      list(APPEND exported "${CMAKE_MATCH_2}")
+    set(type "${CMAKE_MATCH_1}")
+    set(name "${CMAKE_MATCH_2}")
+    # An instrumented build also exports its coverage sections' bounds and
+    # the type information of the function's type.
+    if(INSTRUMENTED AND name MATCHES "^(__start___sancov_|__stop___sancov_|_ZT[IS]FdddjjE$)")
+    elseif(NOT type STREQUAL "A")
+      list(APPEND exported "${name}")
     endif()
   endif()
 endforeach()

@@ -135,7 +135,8 @@ FluidEquation SingleTermEquation(const TermRow* row) {
 
 TEST(ResidualHelmholtz, TermWithoutExponentialIgnoresGamma) {
     const TermRow row[] = {{0.7, 1.5, 2.0, 0.0, 3.0}};
-    auto state = Activated(SingleTermEquation(row));
+    const FluidEquation equation = SingleTermEquation(row);  // the working state keeps a pointer to it
+    auto state = Activated(equation);
     const double tau = 1.3;
     const double delta = 0.9;
     const double expected = 0.7 * std::pow(tau, 1.5) * delta * delta;
@@ -153,8 +154,9 @@ TEST(ResidualHelmholtz, TermOutsideTheExponentWindowContributesNothing) {
         double lnTau;
         bool inside;
     };
+    const FluidEquation equation = SingleTermEquation(row);
     for (const Case c : {Case{9.9, true}, Case{10.05, false}, Case{-19.9, true}, Case{-20.05, false}}) {
-        auto state = Activated(SingleTermEquation(row));
+        auto state = Activated(equation);
         const double tau = std::exp(c.lnTau);  // x = 10 ln(tau)
         EXPECT_EQ(ResidualHelmholtz(*state, 0, 0, tau, 1.0) != 0.0, c.inside) << c.lnTau;
         if (!c.inside) {

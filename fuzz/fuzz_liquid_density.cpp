@@ -1,0 +1,124 @@
+// libFuzzer target: any 25 bytes as one call of the library.
+//
+//   bytes  0..7   temperature, the raw bits of a double (NaN payloads,
+//                 infinities, subnormals, huge and negative values all occur)
+//   bytes  8..15  pressure, likewise
+//   bytes 16..19  fluidCode, all four bytes of the slot
+//   bytes 20..23  variantFlag, all four bytes of the slot
+//   byte  24      the selection left by earlier calls: 0 none, 1 to 11 a
+//                 record (taken modulo 12)
+// in the machine's byte order; shorter inputs are padded with zero bytes.
+//
+// Aborts when a call breaks what the library promises: a result that is
+// neither NaN nor a finite density of at least 0; anything but 0 at
+// |P| < 1e-16 kPa and a valid temperature; anything but NaN for invalid
+// input or without an equation; more work than 9 start-value evaluations and
+// 40 + 40 iterations; different bits from a repeated call or from the
+// exported function.  The sanitizers the target is built with report the rest.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "fluids/catalogue.h"
+#include "interface/entry.h"
+#include "quanel.h"
+
+namespace {
+
+using quanel::FluidEquation;
+
+constexpr std::size_t kInputSize = 25;
+
+const FluidEquation* const kEarlierSelection[12] = {
+    nullptr,
+    &quanel::CarbonDioxideReference,
+    &quanel::CarbonDioxideGerg,
+    &quanel::NitrogenReference,
+    &quanel::NitrogenGerg,
+    &quanel::HydrogenReference,
+    &quanel::HydrogenGerg,
+    &quanel::OxygenReference,
+    &quanel::OxygenGerg,
+    &quanel::ArgonReference,
+    &quanel::ArgonGerg,
+    &quanel::NitrousOxide,
+};
+
+struct Arguments {
+    double temperature;
+    double pressure;
+    std::uint32_t fluidCode;
+    std::uint32_t variantFlag;
+    unsigned earlierIndex;  // into kEarlierSelection
+    const FluidEquation* earlier;
+};
+
+Arguments Decode(const std::uint8_t* data, std::size_t size) {
+    std::uint8_t bytes[kInputSize] = {};
+    std::memcpy(bytes, data, size < kInputSize ? size : kInputSize);
+    Arguments a{};
+    std::memcpy(&a.temperature, bytes, 8);
+    std::memcpy(&a.pressure, bytes + 8, 8);
+    std::memcpy(&a.fluidCode, bytes + 16, 4);
+    std::memcpy(&a.variantFlag, bytes + 20, 4);
+    a.earlierIndex = bytes[24] % 12u;
+    a.earlier = kEarlierSelection[a.earlierIndex];
+    return a;
+}
+
+std::uint64_t Bits(double x) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &x, sizeof x);
+    return bits;
+}
+
+[[noreturn]] void Fail(const char* what, const Arguments& a, double density) {
+    std::fprintf(stderr,
+                 "%s: T %.17g K, P %.17g kPa, fluidCode 0x%08x, variantFlag 0x%08x, earlier selection %u -> %.17g\n",
+                 what, a.temperature, a.pressure, static_cast<unsigned>(a.fluidCode),
+                 static_cast<unsigned>(a.variantFlag), a.earlierIndex, density);
+    std::abort();
+}
+
+// One working state for all inputs, as a host thread keeps one.
+quanel::ActiveEquation gState{};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const Arguments a = Decode(data, size);
+    const FluidEquation* selection = a.earlier;
+    gState.solverCounts = {};
+    const quanel::CallResult result =
+        quanel::LiquidDensityCall(selection, gState, a.temperature, a.pressure, a.fluidCode, a.variantFlag);
+    const double d = result.density;
+
+    const quanel::SolverCounts counts = gState.solverCounts;
+    if (counts.startEvaluations > 9 || counts.liquidIterations > 40 || counts.vapourIterations > 40) {
+        Fail("work above the solver's bounds", a, d);
+    }
+    if (!std::isnan(d) && !(std::isfinite(d) && d >= 0.0)) Fail("neither NaN nor a finite density >= 0", a, d);
+    const bool validInput = std::isfinite(a.temperature) && a.temperature > 0.0 && std::isfinite(a.pressure);
+    if ((selection == nullptr || !validInput) && !std::isnan(d)) {
+        Fail("a density without equation or valid input", a, d);
+    }
+    if (selection != nullptr && validInput && std::fabs(a.pressure) < 1e-16 && d != 0.0) {
+        Fail("not 0 at zero pressure", a, d);
+    }
+
+    const FluidEquation* again = a.earlier;
+    const double repeated =
+        quanel::LiquidDensityCall(again, gState, a.temperature, a.pressure, a.fluidCode, a.variantFlag).density;
+    if (Bits(repeated) != Bits(d) || again != selection) Fail("a repeated call differs", a, repeated);
+
+    // The exported function's own selection is whatever earlier inputs left;
+    // a code of 0 to 5 makes it irrelevant.
+    if ((a.fluidCode & 0xFFu) <= 5u) {
+        const double exported = QuanelLiquidDensity(a.temperature, a.pressure, a.fluidCode, a.variantFlag);
+        if (Bits(exported) != Bits(d)) Fail("the exported function differs", a, exported);
+    }
+    return 0;
+}

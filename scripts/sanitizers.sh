@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Sanitizer builds with clang (needs clang and libclang-rt-14-dev):
+#   build-asan/  every test under AddressSanitizer + UndefinedBehaviorSanitizer
+#                (but the allocation count, the Python package and the
+#                installed package), with the fuzzer (scripts/fuzz.sh runs it)
+#                and its seed corpus;
+#   build-tsan/  the threaded tests under ThreadSanitizer.
+# Any sanitizer report fails the run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc 2>/dev/null || echo 2)
+export ASAN_OPTIONS=strict_string_checks=1:detect_stack_use_after_return=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export TSAN_OPTIONS=halt_on_error=1
+
+CC=clang CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DQUANEL_SANITIZE=address,undefined -DQUANEL_BUILD_FUZZER=ON -DQUANEL_BUILD_BENCHMARKS=OFF -DQUANEL_INSTALL=OFF
+cmake --build build-asan -j "$jobs"
+ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+CC=clang CXX=clang++ cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DQUANEL_SANITIZE=thread -DQUANEL_BUILD_TOOLS=OFF -DQUANEL_BUILD_BENCHMARKS=OFF -DQUANEL_INSTALL=OFF
+cmake --build build-tsan -j "$jobs" --target quanel_tests
+ctest --test-dir build-tsan --output-on-failure -R '^Threads\.'
