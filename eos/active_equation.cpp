@@ -31,18 +31,16 @@ void ActivateEquation(ActiveEquation& state, const FluidEquation& equation, std:
     }
 
     // Invalidate the evaluation cache: the evaluator only works at delta above
-    // 1e-10, so a lastDelta of 0 never counts as the same point and the first
-    // evaluation refreshes every table.  Rows beyond the record's counts are
-    // never read, so only the rows in use are cleared.
+    // 1e-10, so a lastDelta of 0 never counts as the same point, and the first
+    // evaluation rewrites the term values and the delta tables before it reads
+    // them.  The tau table is rewritten only for a tau more than 1e-12 away
+    // from lastTau = 0, so a first evaluation at a smaller tau reads it: its
+    // rows in use start at 0.  Rows beyond the counts are never read.
     EvaluationCache& cache = state.cache;
     cache.lastDelta = 0.0;
     cache.lastTau = 0.0;
     cache.specialTauValid = false;
-    const int rows = equation.termCount + equation.specialTermCount;
-    for (int r = 0; r < rows; ++r) cache.termValue[r] = 0.0;
     for (int r = 0; r < state.index->tauExponentCount; ++r) cache.tauLogPower[r] = 0.0;
-    for (int r = 0; r < state.index->deltaExponentCount; ++r) cache.deltaLogPower[r] = 0.0;
-    for (int r = 0; r < state.index->expPairCount; ++r) cache.expArgument[r] = 0.0;
 
     state.minTemperature = equation.minTemperature;
     state.maxTemperature = equation.maxTemperature;

@@ -52,7 +52,9 @@ struct DistancePieces {
 inline constexpr int kResultSlots = 16;
 
 struct EvaluationCache {
-    // Reset by activation.
+    // Activation resets lastTau, lastDelta and the tau table's rows in use;
+    // the first evaluation after it rewrites the other three tables before
+    // reading them.
     double lastTau;    // tau of the last tau-table refresh
     double lastDelta;  // delta of the last delta-table refresh
     std::array<double, kTermCapacity> termValue;      // value of term k

@@ -359,9 +359,10 @@ SpecialDeltaParts SpecialTermDeltaContributions(const ActiveEquation& state, int
     const FluidEquation& equation = *state.equation;
     const double e = state.cache.termValue[equation.termCount + k];
     if (e == 0.0) return {0.0, 0.0, 0.0};
-    if (state.noNonAnalyticTerms != 0) {
-        // Without the distance factor every R is 0, and adding a zero changes
-        // no sum: the same contributions in fewer operations.
+    if (state.noNonAnalyticTerms != 0 || !state.plan->special[k].nonAnalytic) {
+        // Without the distance factor, or in a Gaussian row (whose Psi is 1
+        // with zero derivatives), every R is 0, and adding a zero changes no
+        // sum: the same contributions in fewer operations.
         const TermRow& row = equation.terms[equation.termCount + k];
         const SpecialCacheRow& p = state.cache.specialCache[k];
         const double d = row.deltaExponent;
