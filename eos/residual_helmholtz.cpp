@@ -59,17 +59,6 @@ void RefreshDeltaTables(ActiveEquation& state, double delta) {
     }
 }
 
-// Ordinary term values n * exp(d ln delta + t ln tau - gamma delta^l) and
-// their sum, alpha_r of the ordinary terms.  The exponents are formed in one
-// pass and the exponentials taken in a loop of their own, which keeps the
-// loop around exp free of other live values.
-// Ordinary term values n * exp(d ln delta + t ln tau - gamma delta^l).  The
-// exponents are formed in one pass, which also finds their smallest and
-// largest; when all lie inside the window (-200, 100), as at every liquid
-// state, the exponentials run in a loop with nothing else to test, otherwise
-// every term is tested for the cut.  A NaN exponent fails the window through
-// the probe sum.  Returns alpha_r of the ordinary terms when asked to (the
-// fused pass forms it itself).
 // value[k] = n_k exp(value[k]), in a loop of its own that keeps nothing in
 // the registers that exp may overwrite: the coefficient is read after the
 // call.
@@ -81,6 +70,13 @@ void RefreshDeltaTables(ActiveEquation& state, double delta) {
     }
 }
 
+// Ordinary term values n * exp(d ln delta + t ln tau - gamma delta^l).  The
+// exponents are formed in one pass, which also finds their smallest and
+// largest; when all lie inside the window (-200, 100), as at every liquid
+// state, the exponentials run in a loop with nothing else to test, otherwise
+// every term is tested for the cut.  A NaN exponent fails the window through
+// the probe sum.  Returns alpha_r of the ordinary terms when asked to (the
+// fused pass forms it itself).
 template <bool kSum>
 double ValueOrdinaryTerms(ActiveEquation& state) {
     EvaluationCache& cache = state.cache;
@@ -117,8 +113,8 @@ QUANEL_ALWAYS_INLINE bool IsSamePoint(const EvaluationCache& cache, double tau, 
     return std::fabs(tau - cache.lastTau) < kSameTau && std::fabs(delta - cache.lastDelta) < kSameDelta;
 }
 
-// A new point: clear the marks, refresh what moved, prepare the special terms
-// and value every term.  alpha_r goes to slot (0, 0).
+// A new point: clear the marks, refresh the tables that moved and prepare the
+// special terms.
 void RefreshTables(ActiveEquation& state, double tau, double delta) {
     EvaluationCache& cache = state.cache;
     cache.resultValid.reset();
@@ -128,6 +124,8 @@ void RefreshTables(ActiveEquation& state, double tau, double delta) {
     PrepareSpecialTerms(state, tau, delta);
 }
 
+// A new point for the general evaluator: the tables, then every term's value;
+// alpha_r goes to slot (0, 0).
 void Refresh(ActiveEquation& state, double tau, double delta) {
     EvaluationCache& cache = state.cache;
     RefreshTables(state, tau, delta);
@@ -285,16 +283,13 @@ struct OrdinaryDeltaParts {
     double first, second, third;
 };
 
-template <bool kThird>
 QUANEL_ALWAYS_INLINE OrdinaryDeltaParts OrdinaryDeltaContributions(const OrdinaryTermPlan& p, double e, double g) {
     if (e == 0.0) return {0.0, 0.0, 0.0};
-    if (p.plain) return {e * p.plain1, e * p.plain2, kThird ? e * p.plain3 : 0.0};
+    if (p.plain) return {e * p.plain1, e * p.plain2, e * p.plain3};
     const double x = p.d - p.l * g;
     const double y = p.negativeD - p.ll1 * g;
-    const double second = e * (x * x + y);
-    if (!kThird) return {e * x, second, 0.0};
     const double z = p.twoD - p.ll12 * g;
-    return {e * x, second, e * (x * x * x + 3.0 * x * y + z)};
+    return {e * x, e * (x * x + y), e * (x * x * x + 3.0 * x * y + z)};
 }
 
 // The ordinary terms' share of the third pair does not depend on the delta of
@@ -312,7 +307,7 @@ DeltaSums FusedDeltaSums(ActiveEquation& state, double delta) {
     for (int k = 0; k < equation.termCount; ++k) {
         const double e = cache.termValue[k];
         alphaR += e;
-        const OrdinaryDeltaParts parts = OrdinaryDeltaContributions<true>(plan[k], e, cache.expArgument[plan[k].expPairIndex]);
+        const OrdinaryDeltaParts parts = OrdinaryDeltaContributions(plan[k], e, cache.expArgument[plan[k].expPairIndex]);
         sums.s1 += parts.first;
         sums.s2 += parts.second;
         sums.s3 += parts.third;
@@ -341,7 +336,7 @@ double FusedThirdDeltaSum(const ActiveEquation& state, double delta) {
         sum = cache.ordinaryThirdSum;
     } else {
         for (int k = 0; k < equation.termCount; ++k) {
-            sum += OrdinaryDeltaContributions<true>(plan[k], cache.termValue[k],
+            sum += OrdinaryDeltaContributions(plan[k], cache.termValue[k],
                                                     cache.expArgument[plan[k].expPairIndex])
                        .third;
         }
