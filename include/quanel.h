@@ -55,7 +55,13 @@
  * Threads: calls may run concurrently from any number of threads.  Each
  * thread computes in a working state of its own; only the selection of the
  * equation is shared, so a fluid code above 5 reuses the equation selected
- * last by any thread.
+ * last by any thread.  (On Windows the runtime allocates a thread's working
+ * state on the thread's first call.)
+ *
+ * Floating-point environment: a call computes with all exceptions masked and
+ * round-to-nearest and restores the caller's environment on return (control
+ * words, MXCSR and exception flags as they were), so a host that unmasks
+ * exceptions never traps inside the library and sees none of its flags.
  */
 #ifndef QUANEL_H
 #define QUANEL_H
