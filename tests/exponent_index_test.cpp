@@ -95,7 +95,8 @@ TEST(ExponentIndex, ToleranceOfSameExponent) {
 }
 
 // Activation uses the catalogue's indexes and term plans built at compile
-// time; they equal what a build at run time gives.
+// time; they equal what a build at run time gives and hold the records' own
+// values.
 TEST(ExponentIndex, PrebuiltIndexesEqualARunTimeBuild) {
     for (const NamedRecord& r : AllRecords()) {
         const FluidEquation& e = *r.record;
@@ -117,6 +118,29 @@ TEST(ExponentIndex, PrebuiltIndexesEqualARunTimeBuild) {
             EXPECT_EQ(pre.tauIndex[k], built.tauIndex[k]) << r.name << " term " << k + 1;
             EXPECT_EQ(pre.deltaIndex[k], built.deltaIndex[k]) << r.name << " term " << k + 1;
             EXPECT_EQ(pre.expPairIndex[k], built.expPairIndex[k]) << r.name << " term " << k + 1;
+        }
+        // The term plan holds each ordinary term's own constants, and its
+        // constant derivative factors where the term has no exponential.
+        TermPlan plan{};
+        BuildTermPlan(plan, e, built);
+        ASSERT_NE(state->plan, &state->builtPlan) << r.name;
+        for (int k = 0; k < e.termCount; ++k) {
+            const OrdinaryTermPlan& p = state->plan->ordinary[k];
+            const TermRow& row = e.terms[k];
+            EXPECT_EQ(p.coefficient, row.coefficient) << r.name << " term " << k + 1;
+            EXPECT_EQ(p.d, row.deltaExponent);
+            EXPECT_EQ(p.l, row.expExponent);
+            EXPECT_EQ(p.plain, row.expExponent == 0.0) << r.name << " term " << k + 1;
+            EXPECT_EQ(p.tauIndex, built.tauIndex[k]);
+            EXPECT_EQ(p.ll12, plan.ordinary[k].ll12);
+            if (p.plain) {
+                EXPECT_EQ(p.plain1, row.deltaExponent);
+                EXPECT_EQ(p.plain2, row.deltaExponent * row.deltaExponent - row.deltaExponent);
+            }
+        }
+        for (int k = 0; k < e.specialTermCount; ++k) {
+            EXPECT_EQ(state->plan->special[k].nonAnalytic, e.specialTerms[k].column[5] != 0.0) << r.name;
+            EXPECT_EQ(state->plan->special[k].sharesDeltaPower, plan.special[k].sharesDeltaPower) << r.name;
         }
     }
 }
