@@ -11,7 +11,6 @@ namespace {
 constexpr double kDeltaGuard = 1e-10;       // evaluate only above this delta
 constexpr double kSameTau = 1e-12;          // tau moves below this: same point
 constexpr double kSameDelta = 1e-16;        // delta moves below this: same point
-constexpr double kIntegerExponent = 1e-20;  // l this close to 0..4: no pow needed
 constexpr double kNegligibleValue = 1e-20;  // (1, 1) skips ordinary terms this small
 constexpr double kExponentFloor = -200.0;   // a term's exponent outside (floor, ceiling)
 constexpr double kExponentCeiling = 100.0;  //   cuts the term to 0
@@ -27,7 +26,8 @@ void RefreshTauTable(ActiveEquation& state, double tau) {
 }
 
 // Delta tables: d * ln(delta) for every distinct delta exponent and
-// gamma * delta^l for every distinct (l, gamma); delta^1..4 from products.
+// gamma * delta^l for every distinct (l, gamma): 0 for l = 0, delta^1..4 from
+// products (l within 1e-20 of a whole number up to 4), else the real power.
 void RefreshDeltaTables(ActiveEquation& state, double delta) {
     EvaluationCache& cache = state.cache;
     cache.lnDelta = std::log(delta);
@@ -42,18 +42,25 @@ void RefreshDeltaTables(ActiveEquation& state, double delta) {
         const double l = state.index->expPairs[r].exponent;
         const double gamma = state.index->expPairs[r].coefficient;
         double argument;
-        if (std::fabs(l) < kIntegerExponent) {
-            argument = 0.0;
-        } else if (std::fabs(l - 1.0) < kIntegerExponent) {
-            argument = gamma * delta;
-        } else if (std::fabs(l - 2.0) < kIntegerExponent) {
-            argument = cache.delta2 * gamma;
-        } else if (std::fabs(l - 3.0) < kIntegerExponent) {
-            argument = cache.delta3 * gamma;
-        } else if (std::fabs(l - 4.0) < kIntegerExponent) {
-            argument = cache.delta4 * gamma;
-        } else {
-            argument = RealPower(delta, l) * gamma;
+        switch (state.plan->expArgumentForm[r]) {
+            case ExpArgumentForm::kZero:
+                argument = 0.0;
+                break;
+            case ExpArgumentForm::kDelta:
+                argument = gamma * delta;
+                break;
+            case ExpArgumentForm::kSquare:
+                argument = cache.delta2 * gamma;
+                break;
+            case ExpArgumentForm::kCube:
+                argument = cache.delta3 * gamma;
+                break;
+            case ExpArgumentForm::kFourth:
+                argument = cache.delta4 * gamma;
+                break;
+            default:
+                argument = RealPower(delta, l) * gamma;
+                break;
         }
         cache.expArgument[r] = argument;
     }

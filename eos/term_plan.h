@@ -45,9 +45,15 @@ struct SpecialRowPlan {
     bool sharesDistance;    // ... with the same A, beta, a and B: the same Delta
 };
 
+// How gamma delta^l of an (l, gamma) pair of the exponent index is formed:
+// 0 for l = 0, from delta, delta^2, delta^3 or delta^4 for l = 1 to 4 (each
+// within 1e-20), else from the real power.
+enum class ExpArgumentForm : std::uint8_t { kZero, kDelta, kSquare, kCube, kFourth, kPower };
+
 struct TermPlan {
     std::array<OrdinaryTermPlan, kTermCapacity> ordinary;
     std::array<SpecialRowPlan, kTermCapacity> special;
+    std::array<ExpArgumentForm, kTermCapacity> expArgumentForm;  // per (l, gamma) pair
 };
 
 constexpr void BuildTermPlan(TermPlan& plan, const FluidEquation& equation, const ExponentIndex& index) {
@@ -75,6 +81,16 @@ constexpr void BuildTermPlan(TermPlan& plan, const FluidEquation& equation, cons
         p.plain1 = x;
         p.plain2 = x * x + y;
         p.plain3 = x * x * x + 3.0 * x * y + z;
+    }
+    for (int r = 0; r < index.expPairCount; ++r) {
+        const double l = index.expPairs[r].exponent;
+        auto near = [l](double whole) { return (l - whole < 0.0 ? whole - l : l - whole) < 1e-20; };
+        plan.expArgumentForm[r] = near(0.0)   ? ExpArgumentForm::kZero
+                                  : near(1.0) ? ExpArgumentForm::kDelta
+                                  : near(2.0) ? ExpArgumentForm::kSquare
+                                  : near(3.0) ? ExpArgumentForm::kCube
+                                  : near(4.0) ? ExpArgumentForm::kFourth
+                                              : ExpArgumentForm::kPower;
     }
     for (int k = 0; k < equation.specialTermCount; ++k) {
         const auto& c = equation.specialTerms[k].column;
