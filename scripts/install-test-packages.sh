@@ -7,21 +7,23 @@ set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
 apt_options=(-y -o DPkg::Lock::Timeout=600)
 
+# install_missing [--no-install-recommends] PACKAGE...
 install_missing() {
-  local missing=() package
+  local extra=() missing=() package
+  if [[ ${1-} == --no-install-recommends ]]; then extra=("$1"); shift; fi
   for package in "$@"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
   done
   if ((${#missing[@]})); then
     apt-get update -o DPkg::Lock::Timeout=600
-    apt-get install --no-install-recommends "${apt_options[@]}" "${missing[@]}"
+    apt-get install "${extra[@]}" "${apt_options[@]}" "${missing[@]}"
   fi
 }
 
-install_missing cmake g++ make binutils libgtest-dev libgmock-dev libbenchmark-dev python3-pytest python3-numpy \
+install_missing cmake g++ libc6-dev make binutils libgtest-dev libgmock-dev libbenchmark-dev python3-pytest python3-numpy \
   pkg-config clang libclang-rt-14-dev valgrind
 
 # The Windows DLLs' tests run under wine, whose 32-bit half needs the i386
 # architecture.
 dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
-install_missing g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32 wine wine32:i386 wine64
+install_missing --no-install-recommends g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32 wine wine32:i386 wine64
