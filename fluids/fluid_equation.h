@@ -48,6 +48,8 @@ struct FluidIdentification {
 // Units: K, kPa, mol/L, g/mol, J/(mol K).  Fields marked "descriptive" are
 // filled in but read by no computation.
 struct FluidEquation {
+    const char* name;                            // descriptive: the record's name, e.g. "NitrogenGerg"
+    const char* publication;                     // descriptive: where the equation was published
     const FluidIdentification* identification;  // descriptive
     double minTemperature;
     double maxTemperature;

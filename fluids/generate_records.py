@@ -148,6 +148,8 @@ def render_record(header, terms, specials):
         out.append('inline constexpr SpecialTermRow %sSpecialTerms[] = {{}};' % name)
     out.append('')
     out.append('inline constexpr FluidEquation %s{' % name)
+    out.append('    .name = "%s",' % name)
+    out.append('    .publication = "%s",' % PUBLICATION[name])
     out.append('    .identification = &%sIdentification,' % ident)
     for field in DOUBLE_FIELDS:
         out.append('    .%s = %s,' % (field, literal(header[field])))

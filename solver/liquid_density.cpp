@@ -213,9 +213,7 @@ void SolveWith(ActiveEquation& state, double temperature, double pressure, std::
     } else if (phase == kForceVapour) {
         side = Side::kVapour;
     } else {
-        const double line = ((temperature / critical.temperature - 1.0) * kRegionLineSlope + 1.0) *
-                            critical.pressure * kRegionLineFactor;
-        if (line > pressure && temperature > critical.temperature) {
+        if (IsGasLikeSupercritical(critical, temperature, pressure)) {
             side = Side::kVapour;
         } else if (pressure >= critical.pressure || temperature >= critical.temperature) {
             side = Side::kLiquid;
@@ -260,6 +258,12 @@ void SolveWith(ActiveEquation& state, double temperature, double pressure, std::
 }
 
 }  // namespace
+
+bool IsGasLikeSupercritical(const CriticalParameters& critical, double temperature, double pressure) {
+    const double line = ((temperature / critical.temperature - 1.0) * kRegionLineSlope + 1.0) * critical.pressure *
+                        kRegionLineFactor;
+    return line > pressure && temperature > critical.temperature;
+}
 
 void SolveLiquidDensity(ActiveEquation& state, double temperature, double pressure, std::int32_t phase,
                         std::int32_t hasStartDensity, double& density, std::int32_t& errorCode) {

@@ -28,6 +28,10 @@ inline constexpr std::int32_t kLiquidNotConverged = 202;
 // The vapour side used up its 40 iterations; `density` holds the last iterate.
 inline constexpr std::int32_t kVapourNotConverged = 203;
 
+// Above the critical temperature, a state below the line
+// ((T/Tc - 1) 7 + 1) 0.99 Pc is gas-like: the solver takes the vapour side.
+bool IsGasLikeSupercritical(const CriticalParameters& critical, double temperature, double pressure);
+
 // temperature [K], pressure [kPa]; density [mol/L] is the start density on
 // entry when hasStartDensity is 1 and the result on exit.
 //

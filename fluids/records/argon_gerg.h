@@ -27,6 +27,8 @@ inline constexpr TermRow ArgonGergTerms[] = {
 inline constexpr SpecialTermRow ArgonGergSpecialTerms[] = {{}};
 
 inline constexpr FluidEquation ArgonGerg{
+    .name = "ArgonGerg",
+    .publication = "GERG-2004 (Kunz, Klimeck, Wagner and Jaeschke 2007), argon",
     .identification = &ArgonIdentification,
     .minTemperature = 83.8058,
     .maxTemperature = 700.0,

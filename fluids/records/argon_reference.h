@@ -61,6 +61,8 @@ inline constexpr SpecialTermRow ArgonReferenceSpecialTerms[] = {
 };
 
 inline constexpr FluidEquation ArgonReference{
+    .name = "ArgonReference",
+    .publication = "Tegeler, Span and Wagner (1999), J. Phys. Chem. Ref. Data 28",
     .identification = &ArgonIdentification,
     .minTemperature = 83.8058,
     .maxTemperature = 2000.0,

@@ -37,6 +37,8 @@ inline constexpr TermRow CarbonDioxideGergTerms[] = {
 inline constexpr SpecialTermRow CarbonDioxideGergSpecialTerms[] = {{}};
 
 inline constexpr FluidEquation CarbonDioxideGerg{
+    .name = "CarbonDioxideGerg",
+    .publication = "GERG-2004 (Kunz, Klimeck, Wagner and Jaeschke 2007), carbon dioxide",
     .identification = &CarbonDioxideIdentification,
     .minTemperature = 216.592,
     .maxTemperature = 1100.0,

@@ -66,6 +66,8 @@ inline constexpr SpecialTermRow CarbonDioxideReferenceSpecialTerms[] = {
 };
 
 inline constexpr FluidEquation CarbonDioxideReference{
+    .name = "CarbonDioxideReference",
+    .publication = "Span and Wagner (1996), J. Phys. Chem. Ref. Data 25; n rounded to 12 significant digits",
     .identification = &CarbonDioxideIdentification,
     .minTemperature = 216.592,
     .maxTemperature = 2000.0,

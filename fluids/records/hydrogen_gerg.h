@@ -29,6 +29,8 @@ inline constexpr TermRow HydrogenGergTerms[] = {
 inline constexpr SpecialTermRow HydrogenGergSpecialTerms[] = {{}};
 
 inline constexpr FluidEquation HydrogenGerg{
+    .name = "HydrogenGerg",
+    .publication = "GERG-2004 (Kunz, Klimeck, Wagner and Jaeschke 2007), hydrogen",
     .identification = &HydrogenIdentification,
     .minTemperature = 13.957,
     .maxTemperature = 400.0,

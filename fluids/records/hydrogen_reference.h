@@ -35,6 +35,8 @@ inline constexpr SpecialTermRow HydrogenReferenceSpecialTerms[] = {
 };
 
 inline constexpr FluidEquation HydrogenReference{
+    .name = "HydrogenReference",
+    .publication = "Leachman, Jacobsen, Penoncello and Lemmon (2009), J. Phys. Chem. Ref. Data 38; normal hydrogen",
     .identification = &HydrogenIdentification,
     .minTemperature = 13.957,
     .maxTemperature = 1000.0,

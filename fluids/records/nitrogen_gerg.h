@@ -39,6 +39,8 @@ inline constexpr TermRow NitrogenGergTerms[] = {
 inline constexpr SpecialTermRow NitrogenGergSpecialTerms[] = {{}};
 
 inline constexpr FluidEquation NitrogenGerg{
+    .name = "NitrogenGerg",
+    .publication = "GERG-2004 (Kunz, Klimeck, Wagner and Jaeschke 2007), nitrogen",
     .identification = &NitrogenIdentification,
     .minTemperature = 63.151,
     .maxTemperature = 2000.0,

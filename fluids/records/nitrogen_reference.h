@@ -56,6 +56,8 @@ inline constexpr SpecialTermRow NitrogenReferenceSpecialTerms[] = {
 };
 
 inline constexpr FluidEquation NitrogenReference{
+    .name = "NitrogenReference",
+    .publication = "Span, Lemmon, Jacobsen, Wagner and Yokozeki (2000), J. Phys. Chem. Ref. Data 29",
     .identification = &NitrogenIdentification,
     .minTemperature = 63.151,
     .maxTemperature = 2000.0,

@@ -27,6 +27,8 @@ inline constexpr TermRow NitrousOxideTerms[] = {
 inline constexpr SpecialTermRow NitrousOxideSpecialTerms[] = {{}};
 
 inline constexpr FluidEquation NitrousOxide{
+    .name = "NitrousOxide",
+    .publication = "Lemmon and Span (2006), J. Chem. Eng. Data 51; short equation",
     .identification = &NitrousOxideIdentification,
     .minTemperature = 182.33,
     .maxTemperature = 525.0,

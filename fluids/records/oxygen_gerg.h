@@ -27,6 +27,8 @@ inline constexpr TermRow OxygenGergTerms[] = {
 inline constexpr SpecialTermRow OxygenGergSpecialTerms[] = {{}};
 
 inline constexpr FluidEquation OxygenGerg{
+    .name = "OxygenGerg",
+    .publication = "GERG-2004 (Kunz, Klimeck, Wagner and Jaeschke 2007), oxygen",
     .identification = &OxygenIdentification,
     .minTemperature = 54.361,
     .maxTemperature = 1000.0,

@@ -47,6 +47,8 @@ inline constexpr TermRow OxygenReferenceTerms[] = {
 inline constexpr SpecialTermRow OxygenReferenceSpecialTerms[] = {{}};
 
 inline constexpr FluidEquation OxygenReference{
+    .name = "OxygenReference",
+    .publication = "Schmidt and Wagner (1985), Fluid Phase Equilibria 19",
     .identification = &OxygenIdentification,
     .minTemperature = 54.361,
     .maxTemperature = 2000.0,

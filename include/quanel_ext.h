@@ -1,0 +1,132 @@
+/*
+ * quanel extended library (libquanel-ext): the liquid density with what it
+ * is, the saturation state, arrays of states over worker threads, and the
+ * equations' published data.
+ *
+ * Built from the same core as QuanelLiquidDensity, so every density here has
+ * the bits of that function for the same state and equation.  Units: K, kPa,
+ * mol/L, g/mol, J/(mol K).
+ *
+ * Fluid codes (QUANEL_CARBON_DIOXIDE ... QUANEL_NITROUS_OXIDE of quanel.h):
+ * the low byte of the argument, 0 to 5; any other low byte gives
+ * QUANEL_STATUS_UNKNOWN_FLUID (there is no remembered selection here).  The
+ * variant flag: low byte 0 the reference equation, nonzero GERG-2004 (nitrous
+ * oxide has one equation and ignores it).
+ *
+ * Every function is thread-safe, keeps the caller's floating-point
+ * environment (as QuanelLiquidDensity does) and allocates nothing on the
+ * per-state path; a thread's working state is set up on its first call.
+ */
+#ifndef QUANEL_EXT_H
+#define QUANEL_EXT_H
+
+#include <stdint.h>
+
+#include "quanel.h"
+
+#if defined(QUANEL_EXT_BUILDING) && (defined(__GNUC__) || defined(__clang__)) && !defined(_WIN32)
+#define QUANEL_EXT_API __attribute__((visibility("default")))
+#else
+#define QUANEL_EXT_API
+#endif
+
+/* Status of a state, a saturation state or an equation query. */
+#define QUANEL_STATUS_OK 0               /* a density (or a saturation state, an equation) */
+#define QUANEL_STATUS_INVALID_INPUT 1    /* T not a finite number above 0 K, or P not finite */
+#define QUANEL_STATUS_UNKNOWN_FLUID 2    /* fluid code's low byte above 5 */
+#define QUANEL_STATUS_NO_LIQUID_ROOT 3   /* below Tc: P below the liquid spinodal pressure */
+#define QUANEL_STATUS_NO_ROOT 4          /* at or above Tc: P negative, the equation has no root */
+#define QUANEL_STATUS_NOT_CONVERGED 5    /* an iteration did not converge */
+#define QUANEL_STATUS_NO_SATURATION 6    /* saturation: T at or above Tc or below the minimum temperature */
+
+/* Phase of a density. */
+#define QUANEL_PHASE_NONE 0              /* no density */
+#define QUANEL_PHASE_LIQUID 1            /* T < Tc, P at or above the saturation pressure */
+#define QUANEL_PHASE_METASTABLE_LIQUID 2 /* T < Tc, P below it: the vapour is the stable phase */
+#define QUANEL_PHASE_SUPERCRITICAL_DENSE 3   /* T >= Tc, on or above the region line */
+#define QUANEL_PHASE_SUPERCRITICAL_GAS_LIKE 4 /* T >= Tc, below the region line */
+
+typedef struct QuanelState {        /* 40 bytes, no padding */
+    double density;                 /* mol/L; NaN where there is none */
+    double saturationPressure;      /* kPa at T; NaN at or above Tc and below Tmin */
+    double spinodalPressure;        /* kPa: lowest pressure of the liquid branch at T; NaN where none */
+    int32_t status;                 /* QUANEL_STATUS_...: 0 a density, else the reason */
+    int32_t phase;                  /* QUANEL_PHASE_...: 0 none, then the four phases */
+    int32_t inRange;                /* 1 inside the record's stated range, else 0 */
+    int32_t reserved;               /* 0 */
+} QuanelState;
+
+typedef struct QuanelSaturationState { /* 32 bytes, no padding */
+    double pressure;                /* kPa */
+    double liquidDensity;           /* mol/L */
+    double vapourDensity;           /* mol/L */
+    int32_t status;                 /* QUANEL_STATUS_OK, _INVALID_INPUT, _UNKNOWN_FLUID, _NO_SATURATION, _NOT_CONVERGED */
+    int32_t reserved;               /* 0 */
+} QuanelSaturationState;
+
+typedef struct QuanelEquationInfo { /* 424 bytes, no padding */
+    char name[48];                  /* the record's name, e.g. "NitrogenGerg", NUL-terminated */
+    char formula[16];               /* "N2" */
+    char publication[192];          /* where the equation was published */
+    double minTemperature;          /* K: range of validity */
+    double maxTemperature;          /* K */
+    double maxPressure;             /* kPa */
+    double maxDensity;              /* mol/L */
+    double criticalTemperature;     /* K, as stored */
+    double criticalPressure;        /* kPa */
+    double criticalDensity;         /* mol/L */
+    double tripleTemperature;       /* K */
+    double triplePressure;          /* kPa */
+    double tripleDensity;           /* mol/L */
+    double molarMass;               /* g/mol */
+    double gasConstant;             /* J/(mol K) */
+    double reducingTemperature;     /* K */
+    double reducingDensity;         /* mol/L */
+    double reservedValues[4];       /* 0 */
+    int32_t fluidCode;              /* 0 to 5 */
+    int32_t variantFlag;            /* 0 reference, 1 GERG-2004 */
+    int32_t termCount;              /* ordinary terms */
+    int32_t specialTermCount;       /* Gaussian and non-analytic terms */
+    int32_t status;                 /* QUANEL_STATUS_OK or _UNKNOWN_FLUID */
+    int32_t reserved;               /* 0 */
+} QuanelEquationInfo;
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* One state: the density with what it is.  Returns out->status. */
+QUANEL_EXT_API int32_t QUANEL_CALL QuanelLiquidState(double temperature, double pressure, uint32_t fluidCode,
+                                                     uint32_t variantFlag, QuanelState *out);
+
+/* count states T[i], P[i] of one equation over `threads` worker threads (0:
+   one per core, 1: the caller's thread).  Returns the number of densities. */
+QUANEL_EXT_API int64_t QUANEL_CALL QuanelLiquidStates(int64_t count, const double *temperature,
+                                                      const double *pressure, uint32_t fluidCode,
+                                                      uint32_t variantFlag, QuanelState *out, int32_t threads);
+
+/* The densities alone, each the bits of QuanelLiquidDensity.  Returns the
+   number of densities (elements that are not NaN). */
+QUANEL_EXT_API int64_t QUANEL_CALL QuanelDensities(int64_t count, const double *temperature, const double *pressure,
+                                                   uint32_t fluidCode, uint32_t variantFlag, double *density,
+                                                   int32_t threads);
+
+/* Saturation pressure and saturated densities at T.  Returns out->status. */
+QUANEL_EXT_API int32_t QUANEL_CALL QuanelSaturation(double temperature, uint32_t fluidCode, uint32_t variantFlag,
+                                                    QuanelSaturationState *out);
+
+/* The equation's publication, range and constants.  Returns out->status. */
+QUANEL_EXT_API int32_t QUANEL_CALL QuanelEquation(uint32_t fluidCode, uint32_t variantFlag,
+                                                  QuanelEquationInfo *out);
+
+/* Texts of status and phase codes; "unknown status" / "unknown phase" for
+   other values.  Static strings. */
+QUANEL_EXT_API const char *QUANEL_CALL QuanelStatusText(int32_t status);
+QUANEL_EXT_API const char *QUANEL_CALL QuanelPhaseText(int32_t phase); /* "liquid", "metastable liquid", ... */
+QUANEL_EXT_API const char *QUANEL_CALL QuanelExtVersion(void);         /* "1.0.0" */
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* QUANEL_EXT_H */

@@ -1,0 +1,30 @@
+// What a liquid density is: the density of the classic call together with
+// its phase, whether the state lies in the equation's range, and where there
+// is no density, why; with the saturation and liquid-spinodal pressures at
+// the temperature, from the same equation.
+#pragma once
+
+#include <cstdint>
+
+#include "eos/active_equation.h"
+#include "fluids/fluid_equation.h"
+#include "quanel_ext.h"
+
+namespace quanel {
+
+// The record of a fluid code and variant flag (low bytes only), or nullptr
+// for a fluid code above 5.
+const FluidEquation* EquationOf(std::uint32_t fluidCode, std::uint32_t variantFlag);
+
+// The state at (temperature, pressure) of the equation; its density has the
+// bits of the classic call.  `state` is the caller's working state.
+QuanelState LiquidStateOf(const FluidEquation* equation, ActiveEquation& state, double temperature, double pressure);
+
+// The density alone, as the classic call gives it.
+double LiquidDensityOf(const FluidEquation* equation, ActiveEquation& state, double temperature, double pressure);
+
+QuanelSaturationState SaturationOf(const FluidEquation* equation, ActiveEquation& state, double temperature);
+
+QuanelEquationInfo EquationInfoOf(std::uint32_t fluidCode, std::uint32_t variantFlag);
+
+}  // namespace quanel
