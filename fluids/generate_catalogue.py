@@ -22,6 +22,8 @@ fluids/tables/records.csv.
 import os
 import sys
 
+sys.dont_write_bytecode = True  # no cache beside the sources
+
 from generate_records import (CATALOGUE, ROOT, TABLES, HEADER_COLUMNS, catalogue_records, read_catalogue,
                               read_csv, snake, write_all)
 
