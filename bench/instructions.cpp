@@ -3,35 +3,36 @@
 // count the instructions per call.
 //
 //   quanel_instructions STATES.csv FLUID_CODE VARIANT_FLAG
+//   quanel_instructions --records      the catalogue's records, one a line:
+//                                      name, fluid code, variant flag
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <string>
+#include <cstring>
 #include <vector>
 
+#include "bench/liquid_states.h"
+#include "fluids/catalogue_table.h"
 #include "quanel.h"
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--records") == 0) {
+        for (const quanel::CatalogueRecord& r : quanel::kCatalogueRecords) {
+            std::printf("%s %u %u\n", r.record->name, static_cast<unsigned>(r.fluidCode),
+                        static_cast<unsigned>(r.variantFlag));
+        }
+        return 0;
+    }
     if (argc != 4) {
-        std::fprintf(stderr, "usage: %s STATES.csv FLUID_CODE VARIANT_FLAG\n", argv[0]);
+        std::fprintf(stderr, "usage: %s STATES.csv FLUID_CODE VARIANT_FLAG | --records\n", argv[0]);
         return 2;
     }
     const unsigned code = static_cast<unsigned>(std::atoi(argv[2]));
     const unsigned flag = static_cast<unsigned>(std::atoi(argv[3]));
-    std::ifstream in(argv[1]);
-    std::string line;
-    std::getline(in, line);
     std::vector<double> temperatures, pressures;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        unsigned fluid = 0;
-        double t = 0.0, p = 0.0;
-        char comma = 0;
-        fields >> fluid >> comma >> t >> comma >> p;
-        if (fields && fluid == code) {
-            temperatures.push_back(t);
-            pressures.push_back(p);
+    for (const quanel::bench::LiquidState& s : quanel::bench::ReadLiquidStates(argv[1])) {
+        if (s.fluidCode == code) {
+            temperatures.push_back(s.temperature);
+            pressures.push_back(s.pressure);
         }
     }
     double sum = 0.0;

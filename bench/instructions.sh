@@ -11,11 +11,7 @@ cd "$(dirname "$0")/.."
 build=${1:-build}
 program=$build/bench/quanel_instructions
 states=bench/liquid_states.csv
-records=(
-  "CarbonDioxideReference 0 0" "CarbonDioxideGerg 0 1" "NitrogenReference 1 0" "NitrogenGerg 1 1"
-  "HydrogenReference 2 0" "HydrogenGerg 2 1" "OxygenReference 3 0" "OxygenGerg 3 1"
-  "ArgonReference 4 0" "ArgonGerg 4 1" "NitrousOxide 5 0"
-)
+mapfile -t records < <("$program" --records)
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 printf '| record | instructions per call | exp | log | pow | exp + log + pow | the rest |\n|---|---|---|---|---|---|---|\n'

@@ -6,9 +6,11 @@
 
 namespace quanel::cli {
 
-// Reads "0" to "5" or a name (co2, carbon-dioxide, n2, nitrogen, h2, hydrogen,
-// o2, oxygen, ar, argon, n2o, nitrous-oxide), case-insensitive.  Returns false
-// for anything else, leaving `code` unchanged.
+// Reads "0" to "5", a short name (co2, n2, h2, o2, ar, n2o) or a spelt-out name
+// with '-' between its words (carbon-dioxide, nitrogen, ..., nitrous-oxide),
+// case-insensitive; the names are those of the catalogue table
+// (fluids/catalogue.csv).  Returns false for anything else, leaving `code`
+// unchanged.
 bool ParseFluid(std::string_view text, std::uint32_t& code);
 
 // The short name of fluid code 0 to 5 ("co2" ... "n2o"); "?" otherwise.

@@ -1,27 +1,24 @@
-// The eleven equations of state the library carries, as read-only constants.
+// The eleven equations of state the library carries, as read-only constants,
+// and the invariants the engine relies on without checking them.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <iterator>
+
+#include "fluids/catalogue_table.h"
 #include "fluids/fluid_equation.h"
-#include "fluids/records/argon_gerg.h"
-#include "fluids/records/argon_reference.h"
-#include "fluids/records/carbon_dioxide_gerg.h"
-#include "fluids/records/carbon_dioxide_reference.h"
-#include "fluids/records/hydrogen_gerg.h"
-#include "fluids/records/hydrogen_reference.h"
-#include "fluids/records/nitrogen_gerg.h"
-#include "fluids/records/nitrogen_reference.h"
-#include "fluids/records/nitrous_oxide.h"
-#include "fluids/records/oxygen_gerg.h"
-#include "fluids/records/oxygen_reference.h"
 
 namespace quanel {
 
+inline constexpr std::size_t kFluidCount = std::size(kFluids);
+
 // Catalogue order: by fluid code, the reference equation before the GERG-2004 one.
-inline constexpr const FluidEquation* kCatalogue[] = {
-    &CarbonDioxideReference, &CarbonDioxideGerg, &NitrogenReference, &NitrogenGerg,
-    &HydrogenReference,      &HydrogenGerg,      &OxygenReference,   &OxygenGerg,
-    &ArgonReference,         &ArgonGerg,         &NitrousOxide,
-};
+inline constexpr std::array<const FluidEquation*, std::size(kCatalogueRecords)> kCatalogue = [] {
+    std::array<const FluidEquation*, std::size(kCatalogueRecords)> records{};
+    for (std::size_t r = 0; r < records.size(); ++r) records[r] = kCatalogueRecords[r].record;
+    return records;
+}();
 
 namespace detail {
 
@@ -35,12 +32,14 @@ constexpr bool KeepsInvariants(const FluidEquation& equation) {
         return false;
     }
     for (int k = 0; k < equation.specialTermCount; ++k) {
-        const auto& c = equation.specialTerms[k].column;
+        const SpecialTermRow& special = equation.specialTerms[k];
+        const auto& c = special.column;
         const TermRow& row = equation.terms[equation.termCount + k];
-        const bool gaussian = c[5] == 0.0 && c[6] == 0.0 && c[7] == 0.0;
-        const bool nonAnalytic = c[5] != 0.0 && c[6] != 0.0 && c[7] != 0.0;
-        if (!gaussian && !nonAnalytic) return false;
-        if (nonAnalytic && c[0] != row.expExponent) return false;
+        if (IsNonAnalyticRow(special)) {
+            if (c[6] == 0.0 || c[7] == 0.0 || c[0] != row.expExponent) return false;
+        } else if (c[5] != 0.0 || c[6] != 0.0 || c[7] != 0.0) {
+            return false;
+        }
     }
     return equation.reducingTemperature == equation.criticalTemperature &&
            equation.reducingDensity == equation.criticalDensity;
@@ -53,7 +52,29 @@ constexpr bool CatalogueKeepsInvariants() {
     return true;
 }
 
+// The two views of the table agree: fluid codes 0, 1, 2, ... in order, each
+// fluid's reference record selected by flag 0 (by any flag when it has no
+// GERG-2004 record) and its GERG-2004 record by flag 1, every record once.
+constexpr bool FluidsMatchRecords() {
+    std::size_t r = 0;
+    for (std::size_t f = 0; f < kFluidCount; ++f) {
+        const CatalogueFluid& fluid = kFluids[f];
+        if (fluid.code != f || fluid.reference == nullptr) return false;
+        const CatalogueRecord& reference = kCatalogueRecords[r++];
+        if (reference.record != fluid.reference || reference.fluidCode != f || reference.variantFlag != 0) {
+            return false;
+        }
+        if (fluid.gerg != nullptr) {
+            if (r >= std::size(kCatalogueRecords)) return false;
+            const CatalogueRecord& gerg = kCatalogueRecords[r++];
+            if (gerg.record != fluid.gerg || gerg.fluidCode != f || gerg.variantFlag != 1) return false;
+        }
+    }
+    return r == std::size(kCatalogueRecords);
+}
+
 static_assert(CatalogueKeepsInvariants(), "a catalogue record breaks an invariant of the engine");
+static_assert(FluidsMatchRecords(), "the fluids and the records of the catalogue table disagree");
 
 }  // namespace detail
 

@@ -37,6 +37,16 @@ struct SpecialTermRow {
     std::array<double, 8> column;
 };
 
+// |c5| at or above this marks a non-analytic row; below it the row is Gaussian.
+inline constexpr double kNonAnalyticMark = 1e-12;
+
+// Whether a special row is a non-analytic term (else it is a Gaussian one):
+// the one definition of the kind of a special row.
+constexpr bool IsNonAnalyticRow(const SpecialTermRow& row) {
+    const double c5 = row.column[5];
+    return (c5 < 0.0 ? -c5 : c5) >= kNonAnalyticMark;
+}
+
 // Names and registry data of a fluid; descriptive only.
 struct FluidIdentification {
     const char* name;

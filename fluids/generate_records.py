@@ -1,48 +1,30 @@
 #!/usr/bin/env python3
-"""Write the catalogue's record headers (fluids/records/*.h) from CSV tables.
+"""Write the catalogue's record headers (fluids/records/*.h) from the coefficient
+tables of fluids/tables/ and the fluids of fluids/catalogue.csv.
 
-Usage:  python3 fluids/generate_records.py TABLE_DIR [OUTPUT_DIR]
+Usage:  python3 fluids/generate_records.py [OUTPUT_ROOT]
 
-TABLE_DIR holds records.csv (one row of header fields per record),
-special_terms.csv (columns record,term,c0..c7) and one <RecordName>.csv per
-record (columns term,n,t,d,l,gamma: the coefficient table of the publication,
-ordinary terms first, then the special terms).  Every number is copied into the
-C++ source character for character, so the compiler reads each as the nearest
-double; nothing is computed or rounded here.  The output is committed; the
-library never reads the tables at build or run time.
+The headers are written below OUTPUT_ROOT (default: the repository) at their
+place in the repository, fluids/records/.  The tables:
+
+  fluids/tables/records.csv        one row of header fields per record; its
+                                   `source` is the record's publication text
+  fluids/tables/special_terms.csv  columns record,term,c0..c7,source
+  fluids/tables/<RecordName>.csv   columns term,n,t,d,l,gamma,source: the
+                                   publication's coefficient table, ordinary
+                                   terms first, then the special terms
+  fluids/catalogue.csv             which fluid each record belongs to
+
+Every number is copied into the C++ source character for character, so the
+compiler reads each as the nearest double; nothing is computed or rounded here.
+The output is committed; the library never reads the tables at build or run
+time.
 """
 
 import csv
 import os
 import re
 import sys
-
-# Descriptive identification of each fluid, by fluid code.
-IDENTIFICATION = {
-    0: ('CarbonDioxide', 'carbon dioxide', 'CO2', '124-38-9', 'R-744'),
-    1: ('Nitrogen', 'nitrogen', 'N2', '7727-37-9', 'R-728'),
-    2: ('Hydrogen', 'hydrogen (normal)', 'H2', '1333-74-0', 'R-702'),
-    3: ('Oxygen', 'oxygen', 'O2', '7782-44-7', 'R-732'),
-    4: ('Argon', 'argon', 'Ar', '7440-37-1', 'R-740'),
-    5: ('NitrousOxide', 'nitrous oxide', 'N2O', '10024-97-2', 'R-744A'),
-}
-
-PUBLICATION = {
-    'CarbonDioxideReference': 'Span and Wagner (1996), J. Phys. Chem. Ref. Data 25; '
-                              'n rounded to 12 significant digits',
-    'CarbonDioxideGerg': 'GERG-2004 (Kunz, Klimeck, Wagner and Jaeschke 2007), carbon dioxide',
-    'NitrogenReference': 'Span, Lemmon, Jacobsen, Wagner and Yokozeki (2000), '
-                         'J. Phys. Chem. Ref. Data 29',
-    'NitrogenGerg': 'GERG-2004 (Kunz, Klimeck, Wagner and Jaeschke 2007), nitrogen',
-    'HydrogenReference': 'Leachman, Jacobsen, Penoncello and Lemmon (2009), '
-                         'J. Phys. Chem. Ref. Data 38; normal hydrogen',
-    'HydrogenGerg': 'GERG-2004 (Kunz, Klimeck, Wagner and Jaeschke 2007), hydrogen',
-    'OxygenReference': 'Schmidt and Wagner (1985), Fluid Phase Equilibria 19',
-    'OxygenGerg': 'GERG-2004 (Kunz, Klimeck, Wagner and Jaeschke 2007), oxygen',
-    'ArgonReference': 'Tegeler, Span and Wagner (1999), J. Phys. Chem. Ref. Data 28',
-    'ArgonGerg': 'GERG-2004 (Kunz, Klimeck, Wagner and Jaeschke 2007), argon',
-    'NitrousOxide': 'Lemmon and Span (2006), J. Chem. Eng. Data 51; short equation',
-}
 
 DOUBLE_FIELDS = [
     'minTemperature', 'maxTemperature', 'maxPressure', 'maxDensity',
@@ -54,6 +36,12 @@ DOUBLE_FIELDS_2 = [
     'gasConstant',
 ]
 INT_FIELDS = ['termCount', 'termParameterCount', 'specialTermCount', 'specialParameterCount']
+HEADER_COLUMNS = (['record'] + DOUBLE_FIELDS + ['idealGasModel'] + DOUBLE_FIELDS_2 + INT_FIELDS
+                  + ['reservedCount1', 'reservedCount2', 'source'])
+TERM_COLUMNS = ['term', 'n', 't', 'd', 'l', 'gamma', 'source']
+SPECIAL_COLUMNS = ['record', 'term'] + ['c%d' % c for c in range(8)] + ['source']
+CATALOGUE_COLUMNS = ['code', 'name', 'variety', 'short_name', 'formula', 'cas_number', 'refrigerant',
+                     'reference_record', 'gerg_record']
 
 NUMBER = re.compile(r'^-?[0-9]+(\.[0-9]+)?$')
 
@@ -76,12 +64,64 @@ def snake(name):
     return re.sub(r'(?<!^)(?=[A-Z])', '_', name).lower()
 
 
-def read_csv(path):
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+TABLES = os.path.join(ROOT, 'fluids', 'tables')
+CATALOGUE = os.path.join(ROOT, 'fluids', 'catalogue.csv')
+
+
+def read_csv(path, columns=None):
+    """The rows of a CSV table; with `columns`, the header must be exactly those."""
     with open(path, newline='') as handle:
-        return list(csv.DictReader(handle))
+        reader = csv.DictReader(handle)
+        rows = list(reader)
+        if columns is not None and reader.fieldnames != columns:
+            raise ValueError('%s: columns %s, expected %s' % (path, reader.fieldnames, columns))
+    for row in rows:
+        if 'source' in row and not row['source'].strip():
+            raise ValueError('%s: a row without source' % path)
+    return rows
 
 
-def render_identification():
+def fluid_identifier(name):
+    """The C++ identifier part of a fluid name: 'carbon dioxide' -> 'CarbonDioxide'."""
+    return ''.join(word.capitalize() for word in name.split())
+
+
+def identification_name(fluid):
+    """The descriptive name: the fluid's name, with its variety in brackets where it has one."""
+    return fluid['name'] + (' (%s)' % fluid['variety'] if fluid['variety'] else '')
+
+
+def read_catalogue(path=CATALOGUE):
+    """The fluids by code, and each record's fluid."""
+    fluids = read_csv(path, CATALOGUE_COLUMNS)
+    record_fluid = {}
+    for position, fluid in enumerate(fluids):
+        if integer(fluid['code']) != str(position):
+            raise ValueError('catalogue: fluid codes must run 0, 1, 2, ...: %r' % fluid['code'])
+        for column in ('reference_record', 'gerg_record'):
+            if fluid[column]:
+                if fluid[column] in record_fluid:
+                    raise ValueError('catalogue: %s named twice' % fluid[column])
+                record_fluid[fluid[column]] = fluid
+        if not fluid['reference_record']:
+            raise ValueError('catalogue: fluid %s without a reference record' % fluid['code'])
+    return fluids, record_fluid
+
+
+def catalogue_records(fluids):
+    """The records in catalogue order, with their selection: by fluid code, the
+    reference equation (variant flag zero) before the GERG-2004 one (nonzero);
+    a fluid without a GERG-2004 equation takes its reference one for any flag."""
+    records = []
+    for fluid in fluids:
+        records.append((fluid['reference_record'], fluid, 'zero' if fluid['gerg_record'] else 'any'))
+        if fluid['gerg_record']:
+            records.append((fluid['gerg_record'], fluid, 'nonzero'))
+    return records
+
+
+def render_identification(fluids):
     lines = [
         '// Descriptive identification of the six fluids; read by no computation.',
         '// Generated by fluids/generate_records.py; do not edit.',
@@ -92,15 +132,15 @@ def render_identification():
         'namespace quanel {',
         '',
     ]
-    for code in sorted(IDENTIFICATION):
-        ident, name, formula, cas, refrigerant = IDENTIFICATION[code]
+    for fluid in fluids:
         lines.append('inline constexpr FluidIdentification %sIdentification{"%s", "%s", "%s", "%s"};'
-                     % (ident, name, formula, cas, refrigerant))
+                     % (fluid_identifier(fluid['name']), identification_name(fluid), fluid['formula'],
+                        fluid['cas_number'], fluid['refrigerant']))
     lines += ['', '}  // namespace quanel', '']
     return '\n'.join(lines)
 
 
-def render_record(header, terms, specials):
+def render_record(header, fluid, terms, specials):
     name = header['record']
     term_count = int(header['termCount'])
     special_count = int(header['specialTermCount'])
@@ -116,9 +156,10 @@ def render_record(header, terms, specials):
         if int(row['term']) != position:
             raise ValueError('%s: special term %s out of order' % (name, row['term']))
 
-    ident = IDENTIFICATION[int(header['fluidCode'])][0]
+    ident = fluid_identifier(fluid['name'])
+    publication = header['source']
     out = [
-        '// %s: %s.' % (name, PUBLICATION[name]),
+        '// %s: %s.' % (name, publication),
         '// Generated by fluids/generate_records.py from the coefficient table; do not edit.',
         '#pragma once',
         '',
@@ -149,7 +190,7 @@ def render_record(header, terms, specials):
     out.append('')
     out.append('inline constexpr FluidEquation %s{' % name)
     out.append('    .name = "%s",' % name)
-    out.append('    .publication = "%s",' % PUBLICATION[name])
+    out.append('    .publication = "%s",' % publication)
     out.append('    .identification = &%sIdentification,' % ident)
     for field in DOUBLE_FIELDS:
         out.append('    .%s = %s,' % (field, literal(header[field])))
@@ -170,27 +211,40 @@ def render_record(header, terms, specials):
     return '\n'.join(out)
 
 
-def main(argv):
-    if len(argv) not in (2, 3):
-        sys.stderr.write(__doc__)
-        return 2
-    tables = argv[1]
-    output = argv[2] if len(argv) == 3 else os.path.join(os.path.dirname(os.path.abspath(__file__)), 'records')
-    os.makedirs(output, exist_ok=True)
-    headers = read_csv(os.path.join(tables, 'records.csv'))
-    specials = read_csv(os.path.join(tables, 'special_terms.csv'))
-    written = ['identification.h']
-    with open(os.path.join(output, 'identification.h'), 'w') as handle:
-        handle.write(render_identification())
+def render_all():
+    """Every record header, by its path below the repository."""
+    fluids, record_fluid = read_catalogue()
+    headers = read_csv(os.path.join(TABLES, 'records.csv'), HEADER_COLUMNS)
+    specials = read_csv(os.path.join(TABLES, 'special_terms.csv'), SPECIAL_COLUMNS)
+    order = [record for record, _, _ in catalogue_records(fluids)]
+    if [header['record'] for header in headers] != order:
+        raise ValueError('records.csv: records %s, the catalogue has %s' % ([h['record'] for h in headers], order))
+    for row in specials:
+        if row['record'] not in record_fluid:
+            raise ValueError('special_terms.csv: unknown record %r' % row['record'])
+    files = {'fluids/records/identification.h': render_identification(fluids)}
     for header in headers:
         name = header['record']
-        terms = read_csv(os.path.join(tables, name + '.csv'))
+        terms = read_csv(os.path.join(TABLES, name + '.csv'), TERM_COLUMNS)
         own = [row for row in specials if row['record'] == name]
-        filename = snake(name) + '.h'
-        with open(os.path.join(output, filename), 'w') as handle:
-            handle.write(render_record(header, terms, own))
-        written.append(filename)
-    print('wrote %d files to %s' % (len(written), output))
+        files['fluids/records/%s.h' % snake(name)] = render_record(header, record_fluid[name], terms, own)
+    return files
+
+
+def write_all(files, output_root):
+    for path, text in files.items():
+        target = os.path.join(output_root, path)
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        with open(target, 'w', newline='\n') as handle:
+            handle.write(text)
+    print('wrote %d files below %s' % (len(files), output_root))
+
+
+def main(argv):
+    if len(argv) > 2:
+        sys.stderr.write(__doc__)
+        return 2
+    write_all(render_all(), argv[1] if len(argv) == 2 else ROOT)
     return 0
 
 

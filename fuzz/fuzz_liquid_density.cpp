@@ -6,7 +6,7 @@
 //   bytes 16..19  fluidCode, all four bytes of the slot
 //   bytes 20..23  variantFlag, all four bytes of the slot
 //   byte  24      the selection left by earlier calls: 0 none, 1 to 11 a
-//                 record (taken modulo 12)
+//                 record in catalogue order (taken modulo 12)
 // in the machine's byte order; shorter inputs are padded with zero bytes.
 //
 // Aborts when a call breaks what the library promises: a result that is
@@ -15,6 +15,7 @@
 // input or without an equation; more work than 9 start-value evaluations and
 // 40 + 40 iterations; different bits from a repeated call or from the
 // exported function.  The sanitizers the target is built with report the rest.
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -32,20 +33,13 @@ using quanel::FluidEquation;
 
 constexpr std::size_t kInputSize = 25;
 
-const FluidEquation* const kEarlierSelection[12] = {
-    nullptr,
-    &quanel::CarbonDioxideReference,
-    &quanel::CarbonDioxideGerg,
-    &quanel::NitrogenReference,
-    &quanel::NitrogenGerg,
-    &quanel::HydrogenReference,
-    &quanel::HydrogenGerg,
-    &quanel::OxygenReference,
-    &quanel::OxygenGerg,
-    &quanel::ArgonReference,
-    &quanel::ArgonGerg,
-    &quanel::NitrousOxide,
-};
+// No selection, then every record of the catalogue.
+constexpr std::size_t kSelections = quanel::kCatalogue.size() + 1;
+constexpr auto kEarlierSelection = [] {
+    std::array<const FluidEquation*, kSelections> selections{};
+    for (std::size_t r = 0; r < quanel::kCatalogue.size(); ++r) selections[r + 1] = quanel::kCatalogue[r];
+    return selections;
+}();
 
 struct Arguments {
     double temperature;
@@ -64,7 +58,7 @@ Arguments Decode(const std::uint8_t* data, std::size_t size) {
     std::memcpy(&a.pressure, bytes + 8, 8);
     std::memcpy(&a.fluidCode, bytes + 16, 4);
     std::memcpy(&a.variantFlag, bytes + 20, 4);
-    a.earlierIndex = bytes[24] % 12u;
+    a.earlierIndex = static_cast<unsigned>(bytes[24] % kSelections);
     a.earlier = kEarlierSelection[a.earlierIndex];
     return a;
 }

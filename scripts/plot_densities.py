@@ -22,16 +22,18 @@ import matplotlib.pyplot as plt  # noqa: E402
 
 import quanel  # noqa: E402
 
-# name, label, triple-point temperature (K), critical temperature (K),
-# critical pressure (kPa), as in the equations' publications.
+# Fluids: generated from fluids/catalogue.csv and fluids/tables/records.csv by fluids/generate_catalogue.py
+# short name, name, triple-point temperature (K), critical temperature (K)
+# and critical pressure (kPa) of the reference equation, has a GERG-2004 equation.
 FLUIDS = [
-    ("co2", "carbon dioxide", 216.592, 304.1282, 7377.3),
-    ("n2", "nitrogen", 63.151, 126.192, 3395.8),
-    ("h2", "hydrogen", 13.957, 33.145, 1296.4),
-    ("o2", "oxygen", 54.361, 154.581, 5043.0),
-    ("ar", "argon", 83.8058, 150.687, 4863.0),
-    ("n2o", "nitrous oxide", 182.33, 309.52, 7245.0),
+    ("co2", "carbon dioxide", 216.592, 304.1282, 7377.3, True),
+    ("n2", "nitrogen", 63.151, 126.192, 3395.8, True),
+    ("h2", "hydrogen", 13.957, 33.145, 1296.4, True),
+    ("o2", "oxygen", 54.361, 154.581, 5043.0, True),
+    ("ar", "argon", 83.8058, 150.687, 4863.0, True),
+    ("n2o", "nitrous oxide", 182.33, 309.52, 7245.0, False),
 ]
+# End of the generated fluids.
 PRESSURE_FACTORS = [1.0, 2.0, 5.0]  # isobars at these multiples of the critical pressure
 COLOURS = ["tab:blue", "tab:orange", "tab:green"]
 POINTS = 400
@@ -44,14 +46,14 @@ def temperatures(triple, critical):
 
 def draw_isobars(path):
     figure, axes = plt.subplots(2, 3, figsize=(11, 6.5))
-    for axis, (name, label, triple, critical, pc) in zip(axes.flat, FLUIDS):
+    for axis, (name, label, triple, critical, pc, has_gerg) in zip(axes.flat, FLUIDS):
         ts = temperatures(triple, critical)
         for factor, colour in zip(PRESSURE_FACTORS, COLOURS):
             pressure = factor * pc
             reference = quanel.liquid_density(ts, pressure, name)
             gerg = quanel.liquid_density(ts, pressure, name, gerg=True)
             axis.plot(ts, reference, color=colour, lw=1.6, label=f"{pressure / 1000:.3g} MPa")
-            if name != "n2o":
+            if has_gerg:
                 axis.plot(ts, gerg, color=colour, lw=1.2, ls="--")
         axis.axvline(critical, color="grey", lw=0.6, ls=":")
         axis.set_title(label)
@@ -67,9 +69,9 @@ def draw_isobars(path):
 
 def draw_difference(path):
     figure, axes = plt.subplots(2, 3, figsize=(11, 6.5))
-    for axis, (name, label, triple, critical, pc) in zip(axes.flat, FLUIDS):
+    for axis, (name, label, triple, critical, pc, has_gerg) in zip(axes.flat, FLUIDS):
         axis.set_title(label)
-        if name == "n2o":
+        if not has_gerg:
             axis.text(0.5, 0.5, "one equation:\nthe variant flag\nchanges nothing", ha="center", va="center",
                       transform=axis.transAxes)
             axis.set_axis_off()

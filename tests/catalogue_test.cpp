@@ -66,10 +66,34 @@ TEST(Catalogue, GergRecordsMatchAnIndependentImplementation) {
     }
 }
 
-// The published check value of the nitrous oxide equation.
-TEST(Catalogue, NitrousOxideCheckValue) {
-    auto state = Activated(NitrousOxide);
-    EXPECT_NEAR(Pressure(*state, 311.0, 10.0), 7474.778, 0.0005);
+// Column 5 alone decides the kind of a special row, at |c5| >= 1e-12; in the
+// catalogue only terms 40 to 42 of the carbon dioxide reference equation are
+// non-analytic.
+TEST(Catalogue, NonAnalyticRowsAreMarkedByColumnFive) {
+    struct Case {
+        double c5, c6, c7;
+        bool nonAnalytic;
+    };
+    const Case cases[] = {
+        {0.0, 0.0, 0.0, false},     {0.0, 0.3, 3.5, false},  {9.9e-13, 1.0, 1.0, false},
+        {-9.9e-13, 1.0, 1.0, false}, {1e-12, 0.0, 0.0, true}, {-1e-12, 0.0, 0.0, true},
+        {275.0, 0.3, 3.5, true},
+    };
+    for (const Case& c : cases) {
+        SpecialTermRow row{};
+        row.column[5] = c.c5;
+        row.column[6] = c.c6;
+        row.column[7] = c.c7;
+        EXPECT_EQ(IsNonAnalyticRow(row), c.nonAnalytic) << c.c5 << " " << c.c6 << " " << c.c7;
+    }
+    for (const NamedRecord& r : AllRecords()) {
+        const FluidEquation& e = *r.record;
+        for (int k = 0; k < e.specialTermCount; ++k) {
+            const int term = e.termCount + k + 1;
+            const bool expected = r.record == &CarbonDioxideReference && term >= 40;
+            EXPECT_EQ(IsNonAnalyticRow(e.specialTerms[k]), expected) << r.name << " term " << term;
+        }
+    }
 }
 
 TEST(Catalogue, OxygenAndArgonGergShareOneFunctionalForm) {

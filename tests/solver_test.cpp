@@ -154,7 +154,9 @@ TEST(Solver, VapourSideThatDoesNotConverge) {
 
 // Published single-phase densities (T K, P kPa, rho mol/L to the printed
 // digits) of the reference equations, through the solver's liquid request: liquid states, compressed
-// and supercritical ones, and gas-like states above Tc below the region line.
+// and supercritical ones, and gas-like states above Tc below the region line.  From Span and Wagner
+// (1996) Table 35, the single-phase table of Span, Lemmon, Jacobsen, Wagner and Yokozeki (2000) and
+// Tegeler, Span and Wagner (1999) Table 34; fluids/check_values.csv holds them with the rest.
 TEST(Solver, PublishedDensities) {
     struct Case {
         const char* record;

@@ -1,15 +1,15 @@
-// Shared helpers of the tests: the catalogue by name, fresh working states
-// and the pressure oracle of a converged density.
+// Shared helpers of the tests: the catalogue by name, fresh working states,
+// the pressure oracle of a converged density and the benchmark states.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
-#include <fstream>
+#include <cstdlib>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench/liquid_states.h"
 #include "eos/active_equation.h"
 #include "eos/pressure.h"
 #include "eos/residual_helmholtz.h"
@@ -24,20 +24,15 @@ struct NamedRecord {
     std::uint32_t variantFlag;
 };
 
+// Every record of the catalogue table, in catalogue order, with its selection.
 inline const std::vector<NamedRecord>& AllRecords() {
-    static const std::vector<NamedRecord> records = {
-        {"CarbonDioxideReference", &CarbonDioxideReference, 0, 0},
-        {"CarbonDioxideGerg", &CarbonDioxideGerg, 0, 1},
-        {"NitrogenReference", &NitrogenReference, 1, 0},
-        {"NitrogenGerg", &NitrogenGerg, 1, 1},
-        {"HydrogenReference", &HydrogenReference, 2, 0},
-        {"HydrogenGerg", &HydrogenGerg, 2, 1},
-        {"OxygenReference", &OxygenReference, 3, 0},
-        {"OxygenGerg", &OxygenGerg, 3, 1},
-        {"ArgonReference", &ArgonReference, 4, 0},
-        {"ArgonGerg", &ArgonGerg, 4, 1},
-        {"NitrousOxide", &NitrousOxide, 5, 0},
-    };
+    static const std::vector<NamedRecord> records = [] {
+        std::vector<NamedRecord> all;
+        for (const CatalogueRecord& r : kCatalogueRecords) {
+            all.push_back({r.record->name, r.record, r.fluidCode, r.variantFlag});
+        }
+        return all;
+    }();
     return records;
 }
 
@@ -66,27 +61,9 @@ inline double PressureMiss(const FluidEquation& equation, double temperature, do
     return std::fabs(computed - pressure) / allowed;
 }
 
-struct BenchState {
-    std::uint32_t fluidCode;
-    double temperature;
-    double pressure;
-};
+using BenchState = bench::LiquidState;
 
-// The benchmark's liquid states: 20 per fluid, spread from the triple point to
-// near the critical point, from just above saturation to high pressure.
-inline std::vector<BenchState> LiquidStates() {
-    std::ifstream in(QUANEL_LIQUID_STATES);
-    std::vector<BenchState> states;
-    std::string line;
-    std::getline(in, line);  // header
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        BenchState s{};
-        char comma = 0;
-        fields >> s.fluidCode >> comma >> s.temperature >> comma >> s.pressure;
-        if (fields) states.push_back(s);
-    }
-    return states;
-}
+// The benchmark's liquid states.
+inline std::vector<BenchState> LiquidStates() { return bench::ReadLiquidStates(QUANEL_LIQUID_STATES); }
 
 }  // namespace quanel::testing

@@ -9,10 +9,13 @@ Attribute VB_Name = "Quanel"
 '     =QuanelDensity(250; 5000; "co2"; TRUE)      GERG-2004 equation
 '
 ' (use "," instead of ";" where the list separator is a comma).
-' Temperature in K, pressure in kPa.  Fluids: 0 or co2, 1 or n2, 2 or h2,
-' 3 or o2, 4 or ar, 5 or n2o.  The cell shows #NUM! where the library has no
-' density (NaN: invalid input, no liquid root, vapour iteration did not
-' converge) and #VALUE! for an unknown fluid.
+' Temperature in K, pressure in kPa.
+' Fluid names: generated from fluids/catalogue.csv by fluids/generate_catalogue.py (list)
+' Fluids: 0 or co2, 1 or n2, 2 or h2, 3 or o2, 4 or ar, 5 or n2o.
+' End of the generated fluid names.
+' The cell shows #NUM! where the library has no density (NaN: invalid input,
+' no liquid root, vapour iteration did not converge) and #VALUE! for an
+' unknown fluid.
 Option Explicit
 
 ' double QuanelLiquidDensity(double temperature, double pressure,
@@ -71,12 +74,14 @@ End Function
 ' The fluid code 0 to 5 for a code or a name (any case); -1 if unknown.
 Public Function QuanelFluidCode(ByVal Fluid As Variant) As Long
     Select Case LCase$(Trim$(CStr(Fluid)))
+        ' Fluid names: generated from fluids/catalogue.csv by fluids/generate_catalogue.py (cases)
         Case "0", "co2", "carbon-dioxide": QuanelFluidCode = 0
         Case "1", "n2", "nitrogen": QuanelFluidCode = 1
         Case "2", "h2", "hydrogen": QuanelFluidCode = 2
         Case "3", "o2", "oxygen": QuanelFluidCode = 3
         Case "4", "ar", "argon": QuanelFluidCode = 4
         Case "5", "n2o", "nitrous-oxide": QuanelFluidCode = 5
+        ' End of the generated fluid names.
         Case Else: QuanelFluidCode = -1
     End Select
 End Function
