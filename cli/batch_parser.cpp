@@ -52,7 +52,12 @@ bool DialectDetector::Feed(std::string_view line) {
     if (!separatorKnown_) {
         if (Trim(line).empty()) return false;
         separatorKnown_ = true;
-        if (line.find(';') == std::string_view::npos) return true;
+        std::size_t semicolons = 0, commas = 0;
+        for (char c : line) {
+            semicolons += c == ';';
+            commas += c == ',';
+        }
+        if (semicolons <= commas) return true;
         dialect_ = {';', ','};
     }
     std::string_view fields[kColumns];

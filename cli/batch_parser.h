@@ -28,7 +28,7 @@ enum class LineKind {
 };
 
 // Finds the dialect of a batch from its first lines: ';'-separated when the
-// first line that is not blank holds a ';', else ','.  A ';' file's decimal
+// first line that is not blank holds more ';' than ',', else ','.  A ';' file's decimal
 // mark is that of the first temperature or pressure field that reads as a
 // number with a decimal point or a decimal comma; a decimal comma where no
 // line has one.

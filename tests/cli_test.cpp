@@ -349,6 +349,8 @@ TEST(DialectDetector, SeparatorFromTheFirstLineAndMarkFromTheFirstNumberWithOne)
         {{"\xEF\xBB\xBF" "T;P;fluid;variant", "250;5000,5;co2;0"}, ';', ',', 2},
         {{"T;P;fluid;variant", "250;5000;co2;0", "250;5000.5;co2;0", "1,5;1;co2;0"}, ';', '.', 3},
         {{"250,5;5000;co2;0"}, ';', ',', 1},
+        {{"250,5;5000,5;co2;0"}, ';', ',', 1},
+        {{"temperature,pressure,fluid,variant; K and kPa", "250;5000;co2;0"}, ',', '.', 1},
         {{"T (K);P (kPa);fluid;variant", "250;5000;co2;0", "260;5000;co2;0"}, ';', ',', 0},
         {{"T.K;P,kPa;fluid;variant", "250;5000;co2;0"}, ';', ',', 0},
         {{}, ',', '.', 0},
