@@ -83,10 +83,9 @@ std::string PressureText(double kPa) {
     return std::string(buffer, static_cast<std::size_t>(length));
 }
 
-std::string Printable(std::string_view text) {
-    constexpr std::size_t kLimit = 40;
+std::string Printable(std::string_view text, std::size_t limit) {
     std::string out;
-    for (std::size_t i = 0; i < text.size() && i < kLimit; ++i) {
+    for (std::size_t i = 0; i < text.size() && i < limit; ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
         if (byte < 32 || byte > 126) {
             char escaped[5];
@@ -96,7 +95,7 @@ std::string Printable(std::string_view text) {
             out += static_cast<char>(byte);
         }
     }
-    if (text.size() > kLimit) out += "...";
+    if (text.size() > limit) out += "...";
     return out;
 }
 

@@ -2,6 +2,7 @@
 // tool's two ways of writing them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -40,7 +41,7 @@ std::string WithDecimalMark(std::string text, char decimalMark);
 std::string PressureText(double kPa);
 
 // `text` made safe to echo in a message: control bytes and bytes above 126
-// become \xNN, and a long text is cut after 40 characters with "...".
-std::string Printable(std::string_view text);
+// become \xNN, and a text longer than `limit` is cut there with "...".
+std::string Printable(std::string_view text, std::size_t limit = 40);
 
 }  // namespace quanel::cli

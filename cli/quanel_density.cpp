@@ -150,12 +150,12 @@ int Batch(const Command& command) {
                                                                                command.keepGoing);
     std::error_code ignored;
     if (std::filesystem::is_directory(command.batchFile, ignored)) {
-        Note("--batch: '" + Printable(command.batchFile) + "' is a directory");
+        Note("--batch: '" + Printable(command.batchFile, 4096) + "' is a directory");
         return 2;
     }
     std::ifstream file(command.batchFile, std::ios::binary);
     if (!file) {
-        Note("--batch: cannot open '" + Printable(command.batchFile) + "': " + std::strerror(errno));
+        Note("--batch: cannot open '" + Printable(command.batchFile, 4096) + "': " + std::strerror(errno));
         return 2;
     }
     return RunBatch(file, std::cout, std::cerr, command.keepGoing);
