@@ -12,12 +12,25 @@ namespace {
 
 bool IsOption(const std::string& argument) { return argument.size() > 2 && argument.compare(0, 2, "--") == 0; }
 
+std::string StepsError(const std::string& value, CountReading reading) {
+    const std::string quoted = "--steps: '" + Printable(value) + "' ";
+    switch (reading) {
+        case CountReading::kBelow:
+            return quoted + "is fewer than the 2 points of a table (both ends)";
+        case CountReading::kAbove:
+            return quoted + "is more than the 4294967295 points a table can have";
+        default:
+            return quoted + "is not a whole number";
+    }
+}
+
 }  // namespace
 
 bool ParseArguments(const std::vector<std::string>& arguments, Command& command, std::string& error) {
     command = Command{};
     std::vector<std::string> positional;
-    bool isotherm = false, isobar = false, batch = false, gerg = false, logarithmic = false;
+    bool isotherm = false, isobar = false, batch = false, saturation = false, info = false;
+    bool gerg = false, logarithmic = false, keepGoing = false;
     bool hasFrom = false, hasTo = false, hasSteps = false;
     double tableValue = 0.0;
 
@@ -35,16 +48,15 @@ bool ParseArguments(const std::vector<std::string>& arguments, Command& command,
             positional.push_back(argument);
             continue;
         }
-        if (argument == "--gerg") {
-            gerg = true;
-            continue;
-        }
-        if (argument == "--log") {
-            logarithmic = true;
-            continue;
-        }
-        if (argument == "--batch") {
-            batch = true;
+        bool* const flag = argument == "--gerg"           ? &gerg
+                           : argument == "--log"          ? &logarithmic
+                           : argument == "--batch"        ? &batch
+                           : argument == "--keep-going"   ? &keepGoing
+                           : argument == "--saturation"   ? &saturation
+                           : argument == "--info"         ? &info
+                                                          : nullptr;
+        if (flag != nullptr) {
+            *flag = true;
             continue;
         }
         const bool takesNumber = argument == "--isotherm" || argument == "--isobar" || argument == "--from" ||
@@ -59,8 +71,9 @@ bool ParseArguments(const std::vector<std::string>& arguments, Command& command,
         }
         const std::string& value = arguments[++i];
         if (argument == "--steps") {
-            if (!ParseCount(value, 2, UINT32_MAX, command.steps)) {
-                error = "--steps: '" + Printable(value) + "' is not a whole number of at least 2";
+            const CountReading reading = ParseCount(value, 2, UINT32_MAX, command.steps);
+            if (reading != CountReading::kOk) {
+                error = StepsError(value, reading);
                 return false;
             }
             hasSteps = true;
@@ -85,21 +98,33 @@ bool ParseArguments(const std::vector<std::string>& arguments, Command& command,
 
     command.variantFlag = gerg ? 1u : 0u;
     command.logarithmic = logarithmic;
-    const bool table = isotherm || isobar;
-    if (isotherm && isobar) {
-        error = "--isotherm and --isobar exclude each other";
+    const bool range = hasFrom || hasTo || hasSteps;
+    const bool stateTable = isotherm || isobar;
+    const bool saturationTable = saturation && range;
+    const bool table = stateTable || saturationTable;
+    if (int(isotherm) + int(isobar) + int(batch) + int(saturation) + int(info) > 1) {
+        error = "--isotherm, --isobar, --saturation, --info and --batch exclude each other";
         return false;
     }
-    if (batch && (table || gerg || logarithmic || hasFrom || hasTo || hasSteps)) {
-        error = "--batch takes no other option: the variant is a column of the input";
+    if (keepGoing && !batch) {
+        error = "--keep-going belongs to --batch";
         return false;
     }
-    if (!table && (hasFrom || hasTo || hasSteps || logarithmic)) {
-        error = "--from, --to, --steps and --log belong to --isotherm or --isobar";
+    if (batch && (gerg || logarithmic || range)) {
+        error = "--batch takes no option but --keep-going: the variant is a column of the input";
+        return false;
+    }
+    if (info && (logarithmic || range)) {
+        error = "--info takes a fluid and --gerg only";
+        return false;
+    }
+    if (!table && (range || logarithmic)) {
+        error = "--from, --to, --steps and --log belong to --isotherm, --isobar or --saturation";
         return false;
     }
     if (table && !(hasFrom && hasTo && hasSteps)) {
-        error = std::string(isotherm ? "--isotherm" : "--isobar") + " needs --from, --to and --steps";
+        error = std::string(isotherm ? "--isotherm" : isobar ? "--isobar" : "--saturation") +
+                " needs --from, --to and --steps";
         return false;
     }
     if (logarithmic && !(command.from > 0.0 && command.to > 0.0)) {
@@ -107,31 +132,46 @@ bool ParseArguments(const std::vector<std::string>& arguments, Command& command,
         return false;
     }
 
-    const std::size_t expected = batch ? 0 : table ? 1 : 3;
+    if (batch) {
+        if (positional.size() > 1) {
+            error = "--batch reads one file (or standard input) (unexpected '" + Printable(positional[1]) + "')";
+            return false;
+        }
+        command.mode = Mode::kBatch;
+        command.keepGoing = keepGoing;
+        if (!positional.empty()) command.batchFile = positional[0];
+        return true;
+    }
+    const std::size_t expected = table || info ? 1 : saturation ? 2 : 3;
     if (positional.size() != expected) {
-        error = batch   ? "--batch reads its states from standard input and takes no other argument"
-                : table ? "a table takes one fluid argument"
-                        : "expected T P FLUID";
+        error = table        ? "a table takes one fluid argument"
+                : info       ? "--info takes one fluid argument"
+                : saturation ? "expected --saturation T FLUID"
+                             : "expected T P FLUID";
         if (positional.size() > expected) error += " (unexpected '" + Printable(positional[expected]) + "')";
         return false;
-    }
-    if (batch) {
-        command.mode = Mode::kBatch;
-        return true;
     }
     const std::string& fluid = positional[expected - 1];
     if (!ParseFluid(fluid, command.fluidCode)) {
         error = "unknown fluid '" + Printable(fluid) + "' (use 0-5, co2, n2, h2, o2, ar or n2o)";
         return false;
     }
+    if (info) {
+        command.mode = Mode::kInfo;
+        return true;
+    }
     if (table) {
-        command.mode = isotherm ? Mode::kIsotherm : Mode::kIsobar;
-        (isotherm ? command.temperature : command.pressure) = tableValue;
+        command.mode = isotherm ? Mode::kIsotherm : isobar ? Mode::kIsobar : Mode::kSaturationTable;
+        if (stateTable) (isotherm ? command.temperature : command.pressure) = tableValue;
         return true;
     }
     if (!ParseFiniteNumber(positional[0], command.temperature)) {
         error = "temperature '" + Printable(positional[0]) + "' is not a finite number";
         return false;
+    }
+    if (saturation) {
+        command.mode = Mode::kSaturation;
+        return true;
     }
     if (!ParseFiniteNumber(positional[1], command.pressure)) {
         error = "pressure '" + Printable(positional[1]) + "' is not a finite number";

@@ -7,18 +7,30 @@
 
 namespace quanel::cli {
 
-enum class Mode { kHelp, kVersion, kSingle, kIsotherm, kIsobar, kBatch };
+enum class Mode {
+    kHelp,
+    kVersion,
+    kSingle,           // T P FLUID
+    kIsotherm,         // --isotherm T --from P1 --to P2 --steps N FLUID
+    kIsobar,           // --isobar P --from T1 --to T2 --steps N FLUID
+    kBatch,            // --batch [FILE]
+    kSaturation,       // --saturation T FLUID
+    kSaturationTable,  // --saturation --from T1 --to T2 --steps N FLUID
+    kInfo,             // --info FLUID
+};
 
 struct Command {
     Mode mode = Mode::kHelp;
-    double temperature = 0.0;  // K: the state (kSingle) or the isotherm
-    double pressure = 0.0;     // kPa: the state (kSingle) or the isobar
+    double temperature = 0.0;  // K: the state, the isotherm or the saturation temperature
+    double pressure = 0.0;     // kPa: the state or the isobar
     double from = 0.0;         // first value of the table (kPa or K)
     double to = 0.0;           // last value of the table
     std::uint32_t steps = 0;   // points of the table, both ends included, at least 2
     bool logarithmic = false;  // table points spaced by a constant ratio
     std::uint32_t fluidCode = 0;
     std::uint32_t variantFlag = 0;  // 1 with --gerg
+    std::string batchFile;          // --batch: the file to read; empty or "-" for standard input
+    bool keepGoing = false;         // --batch: bad lines become "invalid input" rows
 };
 
 // Reads the arguments after the program name.  Returns false with a message

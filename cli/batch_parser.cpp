@@ -10,6 +10,7 @@ namespace {
 
 constexpr std::size_t kColumns = 4;
 constexpr const char* kColumnNames[kColumns] = {"temperature", "pressure", "fluid", "variant"};
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -17,20 +18,27 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-// Splits at commas, keeps the first kColumns fields and returns the number
-// of fields on the line.
-std::size_t Split(std::string_view line, std::string_view (&fields)[kColumns]) {
+// Splits at `separator`, keeps the first kColumns fields (the others empty)
+// and returns the number of fields on the line.
+std::size_t Split(std::string_view line, char separator, std::string_view (&fields)[kColumns]) {
+    for (std::string_view& field : fields) field = {};
     std::size_t count = 0;
     while (true) {
-        const std::size_t comma = line.find(',');
-        if (count < kColumns) fields[count] = Trim(line.substr(0, comma));
+        const std::size_t at = line.find(separator);
+        if (count < kColumns) fields[count] = Trim(line.substr(0, at));
         ++count;
-        if (comma == std::string_view::npos) return count;
-        line.remove_prefix(comma + 1);
+        if (at == std::string_view::npos) return count;
+        line.remove_prefix(at + 1);
     }
 }
 
-std::string FieldError(std::uint64_t line, std::size_t field, std::string_view text, const char* why) {
+std::string_view WithoutLineEnd(std::string_view line, bool first) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (first && line.substr(0, kByteOrderMark.size()) == kByteOrderMark) line.remove_prefix(kByteOrderMark.size());
+    return line;
+}
+
+std::string FieldError(std::uint64_t line, std::size_t field, std::string_view text, const std::string& why) {
     std::string message = "line " + std::to_string(line) + ", field " + std::to_string(field + 1) + " (" +
                           kColumnNames[field] + "): ";
     if (text.empty()) return message + "empty, expected " + why;
@@ -39,31 +47,59 @@ std::string FieldError(std::uint64_t line, std::size_t field, std::string_view t
 
 }  // namespace
 
+bool DialectDetector::Feed(std::string_view line) {
+    line = WithoutLineEnd(line, ++lines_ == 1);
+    if (!separatorKnown_) {
+        if (Trim(line).empty()) return false;
+        separatorKnown_ = true;
+        std::size_t semicolons = 0, commas = 0;
+        for (char c : line) {
+            semicolons += c == ';';
+            commas += c == ',';
+        }
+        if (semicolons <= commas) return true;
+        dialect_ = {';', ','};
+    }
+    std::string_view fields[kColumns];
+    Split(line, ';', fields);
+    for (std::size_t f = 0; f < 2; ++f) {
+        double value = 0.0;
+        if (fields[f].find(',') != std::string_view::npos && ParseFiniteNumber(fields[f], ',', value)) return true;
+        if (fields[f].find('.') != std::string_view::npos && ParseFiniteNumber(fields[f], '.', value)) {
+            dialect_.decimalMark = '.';
+            return true;
+        }
+    }
+    return false;
+}
+
 LineKind BatchParser::Parse(std::string_view line, BatchRow& row, std::string& message) {
     ++lineNumber_;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-
+    line = WithoutLineEnd(line, lineNumber_ == 1);
     if (Trim(line).empty()) return LineKind::kBlank;
 
-    std::string_view fields[kColumns];
-    const std::size_t count = Split(line, fields);
+    std::string_view (&fields)[kColumns] = row.fields;
+    const std::size_t count = Split(line, dialect_.separator, fields);
+    const char mark = dialect_.decimalMark;
     double temperature = 0.0;
     double pressure = 0.0;
-    const bool temperatureOk = count >= 1 && ParseFiniteNumber(fields[0], temperature);
-    const bool pressureOk = count >= 2 && ParseFiniteNumber(fields[1], pressure);
+    const bool temperatureOk = ParseFiniteNumber(fields[0], mark, temperature);
+    const bool pressureOk = count >= 2 && ParseFiniteNumber(fields[1], mark, pressure);
     if (lineNumber_ == 1 && !temperatureOk && !pressureOk) return LineKind::kHeader;
 
+    const std::string numberWith = mark == '.' ? "" : " with a decimal comma";
     if (count != kColumns) {
-        message = "line " + std::to_string(lineNumber_) +
-                  ": expected 4 fields (temperature,pressure,fluid,variant), found " + std::to_string(count);
+        const char s = dialect_.separator;
+        message = "line " + std::to_string(lineNumber_) + ": expected 4 fields (temperature" + s + "pressure" + s +
+                  "fluid" + s + "variant), found " + std::to_string(count);
         return LineKind::kError;
     }
     if (!temperatureOk) {
-        message = FieldError(lineNumber_, 0, fields[0], "a finite number in K");
+        message = FieldError(lineNumber_, 0, fields[0], "a finite number in K" + numberWith);
         return LineKind::kError;
     }
     if (!pressureOk) {
-        message = FieldError(lineNumber_, 1, fields[1], "a finite number in kPa");
+        message = FieldError(lineNumber_, 1, fields[1], "a finite number in kPa" + numberWith);
         return LineKind::kError;
     }
     std::uint32_t code = 0;
@@ -79,7 +115,6 @@ LineKind BatchParser::Parse(std::string_view line, BatchRow& row, std::string& m
     row.pressure = pressure;
     row.fluidCode = code;
     row.variantFlag = fields[3] == "1" ? 1u : 0u;
-    for (std::size_t i = 0; i < kColumns; ++i) row.fields[i] = fields[i];
     return LineKind::kRow;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "cli/density_table.h"
+
 namespace quanel::cli {
 
 struct BatchRow {
@@ -13,7 +15,8 @@ struct BatchRow {
     double pressure;         // kPa
     std::uint32_t fluidCode;  // 0 to 5
     std::uint32_t variantFlag;  // 0 reference equation, 1 GERG-2004
-    // The four fields as written (without surrounding blanks), for echoing.
+    // The first four fields as written (without surrounding blanks; empty
+    // where the line has fewer), for echoing; filled for kError as well.
     std::string_view fields[4];
 };
 
@@ -24,21 +27,46 @@ enum class LineKind {
     kError,   // malformed: the message says where and why
 };
 
-// Reads the lines of one batch in order.  A line is split at commas; blanks
-// (spaces, tabs) around a field and one carriage return at the end of the
-// line are ignored, and a line of nothing but blanks is skipped.  The first line is a header when neither its temperature
-// nor its pressure field is a number; any later line must be a row.
+// Finds the dialect of a batch from its first lines: ';'-separated when the
+// first line that is not blank holds more ';' than ',', else ','.  A ';' file's decimal
+// mark is that of the first temperature or pressure field that reads as a
+// number with a decimal point or a decimal comma; a decimal comma where no
+// line has one.
+class DialectDetector {
+public:
+    // Takes the next line (without its line feed); true once the dialect is
+    // known, after which no more lines are needed.
+    bool Feed(std::string_view line);
+    // The dialect, final once Feed returned true or the input ended.
+    CsvDialect Dialect() const { return dialect_; }
+
+private:
+    CsvDialect dialect_;
+    std::uint64_t lines_ = 0;
+    bool separatorKnown_ = false;
+};
+
+// Reads the lines of one batch in order.  A line is split at the dialect's
+// separator; blanks (spaces, tabs) around a field, one carriage return at the
+// end of the line and a UTF-8 byte-order mark at the start of the first line
+// are ignored, and a line of nothing but blanks is skipped.  Numbers use the
+// dialect's decimal mark.  The first line is a header when neither its
+// temperature nor its pressure field is a number; any later line must be a
+// row.
 class BatchParser {
 public:
-    // `line` without its line feed.  For kRow, `row` is filled and its fields
-    // point into `line`; for kError, `message` reads
-    // "line N, field K (name): ..." or "line N: ...".
+    explicit BatchParser(CsvDialect dialect = {}) : dialect_(dialect) {}
+
+    // `line` without its line feed.  For kRow, `row` is filled; for kError,
+    // `row.fields` and `message`, which reads "line N, field K (name): ..." or
+    // "line N: ...".  The fields point into `line`.
     LineKind Parse(std::string_view line, BatchRow& row, std::string& message);
 
     // The number of the line parsed last, from 1.
     std::uint64_t LineNumber() const { return lineNumber_; }
 
 private:
+    CsvDialect dialect_;
     std::uint64_t lineNumber_ = 0;
 };
 

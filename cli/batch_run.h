@@ -3,14 +3,21 @@
 
 #include <istream>
 #include <ostream>
-#include <string>
 
 namespace quanel::cli {
 
-// Writes the table header, then one row per input row, in order.  Stops at
-// the first malformed line: the rows before it stay written, nothing of that
-// line is, and `error` names the line and the field.  Returns true when the
-// whole input was read.
-bool RunBatch(std::istream& in, std::ostream& out, std::string& error);
+// Writes the table header, then exactly one row per input row, in order, in
+// the input's dialect (',' or ';', decimal point or comma).  Messages go to
+// `notes`, one line each, starting "quanel-density: ".
+//
+// A malformed line stops the batch: the rows before it stay written, nothing
+// of that line is, and the message names the line and the field.  With
+// `keepGoing` the line is written as a row with status "invalid input"
+// instead, its message noted, and the batch goes on.  A non-empty input
+// without any row (a header alone, blank lines) is an error too.
+//
+// Returns the exit status: 0 when every row parsed, 2 otherwise (also when
+// the input could not be read to its end).
+int RunBatch(std::istream& in, std::ostream& out, std::ostream& notes, bool keepGoing);
 
 }  // namespace quanel::cli

@@ -1,42 +1,74 @@
 #include "cli/density_table.h"
 
+#include <cmath>
+
 #include "cli/number_text.h"
 #include "eos/active_equation.h"
+#include "interface/liquid_state.h"
 
 namespace quanel::cli {
+namespace {
 
-std::string_view StatusWord(CallOutcome outcome) {
-    switch (outcome) {
-        case CallOutcome::kOk:
-            return "ok";
-        case CallOutcome::kInvalidInput:
-            return "invalid input";
-        case CallOutcome::kNoLiquidRoot:
-            return "no liquid root";
-        case CallOutcome::kVapourNotConverged:
-            return "vapour iteration did not converge";
-        case CallOutcome::kNoEquation:
-            break;
-    }
-    // The tool always names a fluid, so an equation is always selected.
-    return "no equation selected";
-}
+constexpr std::string_view kColumns[] = {"temperature_K", "pressure_kPa", "fluid",  "variant",
+                                         "density_mol_per_L", "status",   "phase", "in_range"};
 
-CallResult ComputeDensity(double temperature, double pressure, std::uint32_t fluidCode, std::uint32_t variantFlag) {
-    static ActiveEquation state{};
-    const FluidEquation* selection = nullptr;
-    return LiquidDensityCall(selection, state, temperature, pressure, fluidCode, variantFlag);
-}
-
-std::string TableRow(std::string_view temperature, std::string_view pressure, std::string_view fluid,
-                     std::string_view variant, const CallResult& result) {
+std::string Row(const std::string (&fields)[8], char separator) {
     std::string row;
-    row.reserve(96);
-    row.append(temperature).append(",").append(pressure).append(",").append(fluid).append(",").append(variant);
-    row.append(",");
-    if (result.outcome == CallOutcome::kOk) row.append(DensityText(result.density));
-    row.append(",").append(StatusWord(result.outcome)).append("\n");
+    row.reserve(128);
+    for (const std::string& field : fields) {
+        if (&field != &fields[0]) row += separator;
+        row += field;
+    }
+    row += '\n';
     return row;
+}
+
+}  // namespace
+
+std::string TableHeader(CsvDialect dialect) {
+    std::string header;
+    for (std::string_view column : kColumns) {
+        if (!header.empty()) header += dialect.separator;
+        header += column;
+    }
+    return header;
+}
+
+QuanelState ComputeState(double temperature, double pressure, std::uint32_t fluidCode, std::uint32_t variantFlag) {
+    static ActiveEquation state{};
+    return LiquidStateOf(EquationOf(fluidCode, variantFlag), state, temperature, pressure);
+}
+
+std::string StatusField(const QuanelState& state, char decimalMark) {
+    std::string field = StatusText(state.status);
+    if (state.status == QUANEL_STATUS_NO_LIQUID_ROOT && std::isfinite(state.spinodalPressure)) {
+        field += " below " + WithDecimalMark(PressureText(state.spinodalPressure), decimalMark) + " kPa";
+    }
+    return field;
+}
+
+std::string TableRow(const std::string_view (&fields)[4], const QuanelState& state, CsvDialect dialect) {
+    const bool density = state.status == QUANEL_STATUS_OK;
+    const std::string row[8] = {
+        std::string(fields[0]),
+        std::string(fields[1]),
+        std::string(fields[2]),
+        std::string(fields[3]),
+        density ? WithDecimalMark(DensityText(state.density), dialect.decimalMark) : std::string(),
+        StatusField(state, dialect.decimalMark),
+        PhaseText(state.phase),
+        state.inRange ? "true" : "false",
+    };
+    return Row(row, dialect.separator);
+}
+
+std::string InvalidRow(const std::string_view (&fields)[4], CsvDialect dialect) {
+    const std::string row[8] = {
+        Printable(fields[0]), Printable(fields[1]), Printable(fields[2]), Printable(fields[3]),
+        std::string(),        StatusText(QUANEL_STATUS_INVALID_INPUT),    std::string(),
+        "false",
+    };
+    return Row(row, dialect.separator);
 }
 
 }  // namespace quanel::cli

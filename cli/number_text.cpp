@@ -23,13 +23,26 @@ bool ParseFiniteNumber(std::string_view text, double& value) {
     return true;
 }
 
-bool ParseCount(std::string_view text, std::uint32_t min, std::uint32_t max, std::uint32_t& value) {
+bool ParseFiniteNumber(std::string_view text, char decimalMark, double& value) {
+    if (decimalMark == '.') return text.find(',') == std::string_view::npos && ParseFiniteNumber(text, value);
+    if (text.find('.') != std::string_view::npos) return false;
+    std::string pointed(text);
+    for (char& c : pointed) {
+        if (c == ',') c = '.';
+    }
+    return ParseFiniteNumber(pointed, value);
+}
+
+CountReading ParseCount(std::string_view text, std::uint32_t min, std::uint32_t max, std::uint32_t& value) {
     std::uint32_t parsed = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return false;
-    if (parsed < min || parsed > max) return false;
+    if (text.empty() || end != text.data() + text.size()) return CountReading::kNotWhole;
+    if (error == std::errc::result_out_of_range) return CountReading::kAbove;
+    if (error != std::errc()) return CountReading::kNotWhole;
+    if (parsed < min) return CountReading::kBelow;
+    if (parsed > max) return CountReading::kAbove;
     value = parsed;
-    return true;
+    return CountReading::kOk;
 }
 
 std::string ShortestText(double value) {
@@ -49,10 +62,30 @@ std::string DensityText(double value) {
     return std::string(buffer, static_cast<std::size_t>(length));
 }
 
-std::string Printable(std::string_view text) {
-    constexpr std::size_t kLimit = 40;
+std::string WithDecimalMark(std::string text, char decimalMark) {
+    for (char& c : text) {
+        if (c == '.') c = decimalMark;
+    }
+    return text;
+}
+
+std::string PressureText(double kPa) {
+    if (!std::isfinite(kPa)) return "nan";
+    const double magnitude = std::fabs(kPa);
+    int decimals = 1;
+    if (magnitude > 0.0) {
+        const int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+        decimals = exponent < 3 ? 4 - exponent : 1;
+        if (decimals > 12) decimals = 12;
+    }
+    char buffer[64];
+    const int length = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, kPa);
+    return std::string(buffer, static_cast<std::size_t>(length));
+}
+
+std::string Printable(std::string_view text, std::size_t limit) {
     std::string out;
-    for (std::size_t i = 0; i < text.size() && i < kLimit; ++i) {
+    for (std::size_t i = 0; i < text.size() && i < limit; ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
         if (byte < 32 || byte > 126) {
             char escaped[5];
@@ -62,7 +95,7 @@ std::string Printable(std::string_view text) {
             out += static_cast<char>(byte);
         }
     }
-    if (text.size() > kLimit) out += "...";
+    if (text.size() > limit) out += "...";
     return out;
 }
 

@@ -2,6 +2,7 @@
 // tool's two ways of writing them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,8 +15,16 @@ namespace quanel::cli {
 // of double range (1e400).  Leaves `value` unchanged on failure.
 bool ParseFiniteNumber(std::string_view text, double& value);
 
-// Reads the whole of `text` as a decimal integer from `min` to `max`.
-bool ParseCount(std::string_view text, std::uint32_t min, std::uint32_t max, std::uint32_t& value);
+// Reads the whole of `text` as a finite number written with the decimal mark
+// `decimalMark` ('.' or ','); a number with the other mark is refused.
+bool ParseFiniteNumber(std::string_view text, char decimalMark, double& value);
+
+enum class CountReading { kOk, kNotWhole, kBelow, kAbove };
+
+// Reads the whole of `text` as a decimal integer from `min` to `max`; says
+// why not otherwise (kAbove also for numbers beyond 32 bits), leaving
+// `value` unchanged.
+CountReading ParseCount(std::string_view text, std::uint32_t min, std::uint32_t max, std::uint32_t& value);
 
 // The shortest text that reads back as `value`, without an exponent from
 // 1e-4 to 1e15 ("250", "500000", "0.1") and with one outside ("1e-05").
@@ -24,8 +33,15 @@ std::string ShortestText(double value);
 // `value` with 17 significant digits, enough to read back the same double.
 std::string DensityText(double value);
 
+// `text` with its '.' replaced by `decimalMark`.
+std::string WithDecimalMark(std::string text, char decimalMark);
+
+// A pressure for people: 5 significant digits, at least one decimal, never
+// an exponent ("3374.2", "1785.0", "-37770.3", "0.0012346").
+std::string PressureText(double kPa);
+
 // `text` made safe to echo in a message: control bytes and bytes above 126
-// become \xNN, and a long text is cut after 40 characters with "...".
-std::string Printable(std::string_view text);
+// become \xNN, and a text longer than `limit` is cut there with "...".
+std::string Printable(std::string_view text, std::size_t limit = 40);
 
 }  // namespace quanel::cli

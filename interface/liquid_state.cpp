@@ -140,4 +140,28 @@ QuanelEquationInfo EquationInfoOf(std::uint32_t fluidCode, std::uint32_t variant
     return out;
 }
 
+const char* StatusText(int status) {
+    switch (status) {
+        case QUANEL_STATUS_OK: return "ok";
+        case QUANEL_STATUS_INVALID_INPUT: return "invalid input";
+        case QUANEL_STATUS_UNKNOWN_FLUID: return "unknown fluid";
+        case QUANEL_STATUS_NO_LIQUID_ROOT: return "no liquid root";
+        case QUANEL_STATUS_NO_ROOT: return "no root";
+        case QUANEL_STATUS_NOT_CONVERGED: return "not converged";
+        case QUANEL_STATUS_NO_SATURATION: return "no saturation state";
+        default: return "unknown status";
+    }
+}
+
+const char* PhaseText(int phase) {
+    switch (phase) {
+        case QUANEL_PHASE_NONE: return "";
+        case QUANEL_PHASE_LIQUID: return "liquid";
+        case QUANEL_PHASE_METASTABLE_LIQUID: return "metastable liquid";
+        case QUANEL_PHASE_SUPERCRITICAL_DENSE: return "supercritical dense";
+        case QUANEL_PHASE_SUPERCRITICAL_GAS_LIKE: return "supercritical gas-like";
+        default: return "unknown phase";
+    }
+}
+
 }  // namespace quanel

@@ -27,4 +27,10 @@ QuanelSaturationState SaturationOf(const FluidEquation* equation, ActiveEquation
 
 QuanelEquationInfo EquationInfoOf(std::uint32_t fluidCode, std::uint32_t variantFlag);
 
+// The words of a QUANEL_STATUS_ code ("ok", "no liquid root", ...) and of a
+// QUANEL_PHASE_ code ("" for none, "liquid", "metastable liquid", ...);
+// "unknown status" / "unknown phase" for other values.  Static strings.
+const char* StatusText(int status);
+const char* PhaseText(int phase);
+
 }  // namespace quanel

@@ -95,29 +95,9 @@ QUANEL_EXT_API int32_t QUANEL_CALL QuanelEquation(uint32_t fluidCode, uint32_t v
     return info.status;
 }
 
-QUANEL_EXT_API const char* QUANEL_CALL QuanelStatusText(int32_t status) {
-    switch (status) {
-        case QUANEL_STATUS_OK: return "ok";
-        case QUANEL_STATUS_INVALID_INPUT: return "invalid input";
-        case QUANEL_STATUS_UNKNOWN_FLUID: return "unknown fluid";
-        case QUANEL_STATUS_NO_LIQUID_ROOT: return "no liquid root";
-        case QUANEL_STATUS_NO_ROOT: return "no root";
-        case QUANEL_STATUS_NOT_CONVERGED: return "not converged";
-        case QUANEL_STATUS_NO_SATURATION: return "no saturation state";
-        default: return "unknown status";
-    }
-}
+QUANEL_EXT_API const char* QUANEL_CALL QuanelStatusText(int32_t status) { return quanel::StatusText(status); }
 
-QUANEL_EXT_API const char* QUANEL_CALL QuanelPhaseText(int32_t phase) {
-    switch (phase) {
-        case QUANEL_PHASE_NONE: return "";
-        case QUANEL_PHASE_LIQUID: return "liquid";
-        case QUANEL_PHASE_METASTABLE_LIQUID: return "metastable liquid";
-        case QUANEL_PHASE_SUPERCRITICAL_DENSE: return "supercritical dense";
-        case QUANEL_PHASE_SUPERCRITICAL_GAS_LIKE: return "supercritical gas-like";
-        default: return "unknown phase";
-    }
-}
+QUANEL_EXT_API const char* QUANEL_CALL QuanelPhaseText(int32_t phase) { return quanel::PhaseText(phase); }
 
 QUANEL_EXT_API const char* QUANEL_CALL QuanelExtVersion(void) { return "1.0.0"; }
 

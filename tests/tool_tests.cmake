@@ -12,21 +12,59 @@ function(quanel_tool_test name)
   add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} ${defines} -P ${CMAKE_CURRENT_SOURCE_DIR}/run_tool.cmake)
 endfunction()
 
-set(header "temperature_K,pressure_kPa,fluid,variant,density_mol_per_L,status\n")
+set(data ${CMAKE_CURRENT_SOURCE_DIR}/data)
+set(header "temperature_K,pressure_kPa,fluid,variant,density_mol_per_L,status,phase,in_range\n")
+set(number "[0-9]+\\.[0-9]+")
+quanel_tool_test(tool_single_note RC 0 LINES 1 ARGS 2500 5000 co2
+  STDOUT_REGEX "^${number}\n$"
+  STDERR_REGEX "^quanel-density: supercritical gas-like: .*; outside the equation's range: 216\\.592 to 2000 K, above 0 up to 800000 kPa\n$")
+quanel_tool_test(tool_single_invalid RC 1 LINES 0 ARGS -5 5000 co2
+  STDERR_REGEX "^quanel-density: invalid input: ")
 quanel_tool_test(tool_isotherm_log RC 0 LINES 4
   ARGS --isotherm 250 --from 5000 --to 500000 --steps 3 --log co2
-  STDOUT_REGEX "^${header}250,5000,co2,0,24\\.0596[0-9]+,ok\n250,50000,co2,0,[0-9.]+,ok\n250,500000,co2,0,[0-9.]+,ok\n$")
-quanel_tool_test(tool_isobar_gerg RC 0 LINES 5
-  ARGS --isobar 1 --from 200 --to 320 --steps 4 CO2 --gerg
-  STDOUT_REGEX "^${header}200,1,co2,1,[0-9.]+,ok\n240,1,co2,1,[0-9.]+,ok\n280,1,co2,1,,no liquid root\n320,1,co2,1,[0-9.e-]+,ok\n$")
-quanel_tool_test(tool_batch RC 0 LINES 6 INPUT ${CMAKE_CURRENT_SOURCE_DIR}/data/batch_states.csv
-  STDOUT_REGEX "^${header}250,5000,co2,0,24\\.0596[0-9]+,ok\n250,5000,co2,1,24\\.06[0-9]+,ok\n300,1,co2,0,,no liquid root\n-5,5000,n2,0,,invalid input\n90,2000,Nitrogen,1,[0-9.]+,ok\n$"
+  STDOUT_REGEX "^${header}250,5000,co2,0,24\\.0596[0-9]+,ok,liquid,true\n250,50000,co2,0,${number},ok,liquid,true\n250,500000,co2,0,${number},ok,liquid,true\n$")
+quanel_tool_test(tool_isotherm_log_ends RC 0 LINES 4
+  ARGS --isotherm 250 --from 0.1 --to 10 --steps 3 --log co2
+  STDOUT_REGEX "^${header}250,0\\.1,co2,0,[^\n]*\n250,1,co2,0,[^\n]*\n250,10,co2,0,[^\n]*\n$")
+quanel_tool_test(tool_isobar_gerg RC 0 LINES 4
+  ARGS --isobar 1 --from 200 --to 320 --steps 3 CO2 --gerg
+  STDOUT_REGEX "^${header}200,1,co2,1,${number},ok,[a-z ]+,false\n260,1,co2,1,${number},ok,[a-z ]+,true\n320,1,co2,1,[0-9.e-]+,ok,supercritical gas-like,true\n$")
+quanel_tool_test(tool_batch RC 0 LINES 6 INPUT ${data}/batch_states.csv
+  STDOUT_REGEX "^${header}250,5000,co2,0,24\\.0596[0-9]+,ok,liquid,true\n250,5000,co2,1,24\\.06[0-9]+,ok,liquid,true\n400,-10,co2,0,,no root,,false\n-5,5000,n2,0,,invalid input,,false\n90,2000,Nitrogen,1,${number},ok,liquid,true\n$"
   ARGS --batch)
-quanel_tool_test(tool_batch_bad_line RC 2 LINES 3 INPUT ${CMAKE_CURRENT_SOURCE_DIR}/data/batch_bad_line.csv
-  STDOUT_REGEX "^${header}250,5000,co2,0,[0-9.]+,ok\n80,1000,n2,0,[0-9.]+,ok\n$"
-  STDERR_REGEX "line 3, field 2 \\(pressure\\): '50x0' is not a finite number"
+quanel_tool_test(tool_batch_file RC 0 LINES 6 ARGS --batch ${data}/batch_states.csv
+  STDOUT_REGEX "^${header}250,5000,co2,0,24\\.0596[0-9]+,ok,liquid,true\n")
+quanel_tool_test(tool_batch_decimal_comma RC 0 LINES 4 ARGS --batch ${data}/batch_decimal_comma.csv
+  STDOUT_REGEX "^temperature_K;pressure_kPa;fluid;variant;density_mol_per_L;status;phase;in_range\n250;5000;co2;0;24,0596[0-9]+;ok;liquid;true\n250,5;4999,5;co2;1;24,0[0-9]+;ok;liquid;true\n400;-10;co2;0;;no root;;false\n$")
+quanel_tool_test(tool_batch_missing_file RC 2 LINES 0 ARGS --batch ${data}/no_such_file.csv
+  STDERR_REGEX "cannot open '.*no_such_file\\.csv'")
+quanel_tool_test(tool_batch_bad_line RC 2 LINES 3 INPUT ${data}/batch_bad_line.csv
+  STDOUT_REGEX "^${header}250,5000,co2,0,${number},ok,liquid,true\n80,1000,n2,0,${number},ok,liquid,true\n$"
+  STDERR_REGEX "^quanel-density: line 3, field 2 \\(pressure\\): '50x0' is not a finite number in kPa\n$"
   ARGS --batch)
+quanel_tool_test(tool_batch_keep_going RC 2 LINES 5 INPUT ${data}/batch_bad_line.csv
+  STDOUT_REGEX "^${header}250,5000,co2,0,${number},ok,liquid,true\n80,1000,n2,0,${number},ok,liquid,true\n250,50x0,co2,0,,invalid input,,false\n260,5000,co2,0,${number},ok,liquid,true\n$"
+  STDERR_REGEX "^quanel-density: line 3, field 2 \\(pressure\\): '50x0' is not a finite number in kPa\n$"
+  ARGS --batch --keep-going)
+quanel_tool_test(tool_batch_header_only RC 2 LINES 1 INPUT ${CMAKE_CURRENT_SOURCE_DIR}/data/batch_header_only.csv
+  STDERR_REGEX "no data rows" ARGS --batch)
+quanel_tool_test(tool_saturation_above_critical RC 1 LINES 2 ARGS --saturation 350 co2
+  STDOUT_REGEX "^temperature_K,saturation_pressure_kPa,liquid_density_mol_per_L,vapour_density_mol_per_L,status\n350,,,,no saturation state\n$")
+quanel_tool_test(tool_info RC 0 ARGS --info n2 --gerg
+  STDOUT_REGEX "^equation: NitrogenGerg\nformula: N2\nvariant: 1 \\(GERG-2004\\)\npublication: [^\n]+\ntemperature range: [^\n]+ K\n.*critical point: 126\\.192 K, ")
 quanel_tool_test(tool_bad_steps RC 2 LINES 0 ARGS --isotherm 250 --from 1 --to 2 --steps 0 co2
-  STDERR_REGEX "--steps: '0'")
+  STDERR_REGEX "--steps: '0' is fewer than the 2 points")
+quanel_tool_test(tool_too_many_steps RC 2 LINES 0 ARGS --isotherm 250 --from 1 --to 2 --steps 4294967296 co2
+  STDERR_REGEX "--steps: '4294967296' is more than the 4294967295 points")
 quanel_tool_test(tool_help RC 0 ARGS --help STDOUT_REGEX "temperature T in K, pressure P in kPa, density in mol/L")
 quanel_tool_test(tool_version RC 0 LINES 1 ARGS --version STDOUT_REGEX "^quanel-density ${PROJECT_VERSION}\n$")
+
+# These wait for the saturation and liquid-spinodal numerics.
+quanel_tool_test(tool_needs_solved_saturation_metastable_note RC 0 LINES 1 ARGS 250 1000 co2
+  STDOUT_REGEX "^23\\.68[0-9]+\n$"
+  STDERR_REGEX "^quanel-density: metastable liquid: the vapour is the stable phase below 1785\\.0 kPa at 250 K\n$")
+quanel_tool_test(tool_needs_solved_saturation_no_liquid_root RC 1 LINES 0 ARGS 300 1 co2
+  STDERR_REGEX "^quanel-density: no liquid root: the liquid branch at 300 K ends at [0-9]+\\.[0-9] kPa")
+quanel_tool_test(tool_needs_solved_saturation_table RC 0 LINES 3
+  ARGS --saturation --from 250 --to 280 --steps 2 co2
+  STDOUT_REGEX "\n250,1785\\.0[0-9]+,2[0-9]\\.[0-9]+,[0-9]\\.[0-9]+,ok\n280,[0-9.]+,[0-9.]+,[0-9.]+,ok\n$")

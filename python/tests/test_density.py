@@ -57,7 +57,7 @@ def test_equals_the_command_line_tool():
                             check=True).stdout.splitlines()
     assert len(output) == rows.count("\n") + 1
     for line in output[1:]:
-        t, p, fluid, variant, density, status = line.split(",")
+        t, p, fluid, variant, density, status, phase, in_range = line.split(",")
         value = quanel.liquid_density(float(t), float(p), fluid, gerg=variant == "1")
         if status == "ok":
             assert float(density) == value

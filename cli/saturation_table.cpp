@@ -1,0 +1,25 @@
+#include "cli/saturation_table.h"
+
+#include "cli/number_text.h"
+#include "eos/active_equation.h"
+#include "interface/liquid_state.h"
+
+namespace quanel::cli {
+
+QuanelSaturationState ComputeSaturation(double temperature, std::uint32_t fluidCode, std::uint32_t variantFlag) {
+    static ActiveEquation state{};
+    return SaturationOf(EquationOf(fluidCode, variantFlag), state, temperature);
+}
+
+std::string SaturationRow(double temperature, const QuanelSaturationState& state) {
+    const bool found = state.status == QUANEL_STATUS_OK;
+    std::string row = ShortestText(temperature);
+    for (double value : {state.pressure, state.liquidDensity, state.vapourDensity}) {
+        row += ',';
+        if (found) row += DensityText(value);
+    }
+    row.append(",").append(StatusText(state.status)).append("\n");
+    return row;
+}
+
+}  // namespace quanel::cli

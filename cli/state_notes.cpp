@@ -1,0 +1,63 @@
+#include "cli/state_notes.h"
+
+#include <cmath>
+
+#include "cli/number_text.h"
+#include "interface/liquid_state.h"
+
+namespace quanel::cli {
+namespace {
+
+std::string RangeNote(const QuanelEquationInfo& e) {
+    return std::string("outside the equation's range: ") + ShortestText(e.minTemperature) + " to " +
+           ShortestText(e.maxTemperature) + " K, above 0 up to " + ShortestText(e.maxPressure) + " kPa";
+}
+
+std::string PhaseNote(const QuanelState& state, double temperature, const QuanelEquationInfo& e) {
+    const std::string phase = PhaseText(state.phase);
+    const std::string tc = ShortestText(e.criticalTemperature);
+    switch (state.phase) {
+        case QUANEL_PHASE_METASTABLE_LIQUID:
+            return phase + ": the vapour is the stable phase below " + PressureText(state.saturationPressure) +
+                   " kPa at " + ShortestText(temperature) + " K";
+        case QUANEL_PHASE_SUPERCRITICAL_DENSE:
+            return phase + ": above the critical temperature " + tc + " K there is no liquid, the density is of "
+                   "the dense fluid";
+        case QUANEL_PHASE_SUPERCRITICAL_GAS_LIKE:
+            return phase + ": above the critical temperature " + tc + " K and on the gas-like side of the region "
+                   "line";
+        case QUANEL_PHASE_NONE:
+            return "no phase: at zero pressure the density is 0, the root of no phase";
+        default:
+            return "";
+    }
+}
+
+}  // namespace
+
+std::string StateNote(const QuanelState& state, double temperature, const QuanelEquationInfo& equation) {
+    std::string note = PhaseNote(state, temperature, equation);
+    if (!state.inRange) note += (note.empty() ? "" : "; ") + RangeNote(equation);
+    return note;
+}
+
+std::string NoDensityReason(const QuanelState& state, double temperature, const QuanelEquationInfo& equation) {
+    const std::string word = StatusText(state.status);
+    const std::string at = ShortestText(temperature) + " K";
+    switch (state.status) {
+        case QUANEL_STATUS_INVALID_INPUT:
+            return word + ": the temperature must be a finite number above 0 K and the pressure finite";
+        case QUANEL_STATUS_NO_LIQUID_ROOT:
+            return word + ": the liquid branch at " + at + " ends at " + PressureText(state.spinodalPressure) +
+                   " kPa (dP/drho = 0); below that pressure the equation has no liquid";
+        case QUANEL_STATUS_NO_ROOT:
+            return word + ": at or above the critical temperature " + ShortestText(equation.criticalTemperature) +
+                   " K the equation has no root at a negative pressure";
+        case QUANEL_STATUS_NOT_CONVERGED:
+            return word + ": the iteration found no density at this temperature and pressure";
+        default:
+            return word;
+    }
+}
+
+}  // namespace quanel::cli
