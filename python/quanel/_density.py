@@ -141,7 +141,8 @@ def liquid_state(temperature: Values, pressure: Values, fluid: Union[str, int], 
 
     Takes the arguments of liquid_density and returns a LiquidState: density
     (mol/L, the bits of liquid_density), phase ("liquid", "metastable liquid",
-    "supercritical dense", "supercritical gas-like"; "" without a density),
+    "supercritical dense", "supercritical gas-like"; "" without a density
+    and for the 0 that a pressure below 1e-16 kPa gives),
     in_range (inside the equation's stated range), reason ("ok", or why there
     is no density), saturation_pressure and spinodal_pressure (kPa at the
     temperature, NaN where there is none).  Its fields are scalars for

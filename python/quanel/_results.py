@@ -13,7 +13,7 @@ class LiquidState(NamedTuple):
     """
 
     density: Any              #: mol/L; NaN where there is none
-    phase: Any                #: "liquid", "metastable liquid", "supercritical dense", "supercritical gas-like", or "" with no density
+    phase: Any                #: "liquid", "metastable liquid", "supercritical dense", "supercritical gas-like"; "" without a density and for the 0 at zero pressure
     in_range: Any             #: True inside the equation's stated range of temperature and pressure
     reason: Any               #: "ok" with a density, else why there is none, e.g. "no liquid root"
     saturation_pressure: Any  #: kPa at the temperature; NaN at or above Tc and below the minimum temperature
