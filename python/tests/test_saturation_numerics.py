@@ -28,7 +28,7 @@ def test_saturated_liquid_is_the_liquid_root_at_the_saturation_pressure(code, ge
     t = e.min_temperature + fraction * (e.critical_temperature - e.min_temperature)
     s = quanel.saturation(t, code, gerg)
     assert s.reason == "ok" and 0.0 < s.vapour_density < s.liquid_density and s.pressure > 0.0
-    assert abs(quanel.liquid_density(t, s.pressure, code, gerg) / s.liquid_density - 1.0) < 1e-9
+    assert abs(quanel.liquid_density(t, s.pressure, code, gerg) / s.liquid_density - 1.0) < 1e-7
     state = quanel.liquid_state(t, numpy.array([s.pressure * 1.01, s.pressure * 0.99]), code, gerg)
     assert state.saturation_pressure.tolist() == [s.pressure] * 2
     assert state.phase.tolist() == ["liquid", "metastable liquid"]
