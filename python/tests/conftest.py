@@ -32,7 +32,7 @@ for _variable in ("QUANEL_LIBRARY", "QUANEL_EXT_LIBRARY", "QUANEL_TOOL"):
         os.environ[_variable] = os.path.abspath(os.environ[_variable])
 if not (os.environ.get("QUANEL_LIBRARY") or os.environ.get("QUANEL_EXT_LIBRARY")):
     _found = importlib.util.find_spec("quanel")
-    if _found is None or not _bundled(os.path.dirname(_found.origin)):
+    if _found is None or _found.origin is None or not _bundled(os.path.dirname(_found.origin)):
         os.environ["QUANEL_LIBRARY"] = os.path.join(REPOSITORY, "build", "libquanel.so")
 if os.environ.get("QUANEL_LIBRARY") or os.environ.get("QUANEL_EXT_LIBRARY"):
     sys.path.insert(0, SOURCE)
