@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs (as root, from Debian's packages) what the build and every test
-# need: compilers, GoogleTest, Google Benchmark, pytest and NumPy, clang with
+# need: compilers, GoogleTest, Google Benchmark, pytest, NumPy, venv,
+# setuptools and Dask for the Python package, clang with
 # its sanitizer and fuzzer runtimes, the mingw-w64 cross compilers and wine
 # with 32-bit support.  Installs only what is missing.
 set -euo pipefail
@@ -21,6 +22,7 @@ install_missing() {
 }
 
 install_missing cmake g++ libc6-dev make binutils libgtest-dev libgmock-dev libbenchmark-dev python3-pytest python3-numpy \
+  python3-venv python3-setuptools python3-wheel python3-dask python3-distributed \
   pkg-config clang libclang-rt-14-dev valgrind
 
 # The Windows DLLs' tests run under wine, whose 32-bit half needs the i386

@@ -4,12 +4,24 @@
     >>> quanel.liquid_density(250.0, 5000.0, "co2")     # K, kPa -> mol/L
     24.05964313894595
 
-The work is done by the shared library ``libquanel`` through ctypes; see
-:func:`liquid_density` for how the library is found.
+Units: K, kPa, mol/L.  NumPy arrays are computed in one library call;
+liquid_state says what each density is (phase, range, reason), saturation
+and equation give the equation's saturation state and published data.
+
+The work is done by the bundled extended library ``libquanel-ext`` through
+ctypes; QUANEL_LIBRARY (the path of a libquanel, whose folder holds
+libquanel-ext too) or QUANEL_EXT_LIBRARY (the extended library's own path)
+load another build instead.
 """
 
-from ._density import FLUIDS, fluid_code, liquid_density
+from ._arguments import FLUIDS, fluid_code
+from ._density import liquid_density, liquid_state
+from ._equation import equation
+from ._errors import NoDensityError
 from ._library import load_library
+from ._results import Equation, LiquidState, Saturation
+from ._saturation import saturation
 
-__all__ = ["FLUIDS", "fluid_code", "liquid_density", "load_library"]
+__all__ = ["FLUIDS", "Equation", "LiquidState", "NoDensityError", "Saturation", "equation", "fluid_code",
+           "liquid_density", "liquid_state", "load_library", "saturation"]
 __version__ = "1.0.0"

@@ -1,84 +1,186 @@
-"""liquid_density for scalars, sequences and NumPy arrays."""
+"""liquid_density and liquid_state for scalars, sequences and NumPy arrays.
 
-import numbers
+The states go to the library in one call (QuanelDensities or
+QuanelLiquidStates), whatever their number: no Python loop over them.
+"""
 
+import ctypes
+from typing import Any, Sequence, Union
+
+from . import _arguments as arguments
+from ._errors import NoDensityError
 from ._library import load_library
+from ._results import LiquidState
+from ._structures import StateRecord
+from ._texts import phases, reasons
 
-#: Fluid names and codes accepted by :func:`liquid_density` (any case).
-FLUIDS = {
-    "co2": 0, "carbon-dioxide": 0,
-    "n2": 1, "nitrogen": 1,
-    "h2": 2, "hydrogen": 2,
-    "o2": 3, "oxygen": 3,
-    "ar": 4, "argon": 4,
-    "n2o": 5, "nitrous-oxide": 5,
-}
+#: A temperature or pressure argument: a number, a sequence of numbers, or a
+#: NumPy array (one of the two may be a scalar broadcast against the other).
+Values = Union[float, Sequence[float], Any]
 
-
-def fluid_code(fluid):
-    """The code 0 to 5 of a fluid given by name (any case) or by code."""
-    if isinstance(fluid, str):
-        try:
-            return FLUIDS[fluid.lower()]
-        except KeyError:
-            raise ValueError(f"unknown fluid {fluid!r}; use one of {', '.join(FLUIDS)} or a code 0 to 5") from None
-    if isinstance(fluid, numbers.Integral) and not isinstance(fluid, bool) and 0 <= fluid <= 5:
-        return int(fluid)
-    raise ValueError(f"unknown fluid {fluid!r}; use a code 0 to 5 or one of {', '.join(FLUIDS)}")
+_DOUBLE_P = ctypes.POINTER(ctypes.c_double)
 
 
-def _is_numpy_array(value):
-    return type(value).__module__ == "numpy" and type(value).__name__ == "ndarray"
+class _States:
+    """The temperatures and pressures as contiguous doubles for the library."""
+
+    def __init__(self, temperature, pressure):
+        if arguments.is_numpy_array(temperature) or arguments.is_numpy_array(pressure):
+            import numpy
+
+            self.numpy = numpy
+            t, p = numpy.broadcast_arrays(_numeric_array(numpy, temperature, "temperature"),
+                                          _numeric_array(numpy, pressure, "pressure"))
+            self.shape = t.shape
+            self.temperatures = numpy.ascontiguousarray(t, dtype=numpy.float64).reshape(-1)
+            self.pressures = numpy.ascontiguousarray(p, dtype=numpy.float64).reshape(-1)
+            self.count = self.temperatures.size
+            self.t_pointer = self.temperatures.ctypes.data_as(_DOUBLE_P)
+            self.p_pointer = self.pressures.ctypes.data_as(_DOUBLE_P)
+            return
+        self.numpy = None
+        if arguments.is_sequence(temperature) or arguments.is_sequence(pressure):
+            ts = _reals(temperature, "temperature")
+            ps = _reals(pressure, "pressure")
+            if ts is not None and ps is not None and len(ts) != len(ps):
+                raise ValueError(f"{len(ts)} temperatures and {len(ps)} pressures")
+            count = len(ts) if ts is not None else len(ps)
+            ts = ts if ts is not None else [arguments.real(temperature, "temperature")] * count
+            ps = ps if ps is not None else [arguments.real(pressure, "pressure")] * count
+            self.shape = count
+        else:
+            ts = [arguments.real(temperature, "temperature")]
+            ps = [arguments.real(pressure, "pressure")]
+            self.shape = None
+        self.count = len(ts)
+        self.temperatures = (ctypes.c_double * self.count)(*ts)
+        self.pressures = (ctypes.c_double * self.count)(*ps)
+        self.t_pointer = ctypes.cast(self.temperatures, _DOUBLE_P)
+        self.p_pointer = ctypes.cast(self.pressures, _DOUBLE_P)
+
+    def first(self, flags):
+        """The flat index of the first true flag."""
+        return next(i for i, flag in enumerate(flags) if flag)
+
+    def index(self, flat):
+        """The position of the flat index `flat` in the caller's input."""
+        if self.numpy is not None:
+            return tuple(int(i) for i in self.numpy.unravel_index(flat, self.shape))
+        return None if self.shape is None else flat
+
+    def shaped(self, values):
+        """Flat results as the input's shape: an array, a list or a scalar."""
+        if self.numpy is not None:
+            return values.reshape(self.shape)
+        values = list(values)
+        return values if self.shape is not None else values[0]
 
 
-def _scalar(value, name):
-    if isinstance(value, numbers.Real) and not isinstance(value, bool):
-        return float(value)
-    raise TypeError(f"{name} must be a real number or a sequence of them, not {type(value).__name__}")
+def _numeric_array(numpy, value, name):
+    array = numpy.asarray(value)
+    if array.dtype.kind not in "fiu":
+        raise TypeError(f"{name} must be real numbers, not an array of {array.dtype}")
+    return array
 
 
-def _is_sequence(value):
-    return not isinstance(value, (str, bytes)) and hasattr(value, "__len__") and hasattr(value, "__getitem__")
+def _reals(value, name):
+    if not arguments.is_sequence(value):
+        return None
+    return [arguments.real(v, name) for v in value]
 
 
-def liquid_density(temperature, pressure, fluid, gerg=False):
+def _no_density(library, states, flat, code, flag):
+    """The NoDensityError for the state at flat index `flat`."""
+    record = StateRecord()
+    t, p = states.temperatures[flat], states.pressures[flat]
+    library.QuanelLiquidState(t, p, code, flag, ctypes.byref(record))
+    return NoDensityError(reasons()[record.status], float(t), float(p), code, bool(flag), states.index(flat))
+
+
+def liquid_density(temperature: Values, pressure: Values, fluid: Union[str, int], gerg: bool = False, *,
+                   errors: str = "nan", threads: int = 1) -> Any:
     """Liquid molar density in mol/L at temperature (K) and pressure (kPa).
 
-    fluid: a name ("co2", "carbon-dioxide", "n2", "h2", "o2", "ar", "n2o",
-    spelt out too, any case) or a code 0 to 5.  gerg: False for the fluid's
+    fluid: a name ("co2", "carbon dioxide", "carbon-dioxide", any case) or a
+    code 0 to 5 (see ``quanel.FLUIDS``).  gerg: False for the fluid's
     reference equation, True for its GERG-2004 equation (nitrous oxide has
-    one equation).
+    one equation); True, False, 0, 1 or a NumPy bool, anything else is a
+    TypeError.
 
-    Scalars give a float; sequences (one of them may be a scalar) give a list;
-    NumPy arrays give a float array of the broadcast shape, when NumPy is
-    installed (it is not required otherwise).  The result is NaN where the
-    library has no density: invalid input, no liquid root, or a vapour-side
-    iteration that did not converge.  Each value is exactly what the C
-    function returns.
+    Scalars give a float, sequences (one of the two may be a scalar) a list,
+    NumPy arrays a float64 array of the broadcast shape.  Each value has the
+    bits of the C function QuanelLiquidDensity for the same state.  Where
+    there is no density the value is NaN (errors="nan") or NoDensityError is
+    raised for the first such state (errors="raise"); liquid_state gives the
+    reason for every state.
+
+    threads: worker threads for an array (1, the default, computes in the
+    caller's thread, which suits Dask workers and other process pools; 0 one
+    per core).
     """
-    code = fluid_code(fluid)
-    flag = 1 if gerg else 0
-    function = load_library().QuanelLiquidDensity
+    code = arguments.fluid_code(fluid)
+    flag = arguments.variant_flag(gerg)
+    raising = arguments.raises(errors)
+    thread_count = arguments.thread_count(threads)
+    library = load_library()
+    states = _States(temperature, pressure)
+    if states.numpy is not None:
+        densities = states.numpy.empty(states.count, dtype=states.numpy.float64)
+        out = densities.ctypes.data_as(_DOUBLE_P)
+    else:
+        densities = out = (ctypes.c_double * states.count)()
+    found = library.QuanelDensities(states.count, states.t_pointer, states.p_pointer, code, flag, out, thread_count)
+    if raising and found < states.count:
+        raise _no_density(library, states, states.first(d != d for d in densities), code, flag)
+    return states.shaped(densities)
 
-    if _is_numpy_array(temperature) or _is_numpy_array(pressure):
-        import numpy
 
-        temperatures, pressures = numpy.broadcast_arrays(
-            numpy.asarray(temperature, dtype=float), numpy.asarray(pressure, dtype=float))
-        result = numpy.empty(temperatures.shape, dtype=float)
-        for index in numpy.ndindex(temperatures.shape):
-            result[index] = function(float(temperatures[index]), float(pressures[index]), code, flag)
-        return result
+def liquid_state(temperature: Values, pressure: Values, fluid: Union[str, int], gerg: bool = False, *,
+                 errors: str = "nan", threads: int = 1) -> LiquidState:
+    """The liquid density at temperature (K) and pressure (kPa) with what it is.
 
-    if _is_sequence(temperature) or _is_sequence(pressure):
-        temperatures = list(temperature) if _is_sequence(temperature) else None
-        pressures = list(pressure) if _is_sequence(pressure) else None
-        if temperatures is not None and pressures is not None and len(temperatures) != len(pressures):
-            raise ValueError(f"{len(temperatures)} temperatures and {len(pressures)} pressures")
-        count = len(temperatures) if temperatures is not None else len(pressures)
-        temperatures = temperatures or [temperature] * count
-        pressures = pressures or [pressure] * count
-        return [function(_scalar(t, "temperature"), _scalar(p, "pressure"), code, flag)
-                for t, p in zip(temperatures, pressures)]
-
-    return function(_scalar(temperature, "temperature"), _scalar(pressure, "pressure"), code, flag)
+    Takes the arguments of liquid_density and returns a LiquidState: density
+    (mol/L, the bits of liquid_density), phase ("liquid", "metastable liquid",
+    "supercritical dense", "supercritical gas-like"; "" without a density
+    and for the 0 that a pressure below 1e-16 kPa gives),
+    in_range (inside the equation's stated range), reason ("ok", or why there
+    is no density), saturation_pressure and spinodal_pressure (kPa at the
+    temperature, NaN where there is none).  Its fields are scalars for
+    scalars, lists for sequences and NumPy arrays for arrays.  errors="raise"
+    raises NoDensityError for the first state without a density.
+    """
+    code = arguments.fluid_code(fluid)
+    flag = arguments.variant_flag(gerg)
+    raising = arguments.raises(errors)
+    thread_count = arguments.thread_count(threads)
+    library = load_library()
+    states = _States(temperature, pressure)
+    numpy = states.numpy
+    if numpy is not None:
+        records = numpy.empty(states.count, dtype=numpy.dtype(StateRecord))
+        out = records.ctypes.data_as(ctypes.POINTER(StateRecord))
+    else:
+        records = out = (StateRecord * states.count)()
+    found = library.QuanelLiquidStates(states.count, states.t_pointer, states.p_pointer, code, flag, out,
+                                       thread_count)
+    if raising and found < states.count:
+        statuses = records["status"] if numpy is not None else (r.status for r in records)
+        raise _no_density(library, states, states.first(s != 0 for s in statuses), code, flag)
+    if numpy is not None:
+        words = numpy.array(phases())
+        texts = numpy.array(reasons())
+        return LiquidState(
+            density=states.shaped(numpy.ascontiguousarray(records["density"])),
+            phase=states.shaped(words[records["phase"]]),
+            in_range=states.shaped(records["inRange"] != 0),
+            reason=states.shaped(texts[records["status"]]),
+            saturation_pressure=states.shaped(numpy.ascontiguousarray(records["saturationPressure"])),
+            spinodal_pressure=states.shaped(numpy.ascontiguousarray(records["spinodalPressure"])))
+    words, texts = phases(), reasons()
+    return LiquidState(
+        density=states.shaped(r.density for r in records),
+        phase=states.shaped(words[r.phase] for r in records),
+        in_range=states.shaped(r.inRange != 0 for r in records),
+        reason=states.shaped(texts[r.status] for r in records),
+        saturation_pressure=states.shaped(r.saturationPressure for r in records),
+        spinodal_pressure=states.shaped(r.spinodalPressure for r in records))

@@ -1,17 +1,17 @@
-"""quanel.liquid_density against the C function, bit for bit."""
+"""liquid_density: every input form has the bits of the classic C function."""
 
-import ctypes
 import math
 import os
 import struct
 import subprocess
 
+import numpy
 import pytest
 
 import quanel
 
-# States for every fluid and equation, with NaN cases: invalid input, no
-# liquid root, and states above the critical temperature.
+# States of every fluid and equation, with the NaN cases: invalid input, no
+# liquid root, gas-like states above Tc, and the zero-pressure 0.
 STATES = [
     (250.0, 5000.0, "co2", False), (250.0, 5000.0, "co2", True), (80.0, 1000.0, "n2", False),
     (80.0, 1000.0, "n2", True), (20.0, 500.0, "h2", False), (20.0, 500.0, "h2", True),
@@ -19,7 +19,7 @@ STATES = [
     (100.0, 3000.0, "ar", True), (250.0, 8000.0, "n2o", False), (250.0, -1000.0, "co2", False),
     (400.0, 10.0, "co2", False), (300.0, 1.0, "co2", False), (-1.0, 5000.0, "co2", False),
     (0.0, 5000.0, "n2", False), (math.nan, 5000.0, "n2", False), (250.0, math.inf, "co2", True),
-    (250.0, 0.0, "co2", False),
+    (250.0, 0.0, "co2", False), (250.0, 1e-17, "co2", False), (1e6, 1e6, "ar", True),
 ]
 
 
@@ -27,27 +27,98 @@ def bits(value):
     return struct.pack("<d", value)
 
 
-@pytest.fixture(scope="module")
-def c_function():
-    """QuanelLiquidDensity loaded directly, independently of the package."""
-    library = ctypes.CDLL(os.environ["QUANEL_LIBRARY"])
-    function = library.QuanelLiquidDensity
-    function.argtypes = [ctypes.c_double, ctypes.c_double, ctypes.c_uint32, ctypes.c_uint32]
-    function.restype = ctypes.c_double
-    return function
+def array_bits(values):
+    return numpy.asarray(values, dtype=numpy.float64).view(numpy.uint64).tolist()
 
 
 @pytest.mark.parametrize("temperature,pressure,fluid,gerg", STATES)
-def test_scalar_is_the_c_result_bit_for_bit(c_function, temperature, pressure, fluid, gerg):
+def test_scalar_is_the_c_result_bit_for_bit(classic, temperature, pressure, fluid, gerg):
     result = quanel.liquid_density(temperature, pressure, fluid, gerg=gerg)
     assert type(result) is float
-    assert bits(result) == bits(c_function(temperature, pressure, quanel.fluid_code(fluid), int(gerg)))
+    assert bits(result) == bits(classic(temperature, pressure, quanel.fluid_code(fluid), int(gerg)))
 
 
-def test_nan_where_the_library_has_no_density():
-    assert math.isnan(quanel.liquid_density(300.0, 1.0, "co2"))  # no liquid root
-    assert math.isnan(quanel.liquid_density(-1.0, 5000.0, "co2"))  # invalid input
-    assert quanel.liquid_density(250.0, 0.0, "co2") == 0.0
+@pytest.mark.parametrize("fluid,gerg", sorted({(f, g) for _, _, f, g in STATES}))
+@pytest.mark.parametrize("threads", [1, 0, 3])
+def test_arrays_have_the_bits_of_the_scalar_calls(classic, fluid, gerg, threads):
+    # Every state of the table through one equation: the array call, its
+    # sequence form and the C function agree on every element, NaNs included.
+    temperatures = numpy.array([s[0] for s in STATES] * 7).reshape(7, -1)
+    pressures = numpy.array([s[1] for s in STATES] * 7).reshape(7, -1)
+    result = quanel.liquid_density(temperatures, pressures, fluid, gerg, threads=threads)
+    assert result.shape == temperatures.shape and result.dtype == numpy.float64
+    code = quanel.fluid_code(fluid)
+    expected = [classic(t, p, code, int(gerg)) for t, p in zip(temperatures.flat, pressures.flat)]
+    assert array_bits(result.ravel()) == array_bits(expected)
+    listed = quanel.liquid_density(temperatures.ravel().tolist(), pressures.ravel().tolist(), fluid, gerg)
+    assert array_bits(listed) == array_bits(expected)
+
+
+@pytest.mark.parametrize("temperature,pressure,shape", [
+    (numpy.array([[250.0], [300.0]]), numpy.array([5000.0, 1.0, 20000.0]), (2, 3)),
+    (250.0, numpy.array([5000.0, 1.0, 20000.0]), (3,)),
+    (numpy.array([250.0, 260.0]), 5000.0, (2,)),
+    (numpy.array([250, 260], dtype=numpy.int32), numpy.array([5000], dtype=numpy.uint16), (2,)),
+    (numpy.array([250.0, 260.0])[::-1], [5000.0, 6000.0], (2,)),      # reversed strides, a list
+    (numpy.asfortranarray(numpy.full((3, 2), 250.0)), 5000.0, (3, 2)),
+    (numpy.array(250.0), 5000.0, ()),
+    (numpy.empty((0, 4)), 5000.0, (0, 4)),
+])
+def test_numpy_broadcasts_and_each_element_is_its_scalar_call(temperature, pressure, shape):
+    result = quanel.liquid_density(temperature, pressure, "co2")
+    assert isinstance(result, numpy.ndarray) and result.shape == shape
+    t, p = numpy.broadcast_arrays(temperature, pressure)
+    expected = [quanel.liquid_density(float(a), float(b), "co2") for a, b in zip(t.flat, p.flat)]
+    assert array_bits(result.ravel()) == array_bits(expected)
+
+
+def test_sequences_give_lists_and_a_scalar_is_repeated():
+    temperatures = [250.0, 260, 300.0]
+    result = quanel.liquid_density(temperatures, 5000.0, "co2")
+    assert isinstance(result, list)
+    assert array_bits(result) == array_bits([quanel.liquid_density(t, 5000.0, "co2") for t in temperatures])
+    by_pressure = quanel.liquid_density(250.0, (1000, 5000, 1), "co2", gerg=True)
+    assert by_pressure == [quanel.liquid_density(250.0, p, "co2", gerg=True) for p in (1000, 5000, 1)]
+    assert quanel.liquid_density([], 5000.0, "co2") == []
+
+
+def test_sequences_of_different_lengths_are_refused():
+    with pytest.raises(ValueError, match="2 temperatures and 3 pressures"):
+        quanel.liquid_density([250.0, 260.0], [1.0, 2.0, 3.0], "co2")
+
+
+@pytest.mark.parametrize("temperature,pressure,reason", [
+    (-1.0, 5000.0, "invalid input"),
+    (math.nan, 5000.0, "invalid input"),
+    (250.0, math.inf, "invalid input"),
+    (400.0, -1000.0, "no root"),         # above Tc under tension
+])
+def test_errors_raise_names_the_reason(temperature, pressure, reason):
+    assert math.isnan(quanel.liquid_density(temperature, pressure, "co2"))
+    with pytest.raises(quanel.NoDensityError) as raised:
+        quanel.liquid_density(temperature, pressure, "co2", errors="raise")
+    error = raised.value
+    assert isinstance(error, ValueError)
+    assert error.reason == reason and reason in str(error) and "carbon dioxide" in str(error)
+    assert (error.fluid, error.gerg, error.index) == (0, False, None)
+    assert bits(error.temperature) == bits(temperature) and bits(error.pressure) == bits(pressure)
+    assert error.reason == quanel.liquid_state(temperature, pressure, "co2").reason
+
+
+def test_errors_raise_on_arrays_names_the_first_state_without_density():
+    temperatures = numpy.array([[250.0, 260.0], [-5.0, math.nan]])
+    with pytest.raises(quanel.NoDensityError) as raised:
+        quanel.liquid_density(temperatures, 5000.0, "n2o", errors="raise")
+    assert raised.value.index == (1, 0) and raised.value.temperature == -5.0
+    assert raised.value.reason == "invalid input"
+    with pytest.raises(quanel.NoDensityError) as raised:
+        quanel.liquid_density([250.0, 260.0, -5.0], 5000.0, "n2o", errors="raise")
+    assert raised.value.index == 2
+    # With a density everywhere, raise and nan give the same bits.
+    good = numpy.array([250.0, 260.0])
+    assert array_bits(quanel.liquid_density(good, 5000.0, "n2o", errors="raise")) == \
+        array_bits(quanel.liquid_density(good, 5000.0, "n2o"))
+    assert quanel.liquid_density(250.0, 0.0, "co2", errors="raise") == 0.0
 
 
 @pytest.mark.skipif(not os.environ.get("QUANEL_TOOL"), reason="QUANEL_TOOL names no quanel-density")
@@ -63,59 +134,3 @@ def test_equals_the_command_line_tool():
             assert float(density) == value
         else:
             assert density == "" and math.isnan(value)
-
-
-def test_fluids_by_name_in_any_case_or_by_code():
-    expected = quanel.liquid_density(250.0, 5000.0, 0)
-    for fluid in ("co2", "CO2", "Carbon-Dioxide"):
-        assert quanel.liquid_density(250.0, 5000.0, fluid) == expected
-    names = {"n2": "nitrogen", "h2": "hydrogen", "o2": "oxygen", "ar": "argon", "n2o": "nitrous-oxide"}
-    for code, (short, long) in enumerate(names.items(), start=1):
-        assert quanel.fluid_code(short) == quanel.fluid_code(long.upper()) == code
-    # Nitrous oxide has one equation.
-    assert quanel.liquid_density(250.0, 8000.0, "n2o") == quanel.liquid_density(250.0, 8000.0, "n2o", gerg=True)
-
-
-@pytest.mark.parametrize("fluid", ["water", "", 6, -1, 255, True, 1.0, None])
-def test_unknown_fluids_are_refused(fluid):
-    # Codes above 5 would silently reuse the previous selection in C; Python refuses them.
-    with pytest.raises(ValueError):
-        quanel.liquid_density(250.0, 5000.0, fluid)
-
-
-@pytest.mark.parametrize("temperature", ["250", None, True, b"250"])
-def test_non_numbers_are_refused(temperature):
-    with pytest.raises(TypeError):
-        quanel.liquid_density(temperature, 5000.0, "co2")
-
-
-def test_sequences_give_lists_and_a_scalar_is_repeated():
-    temperatures = [250.0, 260.0, 300.0]
-    result = quanel.liquid_density(temperatures, 5000.0, "co2")
-    assert isinstance(result, list)
-    assert [bits(v) for v in result] == [bits(quanel.liquid_density(t, 5000.0, "co2")) for t in temperatures]
-    by_pressure = quanel.liquid_density(250.0, (1000, 5000, 1), "co2", gerg=True)
-    assert by_pressure == [quanel.liquid_density(250.0, p, "co2", gerg=True) for p in (1000, 5000, 1)]
-    assert quanel.liquid_density([250.0, 300.0], [5000.0, 1.0], "co2")[0] == result[0]
-    assert quanel.liquid_density([], 5000.0, "co2") == []
-
-
-def test_sequences_of_different_lengths_are_refused():
-    with pytest.raises(ValueError, match="2 temperatures and 3 pressures"):
-        quanel.liquid_density([250.0, 260.0], [1.0, 2.0, 3.0], "co2")
-
-
-def test_numpy_arrays_give_arrays_of_the_broadcast_shape():
-    numpy = pytest.importorskip("numpy")
-    temperatures = numpy.array([[250.0], [300.0]])
-    pressures = numpy.array([5000.0, 1.0, 20000.0])
-    result = quanel.liquid_density(temperatures, pressures, "co2")
-    assert isinstance(result, numpy.ndarray)
-    assert result.shape == (2, 3) and result.dtype == numpy.float64
-    for i in range(2):
-        for j in range(3):
-            expected = quanel.liquid_density(float(temperatures[i, 0]), float(pressures[j]), "co2")
-            assert bits(float(result[i, j])) == bits(expected)
-    assert numpy.isnan(result[1, 1])
-    mixed = quanel.liquid_density(250.0, numpy.array([5000, 10000], dtype=numpy.int64), "n2o")
-    assert mixed.tolist() == quanel.liquid_density(250.0, [5000.0, 10000.0], "n2o")

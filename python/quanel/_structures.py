@@ -1,0 +1,67 @@
+"""The extended library's result records, field for field as the C header
+declares them; NumPy views arrays of them through the same layout."""
+
+import ctypes
+
+
+class StateRecord(ctypes.Structure):
+    """QuanelState: a liquid density with its phase, range and reason (40 bytes)."""
+
+    _fields_ = [
+        ("density", ctypes.c_double),             # mol/L; NaN where there is none
+        ("saturationPressure", ctypes.c_double),  # kPa
+        ("spinodalPressure", ctypes.c_double),    # kPa
+        ("status", ctypes.c_int32),
+        ("phase", ctypes.c_int32),
+        ("inRange", ctypes.c_int32),
+        ("reserved", ctypes.c_int32),
+    ]
+
+
+class SaturationRecord(ctypes.Structure):
+    """QuanelSaturationState: the saturation pressure and densities at T (32 bytes)."""
+
+    _fields_ = [
+        ("pressure", ctypes.c_double),       # kPa
+        ("liquidDensity", ctypes.c_double),  # mol/L
+        ("vapourDensity", ctypes.c_double),  # mol/L
+        ("status", ctypes.c_int32),
+        ("reserved", ctypes.c_int32),
+    ]
+
+
+class EquationRecord(ctypes.Structure):
+    """QuanelEquationInfo: an equation's publication, range and constants (424 bytes)."""
+
+    _fields_ = [
+        ("name", ctypes.c_char * 48),
+        ("formula", ctypes.c_char * 16),
+        ("publication", ctypes.c_char * 192),
+        ("minTemperature", ctypes.c_double),       # K
+        ("maxTemperature", ctypes.c_double),       # K
+        ("maxPressure", ctypes.c_double),          # kPa
+        ("maxDensity", ctypes.c_double),           # mol/L
+        ("criticalTemperature", ctypes.c_double),  # K
+        ("criticalPressure", ctypes.c_double),     # kPa
+        ("criticalDensity", ctypes.c_double),      # mol/L
+        ("tripleTemperature", ctypes.c_double),    # K
+        ("triplePressure", ctypes.c_double),       # kPa
+        ("tripleDensity", ctypes.c_double),        # mol/L
+        ("molarMass", ctypes.c_double),            # g/mol
+        ("gasConstant", ctypes.c_double),          # J/(mol K)
+        ("reducingTemperature", ctypes.c_double),  # K
+        ("reducingDensity", ctypes.c_double),      # mol/L
+        ("reservedValues", ctypes.c_double * 4),
+        ("fluidCode", ctypes.c_int32),
+        ("variantFlag", ctypes.c_int32),
+        ("termCount", ctypes.c_int32),
+        ("specialTermCount", ctypes.c_int32),
+        ("status", ctypes.c_int32),
+        ("reserved", ctypes.c_int32),
+    ]
+
+
+# The sizes the header states; a mismatch would misread every field.
+SIZES = {StateRecord: 40, SaturationRecord: 32, EquationRecord: 424}
+for _record, _size in SIZES.items():
+    assert ctypes.sizeof(_record) == _size, (_record.__name__, ctypes.sizeof(_record))
