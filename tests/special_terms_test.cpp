@@ -87,8 +87,8 @@ TEST(SpecialTerms, GaussianBracketsBelowTheGuardBecomePositive) {
     for (double delta : {1.0, 1.0 - 5e-11}) {
         auto state = Activated(fixture.equation);
         (void)ResidualHelmholtz(*state, 0, 1, 1.2, delta);
-        EXPECT_EQ(state->cache.specialCache[0].deltaBracket, 1e-10) << delta;
-        EXPECT_EQ(state->cache.specialCache[0].tauBracket, 1e-10);
+        EXPECT_EQ(state->cache.special.rows[0].deltaBracket, 1e-10) << delta;
+        EXPECT_EQ(state->cache.special.rows[0].tauBracket, 1e-10);
     }
 }
 
