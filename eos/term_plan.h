@@ -47,8 +47,8 @@ struct GaussianConstants {
     double epsilon;      // shift of delta
     // Taken over from the row before, when it is Gaussian with the same
     // epsilon and l (same u^l) or the same gamma and m0 (same v^m0).
-    bool sharesDeltaPower;
-    bool sharesTauPower;
+    bool sharesDeltaPower = false;
+    bool sharesTauPower = false;
 };
 
 // Constants of a non-analytic term
@@ -66,9 +66,9 @@ struct NonAnalyticConstants {
     // Taken over from the row before, when it is non-analytic with the same
     // beta (powers of |u| in 1/beta), the same a (powers in 2a), or the same
     // A, beta, a and B (the same Delta and its derivatives).
-    bool sharesBetaPowers;
-    bool sharesAPowers;
-    bool sharesDistance;
+    bool sharesBetaPowers = false;
+    bool sharesAPowers = false;
+    bool sharesDistance = false;
 };
 
 // One special term: what both kinds have, and the constants of its kind.
@@ -121,28 +121,19 @@ constexpr SpecialTermPlan DecodeSpecialRow(const FluidEquation& equation, const 
     p.tauIndex = index.tauIndex[r];
     p.deltaIndex = index.deltaIndex[r];
     p.nonAnalytic = IsNonAnalyticRow(equation.specialTerms[k]);
+    // The columns c0 to c7 by kind.
     if (p.nonAnalytic) {
-        NonAnalyticConstants& n = p.nonAnalyticConstants;
         // Both brackets take the whole exponent m of the row's l, in the value
         // and in the derivatives alike.
-        n.m = static_cast<int>(row.expExponent);
-        p.deltaBracketExponent = n.m;
-        p.tauBracketExponent = n.m;
-        n.b = c[1];
-        n.beta = c[2];
-        n.bigA = c[3];
-        n.bigC = c[4];
-        n.bigD = c[5];
-        n.bigB = c[6];
-        n.a = c[7];
+        const int m = static_cast<int>(row.expExponent);
+        p.deltaBracketExponent = m;
+        p.tauBracketExponent = m;
+        p.nonAnalyticConstants = {.b = c[1], .beta = c[2], .bigA = c[3], .bigC = c[4], .bigD = c[5], .bigB = c[6],
+                                  .a = c[7], .m = m};
     } else {
-        GaussianConstants& g = p.gaussian;
         p.deltaBracketExponent = row.expExponent;
         p.tauBracketExponent = c[0];
-        g.deltaFactor = c[1];
-        g.tauFactor = c[2];
-        g.gamma = c[3];
-        g.epsilon = c[4];
+        p.gaussian = {.deltaFactor = c[1], .tauFactor = c[2], .gamma = c[3], .epsilon = c[4]};
     }
     return p;
 }
