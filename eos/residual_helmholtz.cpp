@@ -155,14 +155,10 @@ QUANEL_ALWAYS_INLINE void AddOrdinaryTermContributions(PairSums& sums, const Ord
                 d2 = e * p.plain2;
                 d3 = e * p.plain3;
             } else {
-                const double x = p.d - p.l * g;
-                const double y = p.negativeD - p.ll1 * g;
-                d1 = e * x;
-                d2 = e * (x * x + y);
-                if constexpr (Has(kPairs, 0, 3)) {
-                    const double z = p.twoD - p.ll12 * g;
-                    d3 = e * (x * x * x + 3.0 * x * y + z);
-                }
+                const LogDerivatives f = OrdinaryLogDerivatives(p, g);
+                d1 = e * f.x;
+                d2 = e * SecondOverValue(f.x, f.y);
+                if constexpr (Has(kPairs, 0, 3)) d3 = e * ThirdOverValue(f.x, f.y, f.z);
             }
         }
     }

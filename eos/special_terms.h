@@ -142,17 +142,17 @@ QUANEL_ALWAYS_INLINE void AddSpecialTermContributions(PairSums& sums, const Spec
     }
     // The bracketed factors of the table, without and then with the R terms.
     double d1 = xd;
-    double d2 = xd * xd + yd;
-    double d3 = xd * xd * xd + 3.0 * xd * yd + zd;
+    double d2 = SecondOverValue(xd, yd);
+    double d3 = ThirdOverValue(xd, yd, zd);
     double t1 = xt;
-    double t2 = xt * xt + yt;
-    double t3 = xt * xt * xt + 3.0 * xt * yt + zt;
+    double t2 = SecondOverValue(xt, yt);
+    double t3 = ThirdOverValue(xt, yt, zt);
     if constexpr (kDistance) {
         d1 = d1 + rd;
-        d3 = d3 + 3.0 * (xd * xd + yd) * rd + 3.0 * xd * rdd + rddd;
+        d3 = d3 + 3.0 * d2 * rd + 3.0 * xd * rdd + rddd;
         d2 = d2 + 2.0 * xd * rd + rdd;
         t1 = t1 + rt;
-        t3 = t3 + 3.0 * (xt * xt + yt) * rt + 3.0 * xt * rtt + rttt;
+        t3 = t3 + 3.0 * t2 * rt + 3.0 * xt * rtt + rttt;
         t2 = t2 + 2.0 * xt * rt + rtt;
     }
     if constexpr (Has(kPairs, 0, 1)) sums.at[PairSlot(0, 1)] += e * d1;
@@ -167,12 +167,12 @@ QUANEL_ALWAYS_INLINE void AddSpecialTermContributions(PairSums& sums, const Spec
         sums.at[PairSlot(1, 1)] += mixed;
     }
     if constexpr (Has(kPairs, 2, 1)) {
-        double mixed = (xt * xt + yt) * d1;
+        double mixed = SecondOverValue(xt, yt) * d1;
         if constexpr (kDistance) mixed = mixed + 2.0 * xt * (xd * rt + rdt) + xd * rtt + rdtt;
         sums.at[PairSlot(2, 1)] += e * mixed;
     }
     if constexpr (Has(kPairs, 1, 2)) {
-        double mixed = (xd * xd + yd) * t1;
+        double mixed = SecondOverValue(xd, yd) * t1;
         if constexpr (kDistance) mixed = mixed + 2.0 * xd * (xt * rd + rdt) + xt * rdd + rddt;
         sums.at[PairSlot(1, 2)] += e * mixed;
     }

@@ -15,11 +15,17 @@
 
 namespace quanel {
 
+// A factor h of a term with scaled logarithmic derivatives X, Y and Z in one
+// variable x has the scaled derivatives
+//   x dh/dx / h = X,   x^2 d2h/dx2 / h = X^2 + Y,   x^3 d3h/dx3 / h = X^3 + 3 X Y + Z.
+constexpr double SecondOverValue(double x, double y) { return x * x + y; }
+constexpr double ThirdOverValue(double x, double y, double z) { return x * x * x + 3.0 * x * y + z; }
+
 // With G = gamma delta^l the scaled log-derivatives of delta^d exp(-G) are
 //   X = d - l G,  Y = -d - l (l - 1) G,  Z = 2 d - l (l - 1) (l - 2) G.
 // A term without exponential factor has G = 0 at every point, so its X, Y and
 // Z, and with them X, X^2 + Y and X^3 + 3 X Y + Z, are constants, formed here
-// by the very same operations the evaluator would apply.
+// by the very same operations the evaluator applies.
 struct OrdinaryTermPlan {
     double coefficient;     // n
     double t;               // t
@@ -37,6 +43,15 @@ struct OrdinaryTermPlan {
     std::int32_t expPairIndex;
     bool plain;             // no exponential factor: G is always 0
 };
+
+struct LogDerivatives {
+    double x, y, z;
+};
+
+// X, Y and Z of an ordinary term at G = gamma delta^l.
+constexpr LogDerivatives OrdinaryLogDerivatives(const OrdinaryTermPlan& p, double g) {
+    return {p.d - p.l * g, p.negativeD - p.ll1 * g, p.twoD - p.ll12 * g};
+}
 
 // Constants of a Gaussian term
 //   n tau^t delta^d exp(deltaFactor (delta - epsilon)^l + tauFactor (tau - gamma)^m0).
@@ -187,13 +202,10 @@ constexpr void BuildTermPlan(TermPlan& plan, const FluidEquation& equation) {
         p.deltaIndex = index.deltaIndex[k];
         p.expPairIndex = index.expPairIndex[k];
         p.plain = detail::FormOf(index.expPairs[index.expPairIndex[k]].exponent) == ExpArgumentForm::kZero;
-        const double g = 0.0;
-        const double x = d - l * g;
-        const double y = -d - l * (l - 1.0) * g;
-        const double z = 2.0 * d - l * (l - 1.0) * (l - 2.0) * g;
-        p.plain1 = x;
-        p.plain2 = x * x + y;
-        p.plain3 = x * x * x + 3.0 * x * y + z;
+        const LogDerivatives f = OrdinaryLogDerivatives(p, 0.0);
+        p.plain1 = f.x;
+        p.plain2 = SecondOverValue(f.x, f.y);
+        p.plain3 = ThirdOverValue(f.x, f.y, f.z);
     }
     for (int r = 0; r < index.expPairCount; ++r) plan.expArgumentForm[r] = detail::FormOf(index.expPairs[r].exponent);
     plan.hasNonAnalyticTerms = false;
