@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "equation_fixture.h"
 #include "test_support.h"
 
 namespace quanel::testing {
@@ -69,11 +70,7 @@ TEST(Activation, NonAnalyticFlagFollowsTheKindOfTheRows) {
                          Case{0.0, 0.0, 1}}) {
         const TermRow rows[] = {{1.0, 1.0, 1.0, 0.0, 1.0}, {0.5, 1.0, 1.0, 2.0, 0.0}};
         const SpecialTermRow special[] = {{{2.0, -20.0, -300.0, 1.1, 1.0, c.d, 0.3, c.a}}};
-        FluidEquation equation = NitrousOxide;
-        equation.termCount = 1;
-        equation.specialTermCount = 1;
-        equation.terms = rows;
-        equation.specialTerms = special;
+        const FluidEquation equation = EquationOfRows(rows, 1, special, 1);
         const auto state = Activated(equation);
         EXPECT_EQ(state->noNonAnalyticTerms, c.expected) << "D " << c.d << ", a " << c.a;
         EXPECT_EQ(state->plan->special[0].nonAnalytic, c.expected == 0) << "D " << c.d;

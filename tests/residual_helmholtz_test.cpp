@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "equation_fixture.h"
 #include "test_support.h"
 
 namespace quanel::testing {
@@ -63,14 +64,7 @@ struct MixedKindsFixture {
     TermRow rows[3] = {{0.4, 0.5, 1.0, 1.0, 1.0}, {0.3, 1.0, 2.0, 2.0, 0.0}, {-0.2, 0.0, 1.0, 2.0, 0.0}};
     SpecialTermRow special[2] = {{{2.0, -20.0, -250.0, 1.1, 1.0, 0.0, 0.0, 0.0}},
                                  {{3.0, 0.9, 0.3, 0.7, 10.0, 275.0, 0.3, 3.5}}};
-    FluidEquation equation = [this] {
-        FluidEquation e = NitrousOxide;
-        e.termCount = 1;
-        e.specialTermCount = 2;
-        e.terms = rows;
-        e.specialTerms = special;
-        return e;
-    }();
+    FluidEquation equation = EquationOfRows(rows, 1, special, 2);
 };
 
 // Every record, and the fixture.
@@ -192,13 +186,7 @@ TEST(ResidualHelmholtz, OrderOfRequestsDoesNotChangeResults) {
     }
 }
 
-FluidEquation SingleTermEquation(const TermRow* row) {
-    FluidEquation equation = NitrousOxide;
-    equation.termCount = 1;
-    equation.specialTermCount = 0;
-    equation.terms = row;
-    return equation;
-}
+FluidEquation SingleTermEquation(const TermRow* row) { return EquationOfRows(row, 1); }
 
 TEST(ResidualHelmholtz, TermWithoutExponentialIgnoresGamma) {
     const TermRow row[] = {{0.7, 1.5, 2.0, 0.0, 3.0}};
