@@ -1,8 +1,8 @@
 // The working state of one equation of state and the routines that activate it.
 //
 // Everything here is rebuilt from the selected record on every activation:
-// copied constants and limits, the non-analytic flag, the exponent index and
-// the evaluation caches.  The record to activate is passed in; which record is
+// copied constants and limits, the non-analytic flag, the term plan (or a
+// reference to one built ahead of time) and the evaluation cache.  The record to activate is passed in; which record is
 // selected is kept apart by the caller, since it is the one value that outlives
 // a call.
 #pragma once

@@ -55,8 +55,9 @@ struct DeltaSums {
 
 // The pure delta pairs (0, 1) up to (0, highestOrder) at one point, highestOrder
 // 1, 2 or 3: at a new point in one pass over the terms, at the same point
-// from the cache.  The same bits and cache state as requesting the pairs one
-// by one from ResidualHelmholtz.  Zero for a point the guard refuses.
+// from the cache.  The same bits, and the same results marked in the cache,
+// as requesting the pairs one by one from ResidualHelmholtz.  Zero for a
+// point the guard refuses.
 DeltaSums ResidualDeltaSums(ActiveEquation& state, double tau, double delta, int highestOrder);
 
 }  // namespace quanel
