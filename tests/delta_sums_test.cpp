@@ -33,7 +33,7 @@ void ExpectSameCache(const ActiveEquation& a, const ActiveEquation& b, const cha
 TEST(DeltaSums, OnePassGivesTheBitsOfSeparateRequests) {
     std::mt19937_64 random(20261222);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    const int orders[][3] = {{3, 3, 3}, {2, 3, 1}, {1, 2, 3}, {2, 2, 3}};
+    const int orders[][3] = {{2, 3, 1}, {2, 3, 3}, {1, 2, 3}, {3, 2, 1}};
     for (const NamedRecord& r : AllRecords()) {
         const FluidEquation& e = *r.record;
         auto onePass = Activated(e);
@@ -44,7 +44,8 @@ TEST(DeltaSums, OnePassGivesTheBitsOfSeparateRequests) {
             // Deltas below 0.5, where one unit in the last place is within
             // the 1e-16 tolerance, and dense ones.
             const double delta = i % 2 == 0 ? 0.45 * unit(random) : 1.0 + 2.0 * unit(random);
-            const double nearby[] = {delta, std::nextafter(delta, 1e300), delta + 5e-17, std::nextafter(delta, 0.0),
+            // The first two are the same point at every delta.
+            const double nearby[] = {delta, delta + 5e-17, std::nextafter(delta, 1e300), std::nextafter(delta, 0.0),
                                      delta * (1.0 + 1e-9)};
             const auto& order = orders[i % 4];
             int step = 0;
