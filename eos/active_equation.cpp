@@ -1,34 +1,22 @@
 #include "eos/active_equation.h"
 
-#include "eos/catalogue_index.h"
-
 namespace quanel {
 
-void ActivateEquation(ActiveEquation& state, const FluidEquation& equation, std::int32_t& status) {
+void ActivateEquation(ActiveEquation& state, const FluidEquation& equation, std::int32_t& status,
+                      const TermPlan* prebuiltPlan) {
     status = 0;
     state.equation = &equation;
-    state.noNonAnalyticTerms = 1;
 
     state.reducingTemperature = equation.reducingTemperature;
     state.reducingDensity = equation.reducingDensity;
     state.gasConstant = equation.gasConstant;
 
-    // Every special row is visited; exact comparisons with zero.
-    for (std::int32_t k = 0; k < equation.specialTermCount; ++k) {
-        const auto& c = equation.specialTerms[k].column;
-        if (c[5] != 0.0 && c[6] != 0.0 && c[7] != 0.0) state.noNonAnalyticTerms = 0;
-    }
-
-    state.index = CatalogueExponentIndex(equation);
-    if (state.index == nullptr) {
-        BuildExponentIndex(state.builtIndex, equation);
-        state.index = &state.builtIndex;
-    }
-    state.plan = CatalogueTermPlan(equation);
+    state.plan = prebuiltPlan;
     if (state.plan == nullptr) {
-        BuildTermPlan(state.builtPlan, equation, *state.index);
+        BuildTermPlan(state.builtPlan, equation);
         state.plan = &state.builtPlan;
     }
+    state.noNonAnalyticTerms = state.plan->hasNonAnalyticTerms ? 0 : 1;
 
     // Invalidate the evaluation cache: the evaluator only works at delta above
     // 1e-10, so a lastDelta of 0 never counts as the same point, and the first
@@ -39,8 +27,8 @@ void ActivateEquation(ActiveEquation& state, const FluidEquation& equation, std:
     EvaluationCache& cache = state.cache;
     cache.lastDelta = 0.0;
     cache.lastTau = 0.0;
-    cache.specialTauValid = false;
-    for (int r = 0; r < state.index->tauExponentCount; ++r) cache.tauLogPower[r] = 0.0;
+    cache.special.tauValid = false;
+    for (int r = 0; r < state.plan->index.tauExponentCount; ++r) cache.tauLogPower[r] = 0.0;
 
     state.minTemperature = equation.minTemperature;
     state.maxTemperature = equation.maxTemperature;

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 
+#include "eos/thresholds.h"
 #include "fluids/fluid_equation.h"
 
 namespace quanel {
@@ -33,9 +34,6 @@ struct ExponentIndex {
     std::array<std::int32_t, kTermCapacity> deltaIndex;
     std::array<std::int32_t, kTermCapacity> expPairIndex;
 };
-
-// Two exponents are the same exponent when they differ by less than this.
-inline constexpr double kExponentTolerance = 1e-10;
 
 namespace detail {
 

@@ -30,12 +30,11 @@ struct PressureDerivatives {
 };
 
 // Pressure, PressureDensityDerivative and PressureSecondDensityDerivative at
-// one state in a single pass over the terms: the same bits and the same
-// evaluator state afterwards as calling the three in that order.
+// one state, from one pass over the terms: the same bits as calling the three
+// in that order.
 PressureDerivatives PressureWithDensityDerivatives(ActiveEquation& state, double temperature, double density);
 
-// PressureDensityDerivative in a single pass over the terms; the same bits
-// and evaluator state.
+// Another name of PressureDensityDerivative, kept for its callers.
 double PressureDensityDerivativeFused(ActiveEquation& state, double temperature, double density);
 
 }  // namespace quanel

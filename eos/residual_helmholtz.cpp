@@ -2,47 +2,36 @@
 
 #include <cmath>
 
+#include "eos/active_equation.h"
 #include "eos/numeric.h"
-#include "eos/special_terms.h"
+#include "eos/thresholds.h"
 
 namespace quanel {
 namespace {
 
-constexpr double kDeltaGuard = 1e-10;       // evaluate only above this delta
-constexpr double kSameTau = 1e-12;          // tau moves below this: same point
-constexpr double kSameDelta = 1e-16;        // delta moves below this: same point
-constexpr double kNegligibleValue = 1e-20;  // (1, 1) skips ordinary terms this small
-constexpr double kExponentFloor = -200.0;   // a term's exponent outside (floor, ceiling)
-constexpr double kExponentCeiling = 100.0;  //   cuts the term to 0
-
 // Tau table: t * ln(tau) for every distinct tau exponent.
-void RefreshTauTable(ActiveEquation& state, double tau) {
-    EvaluationCache& cache = state.cache;
-    cache.lnTau = std::log(tau);
+void RefreshTauTable(EvaluationCache& cache, const ExponentIndex& index, double tau) {
+    const double lnTau = std::log(tau);
     cache.lastTau = tau;
-    for (int r = 0; r < state.index->tauExponentCount; ++r) {
-        cache.tauLogPower[r] = cache.lnTau * state.index->tauExponents[r];
-    }
+    for (int r = 0; r < index.tauExponentCount; ++r) cache.tauLogPower[r] = lnTau * index.tauExponents[r];
 }
 
 // Delta tables: d * ln(delta) for every distinct delta exponent and
-// gamma * delta^l for every distinct (l, gamma): 0 for l = 0, delta^1..4 from
-// products (l within 1e-20 of a whole number up to 4), else the real power.
-void RefreshDeltaTables(ActiveEquation& state, double delta) {
-    EvaluationCache& cache = state.cache;
-    cache.lnDelta = std::log(delta);
+// gamma * delta^l for every distinct (l, gamma), formed as the plan says:
+// 0, from delta and its products up to delta^4, or from the real power.
+void RefreshDeltaTables(EvaluationCache& cache, const TermPlan& plan, double delta) {
+    const ExponentIndex& index = plan.index;
+    const double lnDelta = std::log(delta);
     cache.lastDelta = delta;
-    for (int r = 0; r < state.index->deltaExponentCount; ++r) {
-        cache.deltaLogPower[r] = cache.lnDelta * state.index->deltaExponents[r];
-    }
-    cache.delta2 = delta * delta;
-    cache.delta3 = cache.delta2 * delta;
-    cache.delta4 = cache.delta3 * delta;
-    for (int r = 0; r < state.index->expPairCount; ++r) {
-        const double l = state.index->expPairs[r].exponent;
-        const double gamma = state.index->expPairs[r].coefficient;
+    for (int r = 0; r < index.deltaExponentCount; ++r) cache.deltaLogPower[r] = lnDelta * index.deltaExponents[r];
+    const double delta2 = delta * delta;
+    const double delta3 = delta2 * delta;
+    const double delta4 = delta3 * delta;
+    for (int r = 0; r < index.expPairCount; ++r) {
+        const double l = index.expPairs[r].exponent;
+        const double gamma = index.expPairs[r].coefficient;
         double argument;
-        switch (state.plan->expArgumentForm[r]) {
+        switch (plan.expArgumentForm[r]) {
             case ExpArgumentForm::kZero:
                 argument = 0.0;
                 break;
@@ -50,13 +39,13 @@ void RefreshDeltaTables(ActiveEquation& state, double delta) {
                 argument = gamma * delta;
                 break;
             case ExpArgumentForm::kSquare:
-                argument = cache.delta2 * gamma;
+                argument = delta2 * gamma;
                 break;
             case ExpArgumentForm::kCube:
-                argument = cache.delta3 * gamma;
+                argument = delta3 * gamma;
                 break;
             case ExpArgumentForm::kFourth:
-                argument = cache.delta4 * gamma;
+                argument = delta4 * gamma;
                 break;
             default:
                 argument = RealPower(delta, l) * gamma;
@@ -64,6 +53,11 @@ void RefreshDeltaTables(ActiveEquation& state, double delta) {
         }
         cache.expArgument[r] = argument;
     }
+}
+
+// n exp(x) inside the window (floor, ceiling) of the exponent, else 0.
+QUANEL_ALWAYS_INLINE double WindowedValue(double coefficient, double x) {
+    return (x > kExponentFloor && x < kExponentCeiling) ? coefficient * std::exp(x) : 0.0;
 }
 
 // value[k] = n_k exp(value[k]), in a loop of its own that keeps nothing in
@@ -82,13 +76,9 @@ void RefreshDeltaTables(ActiveEquation& state, double delta) {
 // largest; when all lie inside the window (-200, 100), as at every liquid
 // state, the exponentials run in a loop with nothing else to test, otherwise
 // every term is tested for the cut.  A NaN exponent fails the window through
-// the probe sum.  Returns alpha_r of the ordinary terms when asked to (the
-// fused pass forms it itself).
-template <bool kSum>
-double ValueOrdinaryTerms(ActiveEquation& state) {
-    EvaluationCache& cache = state.cache;
-    const int count = state.equation->termCount;
-    const OrdinaryTermPlan* plan = state.plan->ordinary.data();
+// the probe sum.
+void ValueOrdinaryTerms(EvaluationCache& cache, const TermPlan& termPlan, int count) {
+    const OrdinaryTermPlan* plan = termPlan.ordinary.data();
     double* value = cache.termValue.data();
     double lowest = kExponentCeiling;
     double highest = kExponentFloor;
@@ -104,288 +94,202 @@ double ValueOrdinaryTerms(ActiveEquation& state) {
     if (probe == probe && lowest > kExponentFloor && highest < kExponentCeiling) {
         ScaledExponentials(value, plan, count);
     } else {
-        for (int k = 0; k < count; ++k) {
-            const double x = value[k];
-            value[k] = (x > kExponentFloor && x < kExponentCeiling) ? plan[k].coefficient * std::exp(x) : 0.0;
-        }
+        for (int k = 0; k < count; ++k) value[k] = WindowedValue(plan[k].coefficient, value[k]);
     }
-    double alphaR = 0.0;
-    if (kSum) {
-        for (int k = 0; k < count; ++k) alphaR += value[k];
+}
+
+// Whether special term k carries the distance factor Delta^b.
+QUANEL_ALWAYS_INLINE bool CarriesDistanceFactor(const ActiveEquation& state, int k) {
+    return state.noNonAnalyticTerms == 0 && state.plan->special[k].nonAnalytic;
+}
+
+// Special term values n exp(d ln delta + t ln tau + A_t + A_d) Delta^b, the
+// factor entering the exponent as ln Delta^b.
+void ValueSpecialTerms(ActiveEquation& state) {
+    EvaluationCache& cache = state.cache;
+    const FluidEquation& equation = *state.equation;
+    for (int k = 0; k < equation.specialTermCount; ++k) {
+        const SpecialTermPlan& plan = state.plan->special[k];
+        const SpecialCacheRow& p = cache.special.rows[k];
+        double x = cache.deltaLogPower[plan.deltaIndex] + cache.tauLogPower[plan.tauIndex] + p.tauExpPart +
+                   p.deltaExpPart;
+        if (CarriesDistanceFactor(state, k)) x = x + std::log(p.distancePower);
+        cache.termValue[equation.termCount + k] = WindowedValue(plan.coefficient, x);
     }
-    return alphaR;
 }
 
 QUANEL_ALWAYS_INLINE bool IsSamePoint(const EvaluationCache& cache, double tau, double delta) {
     return std::fabs(tau - cache.lastTau) < kSameTau && std::fabs(delta - cache.lastDelta) < kSameDelta;
 }
 
-// A new point: clear the marks, refresh the tables that moved and prepare the
-// special terms.
-void RefreshTables(ActiveEquation& state, double tau, double delta) {
-    EvaluationCache& cache = state.cache;
-    cache.resultValid.reset();
-    cache.ordinaryThirdReady = false;
-    if (std::fabs(tau - cache.lastTau) > kSameTau) RefreshTauTable(state, tau);
-    if (std::fabs(delta - cache.lastDelta) > kSameDelta) RefreshDeltaTables(state, delta);
-    PrepareSpecialTerms(state, tau, delta);
-}
-
-// A new point for the general evaluator: the tables, then every term's value;
-// alpha_r goes to slot (0, 0).
+// A new point: clear the marks, refresh the tables that moved, prepare the
+// special terms and value every term.
 void Refresh(ActiveEquation& state, double tau, double delta) {
     EvaluationCache& cache = state.cache;
-    RefreshTables(state, tau, delta);
-    double alphaR = ValueOrdinaryTerms<true>(state);
-    alphaR = AddSpecialTermValues(state, alphaR);
-    cache.resultCache[0] = alphaR;
-    cache.resultValid[0] = true;
+    cache.resultValid = 0;
+    cache.ordinaryShareReady = 0;
+    if (std::fabs(tau - cache.lastTau) > kSameTau) RefreshTauTable(cache, state.plan->index, tau);
+    if (std::fabs(delta - cache.lastDelta) > kSameDelta) RefreshDeltaTables(cache, *state.plan, delta);
+    PrepareSpecialTerms(cache.special, *state.plan, state.equation->specialTermCount, tau, delta);
+    ValueOrdinaryTerms(cache, *state.plan, state.equation->termCount);
+    ValueSpecialTerms(state);
 }
 
-// Scaled logarithmic delta derivatives of delta^d exp(-gamma delta^l), with
-// G = gamma delta^l:
-//   X = d - l G,  Y = -d - l (l - 1) G,  Z = 2 d - l (l - 1) (l - 2) G,
-// so that for the term value E
-//   delta   dE/ddelta     = E X
-//   delta^2 d2E/ddelta2   = E (X^2 + Y)
-//   delta^3 d3E/ddelta3   = E (X^3 + 3 X Y + Z).
-struct OrdinaryFactors {
-    double x;
-    double y;
-    double z;
-};
-
-OrdinaryFactors GetOrdinaryFactors(const ActiveEquation& state, int k) {
-    const TermRow& row = state.equation->terms[k];
-    const double g = state.cache.expArgument[state.index->expPairIndex[k]];
-    const double d = row.deltaExponent;
-    const double l = row.expExponent;
-    return {d - l * g, -d - l * (l - 1.0) * g, 2.0 * d - l * (l - 1.0) * (l - 2.0) * g};
-}
-
-double OrdinaryDelta1(double e, const OrdinaryFactors& f) { return e * f.x; }
-double OrdinaryDelta2(double e, const OrdinaryFactors& f) { return e * (f.x * f.x + f.y); }
-double OrdinaryDelta3(double e, const OrdinaryFactors& f) { return e * (f.x * f.x * f.x + 3.0 * f.x * f.y + f.z); }
-
-// Sum over all rows of the contributions to delta^j d^j alpha_r / ddelta^j,
-// keeping the per-row parts of j = 1 and j = 2.
-double PureDeltaSum(ActiveEquation& state, int deltaOrder, double tau, double delta) {
-    EvaluationCache& cache = state.cache;
-    const FluidEquation& equation = *state.equation;
-    double* parts = deltaOrder == 1 ? cache.deltaParts1.data()
-                    : deltaOrder == 2 ? cache.deltaParts2.data()
-                                      : nullptr;
-    double sum = 0.0;
-    for (int k = 0; k < equation.termCount; ++k) {
-        const double e = cache.termValue[k];
-        double part = 0.0;
+// Adds one ordinary term's contributions to the pairs of kPairs.  With E its
+// value, t its tau exponent and X, Y, Z the scaled log-derivatives of the
+// term plan (G the term's gamma delta^l):
+//   (0,0) E   (0,1) E X   (0,2) E (X^2 + Y)   (0,3) E (X^3 + 3 X Y + Z)
+//   (1,0) E t   (2,0) E t (t - 1)   (3,0) E t (t - 1) (t - 2)
+//   (1,1) (E t)(E X) / E, left out for |E| <= 1e-20
+//   (2,1) t (t - 1) (E X)   (1,2) t E (X^2 + Y).
+// A term cut to 0 adds 0 to every pair.
+template <PairSet kPairs>
+QUANEL_ALWAYS_INLINE void AddOrdinaryTermContributions(PairSums& sums, const OrdinaryTermPlan& p, double e,
+                                                       double g) {
+    if constexpr (Has(kPairs, 0, 0)) sums.at[PairSlot(0, 0)] += e;
+    double d1 = 0.0, d2 = 0.0, d3 = 0.0;
+    if constexpr (NeedsDeltaSide(kPairs)) {
         if (e != 0.0) {
-            const OrdinaryFactors f = GetOrdinaryFactors(state, k);
-            if (deltaOrder == 1) {
-                part = OrdinaryDelta1(e, f);
-            } else if (deltaOrder == 2) {
-                part = OrdinaryDelta2(e, f);
+            if (p.plain) {
+                d1 = e * p.plain1;
+                d2 = e * p.plain2;
+                d3 = e * p.plain3;
             } else {
-                part = OrdinaryDelta3(e, f);
+                const LogDerivatives f = OrdinaryLogDerivatives(p, g);
+                d1 = e * f.x;
+                d2 = e * SecondOverValue(f.x, f.y);
+                if constexpr (Has(kPairs, 0, 3)) d3 = e * ThirdOverValue(f.x, f.y, f.z);
             }
         }
-        if (parts != nullptr) parts[k] = part;
-        sum += part;
     }
-    for (int k = 0; k < equation.specialTermCount; ++k) {
-        const double part = SpecialTermContribution(state, k, 0, deltaOrder, tau, delta);
-        if (parts != nullptr) parts[equation.termCount + k] = part;
-        sum += part;
+    if constexpr (Has(kPairs, 0, 1)) sums.at[PairSlot(0, 1)] += d1;
+    if constexpr (Has(kPairs, 0, 2)) sums.at[PairSlot(0, 2)] += d2;
+    if constexpr (Has(kPairs, 0, 3)) sums.at[PairSlot(0, 3)] += d3;
+    const double t = p.t;
+    const double t1 = e != 0.0 ? e * t : 0.0;
+    if constexpr (Has(kPairs, 1, 0)) sums.at[PairSlot(1, 0)] += t1;
+    if constexpr (Has(kPairs, 2, 0)) sums.at[PairSlot(2, 0)] += e != 0.0 ? e * t * (t - 1.0) : 0.0;
+    if constexpr (Has(kPairs, 3, 0)) sums.at[PairSlot(3, 0)] += e != 0.0 ? e * t * (t - 1.0) * (t - 2.0) : 0.0;
+    if constexpr (Has(kPairs, 1, 1)) {
+        if (std::fabs(e) > kNegligibleValue) sums.at[PairSlot(1, 1)] += t1 * d1 / e;
     }
-    return sum;
+    if constexpr (Has(kPairs, 2, 1)) sums.at[PairSlot(2, 1)] += t * (t - 1.0) * d1;
+    if constexpr (Has(kPairs, 1, 2)) sums.at[PairSlot(1, 2)] += t * d2;
 }
 
-// Sum over all rows of the contributions to tau^i d^i alpha_r / dtau^i,
-// keeping the per-row parts of i = 1.  For an ordinary term tau^i d^i E/dtau^i
-// is E t, E t (t - 1) and E t (t - 1) (t - 2).
-double PureTauSum(ActiveEquation& state, int tauOrder, double tau, double delta) {
+// The term sums: the one loop over the terms of the plan.  The ordinary
+// terms' shares of the pairs of kOrdinary are formed from the stored values
+// and the delta tables; the pairs of kComplete are then completed with the
+// special terms' contributions and stored as results.  A pair of kComplete
+// outside kOrdinary starts from its share kept by an earlier pass at this
+// point; a pair of kOrdinary outside kComplete keeps its share for a later
+// one.
+template <PairSet kOrdinary, PairSet kComplete>
+void SumTerms(ActiveEquation& state, double tau, double delta) {
     EvaluationCache& cache = state.cache;
     const FluidEquation& equation = *state.equation;
-    double* parts = tauOrder == 1 ? cache.tauParts1.data() : nullptr;
-    double sum = 0.0;
-    for (int k = 0; k < equation.termCount; ++k) {
-        const double e = cache.termValue[k];
-        const double t = equation.terms[k].tauExponent;
-        double part = 0.0;
-        if (e != 0.0) {
-            if (tauOrder == 1) {
-                part = e * t;
-            } else if (tauOrder == 2) {
-                part = e * t * (t - 1.0);
-            } else {
-                part = e * t * (t - 1.0) * (t - 2.0);
-            }
-        }
-        if (parts != nullptr) parts[k] = part;
-        sum += part;
-    }
-    for (int k = 0; k < equation.specialTermCount; ++k) {
-        const double part = SpecialTermContribution(state, k, tauOrder, 0, tau, delta);
-        if (parts != nullptr) parts[equation.termCount + k] = part;
-        sum += part;
-    }
-    return sum;
-}
+    PairSums sums;
+    ForEachSlot<kOrdinary>([&](int slot) { sums.at[slot] = 0.0; });
+    ForEachSlot<kComplete & ~kOrdinary>([&](int slot) { sums.at[slot] = cache.ordinaryShare[slot]; });
 
-// Mixed pairs from the per-row parts of the pure sums of the same call:
-//   (1, 1): tauParts1 * deltaParts1 / E  (= E t X), rows with |E| <= 1e-20 left out
-//   (2, 1): t (t - 1) deltaParts1         (= E t (t - 1) X)
-//   (1, 2): t deltaParts2                 (= E t (X^2 + Y))
-// followed by the special rows' own contributions.
-double MixedSum(ActiveEquation& state, int tauOrder, int deltaOrder, double tau, double delta) {
-    const EvaluationCache& cache = state.cache;
-    const FluidEquation& equation = *state.equation;
-    double sum = 0.0;
-    for (int k = 0; k < equation.termCount; ++k) {
-        const double t = equation.terms[k].tauExponent;
-        if (tauOrder == 1 && deltaOrder == 1) {
-            const double e = cache.termValue[k];
-            if (std::fabs(e) > kNegligibleValue) sum += cache.tauParts1[k] * cache.deltaParts1[k] / e;
-        } else if (tauOrder == 2) {
-            sum += t * (t - 1.0) * cache.deltaParts1[k];
+    if constexpr (kOrdinary != 0) {
+        const OrdinaryTermPlan* plan = state.plan->ordinary.data();
+        for (int k = 0; k < equation.termCount; ++k) {
+            AddOrdinaryTermContributions<kOrdinary>(sums, plan[k], cache.termValue[k],
+                                                    cache.expArgument[plan[k].expPairIndex]);
+        }
+        ForEachSlot<kOrdinary & ~kComplete>([&](int slot) { cache.ordinaryShare[slot] = sums.at[slot]; });
+        cache.ordinaryShareReady |= kOrdinary & ~kComplete;
+    }
+
+    for (int k = 0; k < equation.specialTermCount; ++k) {
+        const SpecialTermPlan& plan = state.plan->special[k];
+        const SpecialCacheRow& row = cache.special.rows[k];
+        const double e = cache.termValue[equation.termCount + k];
+        if (CarriesDistanceFactor(state, k)) {
+            AddSpecialTermContributions<kComplete, true>(sums, plan, row, e, tau, delta);
         } else {
-            sum += t * cache.deltaParts2[k];
+            AddSpecialTermContributions<kComplete, false>(sums, plan, row, e, tau, delta);
         }
     }
-    for (int k = 0; k < equation.specialTermCount; ++k) {
-        sum += SpecialTermContribution(state, k, tauOrder, deltaOrder, tau, delta);
-    }
-    return sum;
+    ForEachSlot<kComplete>([&](int slot) { cache.resultCache[slot] = sums.at[slot]; });
+    cache.resultValid |= kComplete;
 }
+
+// One pair at a point already refreshed: from its kept ordinary share when
+// there is one, else from all terms.
+template <int kSlot>
+void CompletePair(ActiveEquation& state, double tau, double delta) {
+    constexpr PairSet kPair = 1u << kSlot;
+    if ((state.cache.ordinaryShareReady & kPair) != 0) {
+        SumTerms<0, kPair>(state, tau, delta);
+    } else {
+        SumTerms<kPair, kPair>(state, tau, delta);
+    }
+}
+
+void CompletePair(ActiveEquation& state, int slot, double tau, double delta) {
+    switch (slot) {
+        case PairSlot(0, 0): return CompletePair<PairSlot(0, 0)>(state, tau, delta);
+        case PairSlot(0, 1): return CompletePair<PairSlot(0, 1)>(state, tau, delta);
+        case PairSlot(0, 2): return CompletePair<PairSlot(0, 2)>(state, tau, delta);
+        case PairSlot(0, 3): return CompletePair<PairSlot(0, 3)>(state, tau, delta);
+        case PairSlot(1, 0): return CompletePair<PairSlot(1, 0)>(state, tau, delta);
+        case PairSlot(2, 0): return CompletePair<PairSlot(2, 0)>(state, tau, delta);
+        case PairSlot(3, 0): return CompletePair<PairSlot(3, 0)>(state, tau, delta);
+        case PairSlot(1, 1): return CompletePair<PairSlot(1, 1)>(state, tau, delta);
+        case PairSlot(2, 1): return CompletePair<PairSlot(2, 1)>(state, tau, delta);
+        case PairSlot(1, 2): return CompletePair<PairSlot(1, 2)>(state, tau, delta);
+        default: return;
+    }
+}
+
+QUANEL_ALWAYS_INLINE bool Admitted(double tau, double delta) { return delta > kDeltaGuard && tau > 0.0; }
+
+constexpr PairSet kAlpha = Pairs(0, 0);
+constexpr PairSet kDelta1 = Pairs(0, 1);
+constexpr PairSet kDelta12 = Pairs(0, 1) | Pairs(0, 2);
+constexpr PairSet kDelta123 = Pairs(0, 1) | Pairs(0, 2) | Pairs(0, 3);
 
 }  // namespace
 
 double ResidualHelmholtz(ActiveEquation& state, int tauOrder, int deltaOrder, double tau, double delta) {
-    if (!(delta > kDeltaGuard && tau > 0.0)) return 0.0;
+    if (!Admitted(tau, delta)) return 0.0;
     if (tauOrder < 0 || deltaOrder < 0 || tauOrder + deltaOrder > 3) return 0.0;
     EvaluationCache& cache = state.cache;
-    const int slot = tauOrder + 4 * deltaOrder;
-
-    if (IsSamePoint(cache, tau, delta)) {
-        if (cache.resultValid[slot]) return cache.resultCache[slot];
-    } else {
+    const int slot = PairSlot(tauOrder, deltaOrder);
+    if (!IsSamePoint(cache, tau, delta)) {
+        // alpha_r comes with every refresh.
         Refresh(state, tau, delta);
+        SumTerms<kAlpha, kAlpha>(state, tau, delta);
     }
-
-    double result = cache.resultCache[0];
-    if (deltaOrder > 0) result = PureDeltaSum(state, deltaOrder, tau, delta);
-    if (tauOrder > 0) result = PureTauSum(state, tauOrder, tau, delta);
-    if (tauOrder > 0 && deltaOrder > 0) result = MixedSum(state, tauOrder, deltaOrder, tau, delta);
-
-    cache.resultCache[slot] = result;
-    cache.resultValid[slot] = true;
-    return result;
+    if ((cache.resultValid & (1u << slot)) == 0) CompletePair(state, slot, tau, delta);
+    return cache.resultCache[slot];
 }
-
-namespace {
-
-// Contributions of the ordinary terms to the pure delta pairs, from the term
-// plan: the same operations as OrdinaryFactors and OrdinaryDelta1..3.
-struct OrdinaryDeltaParts {
-    double first, second, third;
-};
-
-QUANEL_ALWAYS_INLINE OrdinaryDeltaParts OrdinaryDeltaContributions(const OrdinaryTermPlan& p, double e, double g) {
-    if (e == 0.0) return {0.0, 0.0, 0.0};
-    if (p.plain) return {e * p.plain1, e * p.plain2, e * p.plain3};
-    const double x = p.d - p.l * g;
-    const double y = p.negativeD - p.ll1 * g;
-    const double z = p.twoD - p.ll12 * g;
-    return {e * x, e * (x * x + y), e * (x * x * x + 3.0 * x * y + z)};
-}
-
-// The ordinary terms' share of the third pair does not depend on the delta of
-// the request, only on the stored values; it is formed with the first two and
-// kept, so that a request for the third pair at the same point (the solver's
-// first iteration usually lands on its start value) only adds the special
-// terms' shares.
-template <bool kThird>
-DeltaSums FusedDeltaSums(ActiveEquation& state, double delta) {
-    EvaluationCache& cache = state.cache;
-    const FluidEquation& equation = *state.equation;
-    const OrdinaryTermPlan* plan = state.plan->ordinary.data();
-    DeltaSums sums{0.0, 0.0, 0.0};
-    double alphaR = 0.0;
-    for (int k = 0; k < equation.termCount; ++k) {
-        const double e = cache.termValue[k];
-        alphaR += e;
-        const OrdinaryDeltaParts parts = OrdinaryDeltaContributions(plan[k], e, cache.expArgument[plan[k].expPairIndex]);
-        sums.s1 += parts.first;
-        sums.s2 += parts.second;
-        sums.s3 += parts.third;
-    }
-    cache.resultCache[0] = AddSpecialTermValues(state, alphaR);
-    cache.resultValid[0] = true;
-    cache.ordinaryThirdSum = sums.s3;
-    cache.ordinaryThirdReady = true;
-    if (!kThird) sums.s3 = 0.0;
-    for (int k = 0; k < equation.specialTermCount; ++k) {
-        const SpecialDeltaParts parts = SpecialTermDeltaContributions(state, k, delta, kThird ? 3 : 2);
-        sums.s1 += parts.first;
-        sums.s2 += parts.second;
-        sums.s3 += parts.third;
-    }
-    return sums;
-}
-
-// The third pure delta pair alone from the stored term values.
-double FusedThirdDeltaSum(const ActiveEquation& state, double delta) {
-    const EvaluationCache& cache = state.cache;
-    const FluidEquation& equation = *state.equation;
-    const OrdinaryTermPlan* plan = state.plan->ordinary.data();
-    double sum = 0.0;
-    if (cache.ordinaryThirdReady) {
-        sum = cache.ordinaryThirdSum;
-    } else {
-        for (int k = 0; k < equation.termCount; ++k) {
-            sum += OrdinaryDeltaContributions(plan[k], cache.termValue[k],
-                                                    cache.expArgument[plan[k].expPairIndex])
-                       .third;
-        }
-    }
-    for (int k = 0; k < equation.specialTermCount; ++k) {
-        sum += SpecialTermDeltaContributions(state, k, delta, 3).third;
-    }
-    return sum;
-}
-
-}  // namespace
 
 DeltaSums ResidualDeltaSums(ActiveEquation& state, double tau, double delta, int highestOrder) {
-    if (!(delta > kDeltaGuard && tau > 0.0)) return {0.0, 0.0, 0.0};
+    if (!Admitted(tau, delta)) return {0.0, 0.0, 0.0};
     EvaluationCache& cache = state.cache;
-    const bool third = highestOrder >= 3;
     if (IsSamePoint(cache, tau, delta)) {
-        // Pairs computed at this point come from the cache; the others from the
-        // stored term values, exactly as separate requests would.
-        if (third && cache.resultValid[4] && cache.resultValid[8] && !cache.resultValid[12]) {
-            const double s3 = FusedThirdDeltaSum(state, delta);
-            cache.resultCache[12] = s3;
-            cache.resultValid[12] = true;
-            return {cache.resultCache[4], cache.resultCache[8], s3};
+        for (int j = 1; j <= highestOrder; ++j) {
+            if ((cache.resultValid & Pairs(0, j)) == 0) CompletePair(state, PairSlot(0, j), tau, delta);
         }
-        const double s1 = ResidualHelmholtz(state, 0, 1, tau, delta);
-        const double s2 = ResidualHelmholtz(state, 0, 2, tau, delta);
-        return {s1, s2, third ? ResidualHelmholtz(state, 0, 3, tau, delta) : 0.0};
+    } else {
+        Refresh(state, tau, delta);
+        // The ordinary terms' share of (0, 3) costs little beside the lower
+        // pairs and is kept when not asked for: the solver's first iteration
+        // usually lands on the start value, where it only adds the special
+        // terms.
+        if (highestOrder >= 3) {
+            SumTerms<kAlpha | kDelta123, kAlpha | kDelta123>(state, tau, delta);
+        } else if (highestOrder == 2) {
+            SumTerms<kAlpha | kDelta123, kAlpha | kDelta12>(state, tau, delta);
+        } else {
+            SumTerms<kAlpha | kDelta1, kAlpha | kDelta1>(state, tau, delta);
+        }
     }
-
-    RefreshTables(state, tau, delta);
-    (void)ValueOrdinaryTerms<false>(state);
-    const DeltaSums sums = third ? FusedDeltaSums<true>(state, delta) : FusedDeltaSums<false>(state, delta);
-    cache.resultCache[4] = sums.s1;
-    cache.resultValid[4] = true;
-    cache.resultCache[8] = sums.s2;
-    cache.resultValid[8] = true;
-    if (third) {
-        cache.resultCache[12] = sums.s3;
-        cache.resultValid[12] = true;
-    }
-    return sums;
+    return {cache.resultCache[PairSlot(0, 1)], highestOrder >= 2 ? cache.resultCache[PairSlot(0, 2)] : 0.0,
+            highestOrder >= 3 ? cache.resultCache[PairSlot(0, 3)] : 0.0};
 }
 
 }  // namespace quanel

@@ -1,10 +1,40 @@
 // The residual reduced Helmholtz energy alpha_r(tau, delta) of the active
-// equation and its scaled partial derivatives.
+// equation and its scaled partial derivatives, with the caches that serve
+// repeated requests at one point.
 #pragma once
 
-#include "eos/active_equation.h"
+#include <array>
+
+#include "eos/derivative_pairs.h"
+#include "eos/special_terms.h"
+#include "fluids/fluid_equation.h"
 
 namespace quanel {
+
+struct ActiveEquation;
+
+// The evaluator's working state, part of the active equation.
+struct EvaluationCache {
+    // Activation resets lastTau, lastDelta and the tau table's rows in use;
+    // the first evaluation after it rewrites the other tables before reading
+    // them.
+    double lastTau;    // tau of the last tau-table refresh
+    double lastDelta;  // delta of the last delta-table refresh
+    std::array<double, kTermCapacity> termValue;      // value of term k, ordinary rows then special rows
+    std::array<double, kTermCapacity> tauLogPower;    // t * ln(tau), per tau exponent
+    std::array<double, kTermCapacity> deltaLogPower;  // d * ln(delta), per delta exponent
+    std::array<double, kTermCapacity> expArgument;    // gamma * delta^l, per (l, gamma) pair
+
+    // Per pair (PairSlot): its sum at the current point, and the ordinary
+    // terms' share of a sum whose special terms are still to be added.  The
+    // marks are cleared by every refresh.
+    std::array<double, kPairSlots> resultCache;
+    PairSet resultValid;
+    std::array<double, kPairSlots> ordinaryShare;
+    PairSet ordinaryShareReady;
+
+    SpecialTermsCache special;
+};
 
 // tau^i * delta^j * d^(i+j) alpha_r / dtau^i ddelta^j for the pairs (i, j) =
 // (0, 0), (0, 1), (0, 2), (0, 3), (1, 0), (2, 0), (3, 0), (1, 1), (2, 1), (1, 2),
@@ -19,15 +49,15 @@ double ResidualHelmholtz(ActiveEquation& state, int tauOrder, int deltaOrder, do
 
 struct DeltaSums {
     double s1;  // delta dalpha_r/ddelta
-    double s2;  // delta^2 d2alpha_r/ddelta2
+    double s2;  // delta^2 d2alpha_r/ddelta2 (0 unless asked for)
     double s3;  // delta^3 d3alpha_r/ddelta3 (0 unless asked for)
 };
 
-// The pure delta pairs (0, 1), (0, 2) and, for highestOrder 3, (0, 3) at one
-// point, in one pass over the terms: the same bits, and the same cache state
-// afterwards, as requesting them one by one from ResidualHelmholtz in that
-// order (the per-term part lists aside, which only the mixed pairs of the same
-// request read).  Zero for a point the guard refuses.
+// The pure delta pairs (0, 1) up to (0, highestOrder) at one point, highestOrder
+// 1, 2 or 3: at a new point in one pass over the terms, at the same point
+// from the cache.  The same bits, and the same results marked in the cache,
+// as requesting the pairs one by one from ResidualHelmholtz.  Zero for a
+// point the guard refuses.
 DeltaSums ResidualDeltaSums(ActiveEquation& state, double tau, double delta, int highestOrder);
 
 }  // namespace quanel

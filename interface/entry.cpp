@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "interface/catalogue_plans.h"
 #include "interface/selection.h"
 #include "solver/liquid_density.h"
 
@@ -20,7 +21,7 @@ CallResult LiquidDensityCall(const FluidEquation*& selection, ActiveEquation& st
     }
 
     std::int32_t status = 0;
-    ActivateEquation(state, *selection, status);
+    ActivateEquation(state, *selection, status, CatalogueTermPlan(*selection));
     double density = 0.0;
     SolveLiquidDensity(state, temperature, pressure, kLiquidRoot, 0, density, status);
     switch (status) {

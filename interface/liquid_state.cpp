@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "interface/catalogue_plans.h"
 #include "interface/entry.h"
 #include "interface/selection.h"
 #include "solver/liquid_density.h"
@@ -94,7 +95,7 @@ QuanelSaturationState SaturationOf(const FluidEquation* equation, ActiveEquation
         return out;
     }
     std::int32_t status = 0;
-    ActivateEquation(state, e, status);
+    ActivateEquation(state, e, status, CatalogueTermPlan(e));
     const SaturationState s = FindSaturation(state, temperature);
     if (!s.converged) {
         out.status = QUANEL_STATUS_NOT_CONVERGED;

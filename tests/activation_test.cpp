@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "equation_fixture.h"
 #include "test_support.h"
 
 namespace quanel::testing {
@@ -56,16 +57,24 @@ TEST(Activation, CriticalDefaultsReplaceUnusableValues) {
     EXPECT_EQ(c.density, 10.0);
 }
 
-// The flag needs all three of columns 5, 6 and 7 nonzero in some row.
-TEST(Activation, RowWithoutColumnSevenIsNotNonAnalytic) {
-    const TermRow rows[] = {{1.0, 1.0, 1.0, 0.0, 1.0}, {0.5, 1.0, 1.0, 2.0, 0.0}};
-    const SpecialTermRow special[] = {{{2.0, -20.0, -300.0, 1.1, 1.0, 275.0, 0.3, 0.0}}};
-    FluidEquation equation = NitrousOxide;
-    equation.termCount = 1;
-    equation.specialTermCount = 1;
-    equation.terms = rows;
-    equation.specialTerms = special;
-    EXPECT_EQ(Activated(equation)->noNonAnalyticTerms, 1);
+// A special row is non-analytic when its D reaches 1e-12 in magnitude,
+// whatever its other constants hold; one such row switches the distance
+// factor on.
+TEST(Activation, NonAnalyticFlagFollowsTheKindOfTheRows) {
+    struct Case {
+        double d;
+        double a;
+        std::int32_t expected;
+    };
+    for (const Case c : {Case{275.0, 0.3, 0}, Case{275.0, 0.0, 0}, Case{-1e-12, 0.3, 0}, Case{5e-13, 0.3, 1},
+                         Case{0.0, 0.0, 1}}) {
+        const TermRow rows[] = {{1.0, 1.0, 1.0, 0.0, 1.0}, {0.5, 1.0, 1.0, 2.0, 0.0}};
+        const SpecialTermRow special[] = {{{2.0, -20.0, -300.0, 1.1, 1.0, c.d, 0.3, c.a}}};
+        const FluidEquation equation = EquationOfRows(rows, 1, special, 1);
+        const auto state = Activated(equation);
+        EXPECT_EQ(state->noNonAnalyticTerms, c.expected) << "D " << c.d << ", a " << c.a;
+        EXPECT_EQ(state->plan->special[0].nonAnalytic, c.expected == 0) << "D " << c.d;
+    }
 }
 
 // After an activation, the first evaluation refreshes even at the point of

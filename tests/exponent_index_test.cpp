@@ -1,8 +1,14 @@
 // The exponent index: distinct t, d and (l, gamma) in order of first
-// occurrence, and each term's positions in them.
+// occurrence, and each term's positions in them; the term plans built ahead
+// of time.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
+
 #include "eos/exponent_index.h"
+#include "eos/term_plan.h"
+#include "interface/catalogue_plans.h"
 #include "test_support.h"
 
 namespace quanel::testing {
@@ -94,53 +100,40 @@ TEST(ExponentIndex, ToleranceOfSameExponent) {
     EXPECT_EQ(index.expPairIndex[2], 1);
 }
 
-// Activation uses the catalogue's indexes and term plans built at compile
-// time; they equal what a build at run time gives and hold the records' own
-// values.
-TEST(ExponentIndex, PrebuiltIndexesEqualARunTimeBuild) {
+// The catalogue's term plans, built at compile time, serve every pair with
+// the bits of a plan built at activation, and hold the same index.
+TEST(TermPlan, PrebuiltPlansGiveTheBitsOfARunTimeBuild) {
+    const int pairs[10][2] = {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 0}, {2, 0}, {3, 0}, {1, 1}, {2, 1}, {1, 2}};
     for (const NamedRecord& r : AllRecords()) {
         const FluidEquation& e = *r.record;
-        ExponentIndex built{};
-        BuildExponentIndex(built, e);
-        auto state = Activated(e);
-        ASSERT_NE(state->index, &state->builtIndex) << r.name;
-        const ExponentIndex& pre = *state->index;
-        ASSERT_EQ(pre.tauExponentCount, built.tauExponentCount);
-        ASSERT_EQ(pre.deltaExponentCount, built.deltaExponentCount);
-        ASSERT_EQ(pre.expPairCount, built.expPairCount);
-        for (int p = 0; p < built.tauExponentCount; ++p) EXPECT_EQ(pre.tauExponents[p], built.tauExponents[p]);
-        for (int p = 0; p < built.deltaExponentCount; ++p) EXPECT_EQ(pre.deltaExponents[p], built.deltaExponents[p]);
-        for (int p = 0; p < built.expPairCount; ++p) {
-            EXPECT_EQ(pre.expPairs[p].exponent, built.expPairs[p].exponent);
-            EXPECT_EQ(pre.expPairs[p].coefficient, built.expPairs[p].coefficient);
-        }
+        const TermPlan* prebuilt = CatalogueTermPlan(e);
+        ASSERT_NE(prebuilt, nullptr) << r.name;
+        auto fromCatalogue = std::make_unique<ActiveEquation>();
+        std::int32_t status = -1;
+        ActivateEquation(*fromCatalogue, e, status, prebuilt);
+        ASSERT_EQ(fromCatalogue->plan, prebuilt);
+        auto built = Activated(e);
+        ASSERT_EQ(built->plan, &built->builtPlan);
+
+        const ExponentIndex& a = prebuilt->index;
+        const ExponentIndex& b = built->plan->index;
+        ASSERT_EQ(a.tauExponentCount, b.tauExponentCount) << r.name;
+        ASSERT_EQ(a.deltaExponentCount, b.deltaExponentCount) << r.name;
+        ASSERT_EQ(a.expPairCount, b.expPairCount) << r.name;
         for (int k = 0; k < e.termCount + e.specialTermCount; ++k) {
-            EXPECT_EQ(pre.tauIndex[k], built.tauIndex[k]) << r.name << " term " << k + 1;
-            EXPECT_EQ(pre.deltaIndex[k], built.deltaIndex[k]) << r.name << " term " << k + 1;
-            EXPECT_EQ(pre.expPairIndex[k], built.expPairIndex[k]) << r.name << " term " << k + 1;
+            EXPECT_EQ(a.tauIndex[k], b.tauIndex[k]) << r.name << " term " << k + 1;
+            EXPECT_EQ(a.deltaIndex[k], b.deltaIndex[k]) << r.name << " term " << k + 1;
+            EXPECT_EQ(a.expPairIndex[k], b.expPairIndex[k]) << r.name << " term " << k + 1;
         }
-        // The term plan holds each ordinary term's own constants, and its
-        // constant derivative factors where the term has no exponential.
-        TermPlan plan{};
-        BuildTermPlan(plan, e, built);
-        ASSERT_NE(state->plan, &state->builtPlan) << r.name;
-        for (int k = 0; k < e.termCount; ++k) {
-            const OrdinaryTermPlan& p = state->plan->ordinary[k];
-            const TermRow& row = e.terms[k];
-            EXPECT_EQ(p.coefficient, row.coefficient) << r.name << " term " << k + 1;
-            EXPECT_EQ(p.d, row.deltaExponent);
-            EXPECT_EQ(p.l, row.expExponent);
-            EXPECT_EQ(p.plain, row.expExponent == 0.0) << r.name << " term " << k + 1;
-            EXPECT_EQ(p.tauIndex, built.tauIndex[k]);
-            EXPECT_EQ(p.ll12, plan.ordinary[k].ll12);
-            if (p.plain) {
-                EXPECT_EQ(p.plain1, row.deltaExponent);
-                EXPECT_EQ(p.plain2, row.deltaExponent * row.deltaExponent - row.deltaExponent);
+        for (const double tau : {0.8, 1.0, 1.7}) {
+            for (const double delta : {0.01, 1.0, 2.4}) {
+                for (const auto& p : pairs) {
+                    const double x = ResidualHelmholtz(*fromCatalogue, p[0], p[1], tau, delta);
+                    const double y = ResidualHelmholtz(*built, p[0], p[1], tau, delta);
+                    EXPECT_EQ(std::memcmp(&x, &y, sizeof x), 0)
+                        << r.name << " (" << p[0] << ", " << p[1] << ") at " << tau << ", " << delta;
+                }
             }
-        }
-        for (int k = 0; k < e.specialTermCount; ++k) {
-            EXPECT_EQ(state->plan->special[k].nonAnalytic, e.specialTerms[k].column[5] != 0.0) << r.name;
-            EXPECT_EQ(state->plan->special[k].sharesDeltaPower, plan.special[k].sharesDeltaPower) << r.name;
         }
     }
 }

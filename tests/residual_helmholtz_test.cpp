@@ -4,7 +4,10 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
+#include "equation_fixture.h"
 #include "test_support.h"
 
 namespace quanel::testing {
@@ -55,8 +58,66 @@ constexpr Point kPoints[] = {
     {"near critical", 1.0 - 6e-4, 1.0 + 8e-4},
 };
 
+// A small equation with one term of each kind; its non-analytic row holds
+// 3 in column 0 beside l = 2, and both of its brackets take m = 2.
+struct MixedKindsFixture {
+    TermRow rows[3] = {{0.4, 0.5, 1.0, 1.0, 1.0}, {0.3, 1.0, 2.0, 2.0, 0.0}, {-0.2, 0.0, 1.0, 2.0, 0.0}};
+    SpecialTermRow special[2] = {{{2.0, -20.0, -250.0, 1.1, 1.0, 0.0, 0.0, 0.0}},
+                                 {{3.0, 0.9, 0.3, 0.7, 10.0, 275.0, 0.3, 3.5}}};
+    FluidEquation equation = EquationOfRows(rows, 1, special, 2);
+};
+
+// Every record, and the fixture.
+std::vector<NamedRecord> RecordsAndFixture(const MixedKindsFixture& fixture) {
+    std::vector<NamedRecord> all = AllRecords();
+    all.push_back({"mixed kinds", &fixture.equation, 0, 0});
+    return all;
+}
+
+// alpha_r summed term by term from the record's rows as they stand, with
+// the real power function: the evaluator's tables, plan and decoding aside.
+// Returns the sum and the sum of the terms' magnitudes.
+std::pair<double, double> LiteralAlphaR(const FluidEquation& e, double tau, double delta) {
+    double sum = 0.0;
+    double magnitude = 0.0;
+    for (int k = 0; k < e.termCount + e.specialTermCount; ++k) {
+        const TermRow& row = e.terms[k];
+        double term = row.coefficient * std::pow(tau, row.tauExponent) * std::pow(delta, row.deltaExponent);
+        if (k < e.termCount) {
+            if (row.expExponent != 0.0) term *= std::exp(-row.expCoefficient * std::pow(delta, row.expExponent));
+        } else {
+            const auto& c = e.specialTerms[k - e.termCount].column;
+            if (c[5] == 0.0) {
+                term *= std::exp(c[1] * std::pow(delta - c[4], row.expExponent) + c[2] * std::pow(tau - c[3], c[0]));
+            } else {
+                const double m = std::trunc(row.expExponent);
+                const double theta = (1.0 - tau) + c[3] * std::pow(std::fabs(delta - 1.0), 1.0 / c[2]);
+                const double distance = theta * theta + c[6] * std::pow((delta - 1.0) * (delta - 1.0), c[7]);
+                term *= std::pow(distance, c[1]) *
+                        std::exp(-c[4] * std::pow(delta - 1.0, m) - c[5] * std::pow(1.0 - tau, m));
+            }
+        }
+        sum += term;
+        magnitude += std::fabs(term);
+    }
+    return {sum, magnitude};
+}
+
+TEST(ResidualHelmholtz, AlphaRIsTheSumOfTheRecordsTerms) {
+    const MixedKindsFixture fixture;
+    for (const NamedRecord& r : RecordsAndFixture(fixture)) {
+        auto state = Activated(*r.record);
+        for (const Point& p : kPoints) {
+            const auto [expected, magnitude] = LiteralAlphaR(*r.record, p.tau, p.delta);
+            EXPECT_NEAR(ResidualHelmholtz(*state, 0, 0, p.tau, p.delta), expected, 1e-13 * magnitude)
+                << r.name << ", " << p.region;
+        }
+    }
+}
+
 TEST(ResidualHelmholtz, EveryPairMatchesFiniteDifferencesOfThePairBelow) {
-    for (const NamedRecord& r : AllRecords()) {
+    const MixedKindsFixture fixture;
+    for (const NamedRecord& r : RecordsAndFixture(fixture)) {
         auto state = Activated(*r.record);
         for (const Point& p : kPoints) {
             for (const Relation& rel : kRelations) {
@@ -125,13 +186,7 @@ TEST(ResidualHelmholtz, OrderOfRequestsDoesNotChangeResults) {
     }
 }
 
-FluidEquation SingleTermEquation(const TermRow* row) {
-    FluidEquation equation = NitrousOxide;
-    equation.termCount = 1;
-    equation.specialTermCount = 0;
-    equation.terms = row;
-    return equation;
-}
+FluidEquation SingleTermEquation(const TermRow* row) { return EquationOfRows(row, 1); }
 
 TEST(ResidualHelmholtz, TermWithoutExponentialIgnoresGamma) {
     const TermRow row[] = {{0.7, 1.5, 2.0, 0.0, 3.0}};

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "eos/special_terms.h"
+#include "equation_fixture.h"
 #include "test_support.h"
 
 namespace quanel::testing {
@@ -72,14 +73,7 @@ TEST(SpecialTerms, AllGaussianEquationIgnoresTheDistanceFlag) {
 struct GaussianFixture {
     TermRow rows[2] = {{0.0, 0.0, 1.0, 0.0, 1.0}, {0.5, 1.0, 2.0, 2.0, 0.0}};
     SpecialTermRow special[1] = {{{2.0, -20.0, -300.0, 1.2, 1.0, 0.0, 0.0, 0.0}}};
-    FluidEquation equation = [this] {
-        FluidEquation e = NitrousOxide;
-        e.termCount = 1;
-        e.specialTermCount = 1;
-        e.terms = rows;
-        e.specialTerms = special;
-        return e;
-    }();
+    FluidEquation equation = EquationOfRows(rows, 1, special, 1);
 };
 
 TEST(SpecialTerms, GaussianBracketsBelowTheGuardBecomePositive) {
@@ -87,8 +81,8 @@ TEST(SpecialTerms, GaussianBracketsBelowTheGuardBecomePositive) {
     for (double delta : {1.0, 1.0 - 5e-11}) {
         auto state = Activated(fixture.equation);
         (void)ResidualHelmholtz(*state, 0, 1, 1.2, delta);
-        EXPECT_EQ(state->cache.specialCache[0].deltaBracket, 1e-10) << delta;
-        EXPECT_EQ(state->cache.specialCache[0].tauBracket, 1e-10);
+        EXPECT_EQ(state->cache.special.rows[0].deltaBracket, 1e-10) << delta;
+        EXPECT_EQ(state->cache.special.rows[0].tauBracket, 1e-10);
     }
 }
 

@@ -1,0 +1,68 @@
+// The delta sums that the pressure routines take in one pass over the terms
+// against the same pairs requested one by one from the general evaluator:
+// the same bits and the same cache marks, at new points and at points that
+// the result cache answers because they lie within its same-point tolerance.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+#include "test_support.h"
+
+namespace quanel::testing {
+namespace {
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Valid slots and their values must agree between the two states.
+void ExpectSameCache(const ActiveEquation& a, const ActiveEquation& b, const char* where) {
+    ASSERT_EQ(a.cache.resultValid, b.cache.resultValid) << where;
+    for (int slot = 0; slot < kPairSlots; ++slot) {
+        if ((a.cache.resultValid & (1u << slot)) != 0) {
+            ASSERT_TRUE(SameBits(a.cache.resultCache[slot], b.cache.resultCache[slot])) << where << " slot " << slot;
+        }
+    }
+    ASSERT_TRUE(SameBits(a.cache.lastDelta, b.cache.lastDelta)) << where;
+    ASSERT_TRUE(SameBits(a.cache.lastTau, b.cache.lastTau)) << where;
+}
+
+// Sequences of points at one tau that step by less than the evaluator's
+// same-point tolerance, each asked for the pairs up to (0, 1), (0, 2) or
+// (0, 3) in turn, so that a request finds some of its pairs computed and
+// some not (the slope's pass keeps the ordinary terms' share of (0, 3)).
+TEST(DeltaSums, OnePassGivesTheBitsOfSeparateRequests) {
+    std::mt19937_64 random(20261222);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const int orders[][3] = {{2, 3, 1}, {2, 3, 3}, {1, 2, 3}, {3, 2, 1}};
+    for (const NamedRecord& r : AllRecords()) {
+        const FluidEquation& e = *r.record;
+        auto onePass = Activated(e);
+        auto separate = Activated(e);
+        for (int i = 0; i < 400; ++i) {
+            const double t = e.minTemperature + unit(random) * (1.5 * e.criticalTemperature - e.minTemperature);
+            const double tau = e.reducingTemperature / t;
+            // Deltas below 0.5, where one unit in the last place is within
+            // the 1e-16 tolerance, and dense ones.
+            const double delta = i % 2 == 0 ? 0.45 * unit(random) : 1.0 + 2.0 * unit(random);
+            // The first two are the same point at every delta.
+            const double nearby[] = {delta, delta + 5e-17, std::nextafter(delta, 1e300), std::nextafter(delta, 0.0),
+                                     delta * (1.0 + 1e-9)};
+            const auto& order = orders[i % 4];
+            int step = 0;
+            for (const double d : nearby) {
+                const int highest = order[step++ % 3];
+                const DeltaSums sums = ResidualDeltaSums(*onePass, tau, d, highest);
+                const double s[3] = {sums.s1, sums.s2, sums.s3};
+                for (int j = 1; j <= 3; ++j) {
+                    const double expected = j <= highest ? ResidualHelmholtz(*separate, 0, j, tau, d) : 0.0;
+                    ASSERT_TRUE(SameBits(s[j - 1], expected))
+                        << r.name << " tau " << tau << " delta " << d << " pair (0, " << j << ")";
+                }
+                ExpectSameCache(*onePass, *separate, r.name);
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quanel::testing
