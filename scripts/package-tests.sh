@@ -102,6 +102,7 @@ depends_of python3-quanel | grep -q 'python3' || fail "python3-quanel does not d
 # Stripped: no symbol table and no debugging sections in any ELF file.
 for deb in "${debs[@]}"; do
   unpacked="$scratch/unpacked/$(basename "$deb" .deb)"
+  mkdir -p "$unpacked"
   dpkg-deb -x "$deb" "$unpacked"
   while IFS= read -r -d '' file; do
     if [[ $(head -c 4 "$file" | od -An -c | tr -d ' ') == 177ELF ]]; then
@@ -132,16 +133,24 @@ echo "-- shell"
 [[ $(quanel-density 250 5000 co2) == "$expected_density" ]] || fail "quanel-density 250 5000 co2: $(quanel-density 250 5000 co2)"
 [[ $(quanel-density --version) == *"$version"* ]] || fail "quanel-density --version: $(quanel-density --version)"
 
+# expect_loaded PROGRAM SONAME: the loader takes SONAME from the package's
+# file (/lib is /usr/lib on a merged-/usr system).
+expect_loaded() {
+  local found
+  found=$(ldd "$1" | sed -n "s|^[[:space:]]*$2 => \([^ ]*\) .*|\1|p")
+  [[ -n $found && $(readlink -f "$found") == $(readlink -f "$lib/$2") ]] || fail "$1 loads $2 from '$found'"
+}
+
 echo "-- C, pkg-config"
 # shellcheck disable=SC2046
 cc -std=c99 -Wall -Wextra -Wpedantic -Werror -o pc_example "$root/examples/c/density_example.c" \
   $(pkg-config --cflags --libs quanel) -lm
 ./pc_example
-ldd ./pc_example | grep -q "libquanel.so.$major => $lib/libquanel.so.$major" || fail "pc_example: $(ldd ./pc_example)"
+expect_loaded ./pc_example libquanel.so.$major
 echo 'int main(void) { return 0; }' > empty.c
 # shellcheck disable=SC2046
 cc -o pc_ext empty.c -Wl,--no-as-needed $(pkg-config --cflags --libs quanel-ext)
-ldd ./pc_ext | grep -q "libquanel-ext.so.$major => $lib/libquanel-ext.so.$major" || fail "pc_ext: $(ldd ./pc_ext)"
+expect_loaded ./pc_ext libquanel-ext.so.$major
 
 echo "-- C and CMake, find_package(Quanel)"
 cmake -S "$root/examples/c" -B cmake_example >/dev/null
