@@ -46,7 +46,8 @@ trap restore EXIT
 
 useradd --create-home --shell /bin/bash "$user"
 as_user() {
-  runuser -u "$user" -- env -i HOME="/home/$user" USER="$user" PATH=/usr/local/bin:/usr/bin:/bin "$@"
+  runuser -u "$user" -- env -i HOME="/home/$user" USER="$user" PATH=/usr/local/bin:/usr/bin:/bin \
+    ${QUANEL_JOBS:+QUANEL_JOBS="$QUANEL_JOBS"} "$@"
 }
 git clone --quiet "$root" "$work/clone"
 chown -R "$user:" "$work"
