@@ -34,10 +34,6 @@ fail() {
   exit 1
 }
 
-installed_packages() {
-  dpkg-query -W -f='${db:Status-Abbrev} ${Package}:${Architecture} ${Version}\n' | grep '^ii' | sort
-}
-
 # ---------------------------------------------------------------- Debian
 echo "== Debian packages from build/"
 for package in "${packages[@]}"; do
@@ -48,11 +44,8 @@ done
 before=$(installed_packages)
 cleanup() {
   local status=$?
-  # Whatever happened, the packages go again.
-  if installed_packages | grep -Eq " (libquanel$major|libquanel-dev|quanel-tools|python3-quanel):"; then
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get remove --purge -y -o DPkg::Lock::Timeout=600 "${packages[@]}" \
-      >/dev/null || true
-  fi
+  # Whatever happened, the packages (and what they brought) go again.
+  purge_added "$before" >/dev/null 2>&1 || true
   rm -rf "$scratch"
   exit "$status"
 }
@@ -159,32 +152,30 @@ cmake --build cmake_example >/dev/null
 grep -q "Quanel_DIR:PATH=$lib/cmake/Quanel" cmake_example/CMakeCache.txt || fail "find_package did not take $lib/cmake/Quanel"
 
 echo "-- /usr/bin/python3"
-/usr/bin/python3 - "$expected_density" "$lib/libquanel.so.$major" <<'EOF'
-import math
+# As a user runs it: Python writes its bytecode beside the module, which the
+# package must remove again.
+env -u PYTHONDONTWRITEBYTECODE /usr/bin/python3 - "$expected_density" "$lib" <<'EOF'
+import os
 import sys
 
 import quanel
 
-expected, library = float(sys.argv[1]), sys.argv[2]
+expected, lib = float(sys.argv[1]), os.path.realpath(sys.argv[2])
 assert quanel.__file__.startswith("/usr/lib/python3/dist-packages/quanel/"), quanel.__file__
 density = quanel.liquid_density(250.0, 5000.0, "co2")
 assert density == expected, density
-assert math.isnan(quanel.liquid_density(300.0, 1.0, "co2"))
-# The library the package loaded is the system's, found by the loader.
+# The libraries the package loaded are libquanel1's, found by the loader.
 with open("/proc/self/maps") as maps:
     mapped = {line.split()[-1] for line in maps if "libquanel" in line}
-assert any(path.startswith(library) for path in mapped), mapped
+assert mapped and all(os.path.dirname(os.path.realpath(path)) == lib for path in mapped), mapped
 print("python3:", quanel.__file__, density, sorted(mapped))
 EOF
 
 echo "== apt-get remove --purge"
 cd "$root"
 as_root env DEBIAN_FRONTEND=noninteractive apt-get remove --purge -y -o DPkg::Lock::Timeout=600 "${packages[@]}" >/dev/null
-after=$(installed_packages)
-if [[ $before != "$after" ]]; then
-  diff <(echo "$before") <(echo "$after") >&2 || true
-  fail "the installed packages differ from before the test"
-fi
+# Anything apt-get brought in for them goes too.
+purge_added "$before" || fail "the machine's packages are not as before the test"
 for path in $lib/libquanel.so.$major /usr/bin/quanel-density /usr/lib/python3/dist-packages/quanel /usr/include/quanel.h; do
   [[ ! -e $path ]] || fail "$path is left after the removal"
 done

@@ -32,3 +32,29 @@ install_missing() {
 build_jobs() {
   echo "${QUANEL_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 }
+
+# The installed packages, one "name:architecture" a line, sorted: a snapshot
+# to compare the machine with after a test that installs packages.
+installed_packages() {
+  dpkg-query -W -f='${db:Status-Abbrev} ${Package}:${Architecture}\n' | sed -n 's/^ii *//p' | sort
+}
+
+# purge_added SNAPSHOT: purges every package installed since SNAPSHOT (an
+# output of installed_packages) and fails when the list still differs.
+purge_added() {
+  local added
+  # An empty snapshot would name every package as added.
+  [[ -n $1 ]] || { echo "purge_added: empty snapshot" >&2; return 1; }
+  added=$(comm -13 <(echo "$1") <(installed_packages))
+  if [[ -n $added ]]; then
+    # sudo refuses its removal while root has no password unless told so.
+    # shellcheck disable=SC2086
+    as_root env SUDO_FORCE_REMOVE=yes DEBIAN_FRONTEND=noninteractive apt-get purge -y -o DPkg::Lock::Timeout=600 \
+      $added >/dev/null || true
+  fi
+  if [[ $1 != "$(installed_packages)" ]]; then
+    echo "the installed packages differ from before:" >&2
+    diff <(echo "$1") <(installed_packages) >&2 || true
+    return 1
+  fi
+}

@@ -17,9 +17,6 @@ sudoers=/etc/sudoers.d/$user
 getent passwd "$user" >/dev/null && { echo "user $user exists already" >&2; exit 1; }
 [[ ! -e $sudoers ]] || { echo "$sudoers exists already" >&2; exit 1; }
 
-installed_packages() {
-  dpkg-query -W -f='${db:Status-Abbrev} ${Package}:${Architecture}\n' | grep '^ii' | sed 's/^ii *//' | sort
-}
 before=$(installed_packages)
 work=$(mktemp -d)
 restore() {
@@ -29,17 +26,7 @@ restore() {
     userdel -r "$user" 2>/dev/null || true
   fi
   rm -rf "$work"
-  local added
-  added=$(comm -13 <(echo "$before") <(installed_packages))
-  if [[ -n $added ]]; then
-    # shellcheck disable=SC2086
-    # sudo refuses its removal while root has no password unless told so.
-    SUDO_FORCE_REMOVE=yes DEBIAN_FRONTEND=noninteractive apt-get purge -y -o DPkg::Lock::Timeout=600 $added >/dev/null || status=1
-  fi
-  if [[ $before != "$(installed_packages)" ]]; then
-    echo "FAIL: the installed packages differ from before the test" >&2
-    status=1
-  fi
+  purge_added "$before" || status=1
   exit "$status"
 }
 trap restore EXIT
