@@ -184,7 +184,7 @@ done
 echo "== Windows archives"
 results="$root/build/windows-linux-results.csv"
 [[ -f $results ]] || fail "no $results: run scripts/windows-tests.sh first"
-export WINEDEBUG=-all WINEPREFIX="$scratch/wineprefix" WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDEBUG=-all WINEPREFIX="$scratch/wineprefix" WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 stop_wine() {
   wineserver -k 2>/dev/null || true
   wineserver -w 2>/dev/null || true

@@ -15,7 +15,7 @@ build/tests/quanel-linux-results tests/state_table/states.csv "$results"
 build/tests/quanel-whole-power-effect "$results"
 
 scratch=$(mktemp -d)
-export WINEDEBUG=-all WINEPREFIX="$scratch/wineprefix" WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDEBUG=-all WINEPREFIX="$scratch/wineprefix" WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 stop_wine() {
   wineserver -k 2>/dev/null || true
   wineserver -w 2>/dev/null || true
