@@ -55,6 +55,7 @@ install(FILES ${PROJECT_BINARY_DIR}/QuanelConfig.cmake ${PROJECT_BINARY_DIR}/Qua
 # The pkg-config files find their prefix from their own place, so the
 # installed tree (and the Debian package) can sit under any prefix.
 file(RELATIVE_PATH QUANEL_PC_TO_PREFIX /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
+string(REGEX REPLACE "/$" "" QUANEL_PC_TO_PREFIX "${QUANEL_PC_TO_PREFIX}")
 foreach(pc quanel quanel-ext)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/${pc}.pc.in ${PROJECT_BINARY_DIR}/${pc}.pc @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/${pc}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT Development)
