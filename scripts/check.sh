@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Builds the library, the tool and the tests in build/ (Release) and runs
-# every test, the Python package and the installed-package consumer test among
-# them.  Needs cmake, g++, GoogleTest, Google Benchmark, pkg-config and
-# Debian's python3-pytest (python3-numpy for the NumPy tests).
+# Builds the library, the tool, the tests and the benchmarks in build/
+# (Release; a folder that scripts/quick-start.sh made gets them switched on)
+# and runs every test, the Python package and the installed-package consumer
+# test among them.  Needs the packages of scripts/install-test-packages.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+source scripts/shell-helpers.sh
+jobs=$(build_jobs)
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DQUANEL_BUILD_TESTS=ON -DQUANEL_BUILD_BENCHMARKS=ON \
+  -DQUANEL_BUILD_TOOLS=ON -DQUANEL_INSTALL=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the build in BUILD_DIR (default build) into a scratch prefix and
 # builds and runs examples/c against it, once through find_package(Quanel)
-# and once through pkg-config; then makes the Debian package with cpack,
-# checks its contents and builds the example against the unpacked package.
+# and once through pkg-config as the README does it: the library's folder
+# (pkg-config's libdir) goes into the program's run path, so the program
+# runs without LD_LIBRARY_PATH.  The Debian packages are tested installed
+# (scripts/package-tests.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
@@ -22,21 +24,15 @@ cmake --build "$scratch/cmake" >/dev/null
 "$scratch/cmake/density_example"
 
 echo "== pkg-config"
-export PKG_CONFIG_PATH= PKG_CONFIG_LIBDIR="$libdir/pkgconfig"
+export PKG_CONFIG_PATH="$scratch/prefix/lib/pkgconfig" PKG_CONFIG_LIBDIR=
 # shellcheck disable=SC2046
 "$cc" -std=c99 -Wall -Wextra -Wpedantic -Werror -o "$scratch/pc_example" "$root/examples/c/density_example.c" \
-  $(pkg-config --cflags --libs quanel) -lm
-LD_LIBRARY_PATH="$libdir" "$scratch/pc_example"
-
-echo "== cpack -G DEB"
-(cd "$scratch" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/deb" >/dev/null)
-deb=$(echo "$scratch"/deb/quanel_*.deb)
-contents=$(dpkg-deb -c "$deb")
-for file in libquanel.so.1 include/quanel.h cmake/Quanel/QuanelConfig.cmake pkgconfig/quanel.pc bin/quanel-density; do
-  grep -q "$file" <<<"$contents" || { echo "missing in $deb: $file"; exit 1; }
-done
-dpkg-deb -f "$deb" Package Version Depends
-dpkg-deb -x "$deb" "$scratch/unpacked"
-cmake -S "$root/examples/c" -B "$scratch/cmake-deb" -DCMAKE_PREFIX_PATH="$scratch/unpacked/usr" >/dev/null
-cmake --build "$scratch/cmake-deb" >/dev/null
-"$scratch/cmake-deb/density_example"
+  $(pkg-config --cflags --libs quanel) -Wl,-rpath,"$(pkg-config --variable=libdir quanel)" -lm
+env -u LD_LIBRARY_PATH "$scratch/pc_example"
+# The extended library's file: its flags bring both headers' folder and link
+# libquanel-ext.so.1.
+echo 'int main(void) { return 0; }' > "$scratch/empty.c"
+# shellcheck disable=SC2046
+"$cc" -o "$scratch/pc_ext" "$scratch/empty.c" -Wl,--no-as-needed $(pkg-config --cflags --libs quanel-ext)
+readelf -d "$scratch/pc_ext" | grep -q 'NEEDED.*\[libquanel-ext\.so\.1\]'
+test -f "$(pkg-config --variable=includedir quanel-ext)/quanel_ext.h"

@@ -6,7 +6,8 @@
 # first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc 2>/dev/null || echo 2)
+source scripts/shell-helpers.sh
+jobs=$(build_jobs)
 results="$PWD/build/windows-linux-results.csv"
 build/tests/quanel-linux-results tests/state_table/states.csv "$results"
 # For comparison with the 64-bit DLL: the same with whole-number powers by
@@ -14,7 +15,7 @@ build/tests/quanel-linux-results tests/state_table/states.csv "$results"
 build/tests/quanel-whole-power-effect "$results"
 
 scratch=$(mktemp -d)
-export WINEDEBUG=-all WINEPREFIX="$scratch/wineprefix" WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDEBUG=-all WINEPREFIX="$scratch/wineprefix" WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 stop_wine() {
   wineserver -k 2>/dev/null || true
   wineserver -w 2>/dev/null || true

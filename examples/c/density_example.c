@@ -3,7 +3,11 @@
    without a liquid root.
 
    Build with CMake (find_package(Quanel), see CMakeLists.txt here) or with
-   pkg-config:  cc density_example.c $(pkg-config --cflags --libs quanel) */
+   pkg-config:
+     cc density_example.c $(pkg-config --cflags --libs quanel) -lm
+   and, where the library is not on the loader's path (an install under
+   $HOME/.local, say), with its folder as the program's run path:
+     -Wl,-rpath,"$(pkg-config --variable=libdir quanel)" */
 #include <math.h>
 #include <stdio.h>
 

@@ -1,0 +1,60 @@
+# Sourced by the scripts: elevation, package installation, build jobs.
+#
+# as_root COMMAND...: runs COMMAND directly when this shell is root (a root
+# shell on a fresh Debian machine has no sudo), through sudo otherwise.
+as_root() {
+  if [[ $(id -u) == 0 ]]; then
+    "$@"
+  elif command -v sudo >/dev/null 2>&1; then
+    sudo "$@"
+  else
+    echo "$(basename "$0"): needs root for: $*; run it as root or install sudo" >&2
+    return 1
+  fi
+}
+
+# install_missing [--no-install-recommends] PACKAGE...: installs, from
+# Debian's archive, the packages that are not installed yet; does nothing
+# (and asks for no privileges) when all are.
+install_missing() {
+  local extra=() missing=() package
+  if [[ ${1-} == --no-install-recommends ]]; then extra=("$1"); shift; fi
+  for package in "$@"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+  done
+  if ((${#missing[@]})); then
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get update -o DPkg::Lock::Timeout=600
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -o DPkg::Lock::Timeout=600 "${extra[@]}" "${missing[@]}"
+  fi
+}
+
+# Parallel build jobs: QUANEL_JOBS, else one per core.
+build_jobs() {
+  echo "${QUANEL_JOBS:-$(nproc 2>/dev/null || echo 2)}"
+}
+
+# The installed packages, one "name:architecture" a line, sorted: a snapshot
+# to compare the machine with after a test that installs packages.
+installed_packages() {
+  dpkg-query -W -f='${db:Status-Abbrev} ${Package}:${Architecture}\n' | sed -n 's/^ii *//p' | sort
+}
+
+# purge_added SNAPSHOT: purges every package installed since SNAPSHOT (an
+# output of installed_packages) and fails when the list still differs.
+purge_added() {
+  local added
+  # An empty snapshot would name every package as added.
+  [[ -n $1 ]] || { echo "purge_added: empty snapshot" >&2; return 1; }
+  added=$(comm -13 <(echo "$1") <(installed_packages))
+  if [[ -n $added ]]; then
+    # sudo refuses its removal while root has no password unless told so.
+    # shellcheck disable=SC2086
+    as_root env SUDO_FORCE_REMOVE=yes DEBIAN_FRONTEND=noninteractive apt-get purge -y -o DPkg::Lock::Timeout=600 \
+      $added >/dev/null || true
+  fi
+  if [[ $1 != "$(installed_packages)" ]]; then
+    echo "the installed packages differ from before:" >&2
+    diff <(echo "$1") <(installed_packages) >&2 || true
+    return 1
+  fi
+}
