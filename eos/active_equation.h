@@ -85,15 +85,6 @@ struct EvaluationCache {
     bool ordinaryThirdReady;
 };
 
-// Work of the latest solve, kept to check the solver's bounds: at most 9
-// dP/drho evaluations for the liquid start value, 40 liquid-side and 40
-// vapour-side iterations.
-struct SolverCounts {
-    std::int32_t startEvaluations;
-    std::int32_t liquidIterations;
-    std::int32_t vapourIterations;
-};
-
 struct ActiveEquation {
     const FluidEquation* equation;
     double reducingTemperature;  // K
@@ -114,7 +105,6 @@ struct ActiveEquation {
     const TermPlan* plan;
     TermPlan builtPlan;
     EvaluationCache cache;
-    SolverCounts solverCounts;
 };
 
 // Makes the record the active equation of the working state and sets status

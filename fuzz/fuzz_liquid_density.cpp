@@ -91,12 +91,11 @@ quanel::ActiveEquation gState{};
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const Arguments a = Decode(data, size);
     const FluidEquation* selection = a.earlier;
-    gState.solverCounts = {};
+    quanel::SolverWork counts{};
     const quanel::CallResult result =
-        quanel::LiquidDensityCall(selection, gState, a.temperature, a.pressure, a.fluidCode, a.variantFlag);
+        quanel::LiquidDensityCall(selection, gState, a.temperature, a.pressure, a.fluidCode, a.variantFlag, &counts);
     const double d = result.density;
 
-    const quanel::SolverCounts counts = gState.solverCounts;
     if (counts.startEvaluations > 9 || counts.liquidIterations > 40 || counts.vapourIterations > 40) {
         Fail("work above the solver's bounds", a, d);
     }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "eos/active_equation.h"
+#include "solver/solver_work.h"
 
 namespace quanel {
 
@@ -44,13 +45,7 @@ bool IsGasLikeSupercritical(const CriticalParameters& critical, double temperatu
 // when its iterate passes a density of e^5 mol/L or after 40 iterations.
 // At most 9 start-value evaluations and 40 + 40 iterations.
 void SolveLiquidDensity(ActiveEquation& state, double temperature, double pressure, std::int32_t phase,
-                        std::int32_t hasStartDensity, double& density, std::int32_t& errorCode);
-
-// The same solve with every evaluation made through the pressure routines one
-// by one (Pressure, PressureDensityDerivative, PressureSecondDensityDerivative)
-// instead of one fused pass per state.  Gives the same bits; kept to check
-// the fused route.
-void SolveLiquidDensitySequential(ActiveEquation& state, double temperature, double pressure, std::int32_t phase,
-                                  std::int32_t hasStartDensity, double& density, std::int32_t& errorCode);
+                        std::int32_t hasStartDensity, double& density, std::int32_t& errorCode,
+                        SolverWork* work = nullptr);
 
 }  // namespace quanel

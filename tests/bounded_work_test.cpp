@@ -46,8 +46,8 @@ bool PressureMatches(ActiveEquation& oracle, double t, double p, double density)
 void Check(const NamedRecord& r, ActiveEquation& state, ActiveEquation& oracle, double t, double p,
            SweepFindings& found) {
     const FluidEquation* selection = r.record;
-    const CallResult result = LiquidDensityCall(selection, state, t, p, r.fluidCode, r.variantFlag);
-    const SolverCounts& counts = state.solverCounts;
+    SolverWork counts{};
+    const CallResult result = LiquidDensityCall(selection, state, t, p, r.fluidCode, r.variantFlag, &counts);
     ++found.calls;
     found.maxStart = std::max(found.maxStart, counts.startEvaluations);
     found.maxLiquid = std::max(found.maxLiquid, counts.liquidIterations);

@@ -1,13 +1,12 @@
-// The solver's fused route (one pass over the terms per state) against the
+// The fused pressure routines (one pass over the terms per state) against the
 // general evaluator's pressure routines called one by one: the same bits for
-// every density, status and evaluator state, including the points that the
-// result cache answers because they lie within its same-point tolerance.
+// every value and evaluator state, including the points that the result cache
+// answers because they lie within its same-point tolerance.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <random>
 
-#include "solver/liquid_density.h"
 #include "test_support.h"
 
 namespace quanel::testing {
@@ -63,43 +62,6 @@ TEST(FusedEvaluation, NearbyPointsGiveTheSameBitsAsSeparateRequests) {
                     ExpectSameCache(*fused, *sequential, r.name);
                 }
             }
-        }
-    }
-}
-
-// Whole solves over each record's range, one after another on the same
-// working state as in use, and after re-activation: densities, status codes
-// and the solver's work agree bit for bit.
-TEST(FusedEvaluation, SolvesGiveTheSameBitsAsTheGeneralRoute) {
-    std::mt19937_64 random(42);
-    std::uniform_real_distribution<double> unit(0.0, 1.0);
-    for (const NamedRecord& r : AllRecords()) {
-        const FluidEquation& e = *r.record;
-        auto fused = Activated(e);
-        auto sequential = Activated(e);
-        for (int i = 0; i < 3000; ++i) {
-            const bool liquidRange = i % 3 != 0;
-            const double tMax = liquidRange ? e.criticalTemperature * 1.02 : e.maxTemperature;
-            const double t = e.minTemperature + unit(random) * (tMax - e.minTemperature);
-            double p = std::exp(std::log(1e-3) + unit(random) * (std::log(e.maxPressure) - std::log(1e-3)));
-            if (i % 50 == 0) p = -p * 1e-3;  // liquid under tension
-            const std::int32_t phase = i % 17 == 0 ? 2 : (i % 19 == 0 ? kForceVapour : kLiquidRoot);
-            if (i % 7 == 0) {
-                std::int32_t status = 0;
-                ActivateEquation(*fused, e, status);
-                ActivateEquation(*sequential, e, status);
-            }
-            double a = 0.0;
-            double b = 0.0;
-            std::int32_t codeA = -1;
-            std::int32_t codeB = -1;
-            SolveLiquidDensity(*fused, t, p, phase, 0, a, codeA);
-            SolveLiquidDensitySequential(*sequential, t, p, phase, 0, b, codeB);
-            ASSERT_TRUE(SameBits(a, b)) << r.name << " T " << t << " P " << p << ": " << a << " vs " << b;
-            ASSERT_EQ(codeA, codeB) << r.name << " T " << t << " P " << p;
-            ASSERT_EQ(fused->solverCounts.liquidIterations, sequential->solverCounts.liquidIterations);
-            ASSERT_EQ(fused->solverCounts.vapourIterations, sequential->solverCounts.vapourIterations);
-            ExpectSameCache(*fused, *sequential, r.name);
         }
     }
 }

@@ -15,16 +15,19 @@ struct Solution {
     std::int32_t errorCode;
 };
 
+// The work of the latest Solve.
+SolverWork gWork{};
+
 Solution Solve(ActiveEquation& state, double t, double p, std::int32_t phase, std::int32_t hasStart = 0,
                double start = 0.0) {
     Solution s{start, -1};
-    SolveLiquidDensity(state, t, p, phase, hasStart, s.density, s.errorCode);
+    SolveLiquidDensity(state, t, p, phase, hasStart, s.density, s.errorCode, &gWork);
     return s;
 }
 
 // Which sides the latest solve iterated on.
-bool IteratedLiquid(const ActiveEquation& state) { return state.solverCounts.liquidIterations > 0; }
-bool IteratedVapour(const ActiveEquation& state) { return state.solverCounts.vapourIterations > 0; }
+bool IteratedLiquid(const ActiveEquation&) { return gWork.liquidIterations > 0; }
+bool IteratedVapour(const ActiveEquation&) { return gWork.vapourIterations > 0; }
 
 TEST(Solver, LowPressureShortcutsEvaluateNothing) {
     auto state = Activated(CarbonDioxideReference);
@@ -93,10 +96,17 @@ TEST(Solver, StartDensity) {
                 1e-13 * computed.density);
     EXPECT_EQ(Solve(*state, t, p, kLiquidRoot, 1, 0.0).density, computed.density);
     EXPECT_EQ(Solve(*state, t, p, kLiquidRoot, 1, -3.0).density, computed.density);
-    // A start above 1e8 mol/L on the liquid side is the runaway exit.
-    const Solution runaway = Solve(*state, t, p, kLiquidRoot, 1, 2e8);
+    // A start above 1e8 mol/L on the liquid side is the runaway exit: at or
+    // above Tc code 202 with that start; below Tc the liquid branch then
+    // gives its root.
+    const Solution runaway = Solve(*state, 200.0, p, kForceLiquid, 1, 2e8);
     EXPECT_EQ(runaway.errorCode, kLiquidNotConverged);
     EXPECT_EQ(runaway.density, 2e8);
+    const Solution recovered = Solve(*state, t, p, kLiquidRoot, 1, 2e8);
+    EXPECT_EQ(recovered.errorCode, kSolved);
+    EXPECT_EQ(gWork.liquidIterations, 1);
+    EXPECT_GT(gWork.branchEvaluations, 0);
+    EXPECT_NEAR(recovered.density, computed.density, 1e-12 * computed.density);
 }
 
 // Above Tc a state below the region line ((T/Tc - 1) 7 + 1) 0.99 Pc is
@@ -128,7 +138,7 @@ TEST(Solver, HandOverToTheVapourSide) {
     EXPECT_GT(s.density, std::exp(5.0));
     EXPECT_TRUE(IteratedLiquid(*state));
     EXPECT_TRUE(IteratedVapour(*state));
-    EXPECT_LT(state->solverCounts.liquidIterations, 40) << "handed over by density, not by count";
+    EXPECT_LT(gWork.liquidIterations, 40) << "handed over by density, not by count";
     EXPECT_LE(PressureMiss(CarbonDioxideGerg, t, p, s.density), 1.0);
 }
 

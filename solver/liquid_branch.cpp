@@ -1,0 +1,80 @@
+#include "solver/liquid_branch.h"
+
+#include <cmath>
+#include <limits>
+
+#include "eos/pressure.h"
+#include "solver/liquid_spinodal.h"
+
+namespace quanel {
+namespace {
+
+constexpr double kClosed = 1e-13;  // relative in density
+constexpr int kEvaluationLimit = 40;
+// Where the branch at the record's maximum density is still below the
+// pressure, it is followed further up by this factor, a few times.
+constexpr double kTopGrowth = 1.25;
+constexpr int kTopGrowthLimit = 6;
+
+}  // namespace
+
+BranchRoot BranchRootAbove(ActiveEquation& state, double temperature, double pressure, const LiquidSpinodal& spinodal,
+                           SolverWork* work) {
+    constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+    const BranchRoot none{kNone, false};
+    if (!spinodal.found || !(pressure >= spinodal.pressure)) return none;
+    std::int32_t evaluations = 0;
+    const auto evaluate = [&](double rho) {
+        ++evaluations;
+        return PressureWithDensityDerivatives(state, temperature, rho);
+    };
+    const auto done = [&](BranchRoot root) {
+        if (work != nullptr) work->branchEvaluations += evaluations;
+        return root;
+    };
+
+    // The bracket: P(lo) <= pressure < P(hi), P rising throughout.
+    double lo = spinodal.density;
+    double hi = GetEquationLimits(state).maxDensity;
+    PressureDerivatives top = evaluate(hi);
+    for (int i = 0; top.pressure <= pressure; ++i) {
+        if (i == kTopGrowthLimit || !(top.slope > 0.0)) return done(none);
+        lo = hi;
+        hi = hi * kTopGrowth;
+        top = evaluate(hi);
+    }
+    if (!(top.slope > 0.0)) return done(none);
+
+    // Near the spinodal P - Ps grows as (rho - rhoS)^2 P2 / 2: the first
+    // estimate there, else the top of the bracket.
+    double rho = hi;
+    PressureDerivatives at = top;
+    if (lo == spinodal.density && spinodal.curvature > 0.0) {
+        const double estimate = lo + std::sqrt(2.0 * (pressure - spinodal.pressure) / spinodal.curvature);
+        if (estimate > lo && estimate < hi) {
+            rho = estimate;
+            at = evaluate(rho);
+        }
+    }
+    while (evaluations < kEvaluationLimit) {
+        const double miss = at.pressure - pressure;
+        if (miss == 0.0) return done({rho, true});
+        if (miss > 0.0) {
+            hi = rho;
+        } else {
+            lo = rho;
+        }
+        double next = at.slope > 0.0 ? rho - miss / at.slope : 0.5 * (lo + hi);
+        if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+        if (std::fabs(next - rho) <= kClosed * rho || hi - lo <= kClosed * rho) return done({next, true});
+        rho = next;
+        at = evaluate(rho);
+    }
+    return done(none);
+}
+
+BranchRoot FindLiquidBranchRoot(ActiveEquation& state, double temperature, double pressure, SolverWork* work) {
+    return BranchRootAbove(state, temperature, pressure, FindLiquidSpinodal(state, temperature, work), work);
+}
+
+}  // namespace quanel
