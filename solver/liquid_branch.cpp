@@ -5,12 +5,11 @@
 
 #include "eos/pressure.h"
 #include "solver/liquid_spinodal.h"
+#include "solver/rising_root.h"
 
 namespace quanel {
 namespace {
 
-constexpr double kClosed = 1e-13;  // relative in density
-constexpr int kEvaluationLimit = 40;
 // Where the branch at the record's maximum density is still below the
 // pressure, it is followed further up by this factor, a few times.
 constexpr double kTopGrowth = 1.25;
@@ -56,21 +55,8 @@ BranchRoot BranchRootAbove(ActiveEquation& state, double temperature, double pre
             at = evaluate(rho);
         }
     }
-    while (evaluations < kEvaluationLimit) {
-        const double miss = at.pressure - pressure;
-        if (miss == 0.0) return done({rho, true});
-        if (miss > 0.0) {
-            hi = rho;
-        } else {
-            lo = rho;
-        }
-        double next = at.slope > 0.0 ? rho - miss / at.slope : 0.5 * (lo + hi);
-        if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
-        if (std::fabs(next - rho) <= kClosed * rho || hi - lo <= kClosed * rho) return done({next, true});
-        rho = next;
-        at = evaluate(rho);
-    }
-    return done(none);
+    const RisingRoot root = FindRisingRoot(state, temperature, pressure, lo, hi, rho, at, evaluations);
+    return done(root.found ? BranchRoot{root.density, true} : none);
 }
 
 BranchRoot FindLiquidBranchRoot(ActiveEquation& state, double temperature, double pressure, SolverWork* work) {

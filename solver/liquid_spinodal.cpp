@@ -12,6 +12,7 @@ namespace {
 constexpr double kLiquidWalkStep = 0.25;
 // Its steps past a dip of dP/drho that stays above 0.
 constexpr double kLiquidDipStep = 0.02;
+constexpr int kLiquidWalkLimit = 60;
 // The walk gives up below half the critical density: no liquid spinodal.
 constexpr double kLowestSpinodal = 0.5;
 
@@ -25,7 +26,7 @@ LiquidSpinodal FindLiquidSpinodal(ActiveEquation& state, double temperature, Sol
     std::int32_t evaluations = 0;
     const SlopeZero zero = FindSlopeZero(state, temperature, GetEquationLimits(state).maxDensity,
                                          kLowestSpinodal * critical.density, Walk::kDown, kLiquidWalkStep,
-                                         kLiquidDipStep, evaluations);
+                                         kLiquidDipStep, kLiquidWalkLimit, evaluations);
     if (work != nullptr) work->branchEvaluations += evaluations;
     if (!zero.found) return none;
     return {zero.density, zero.pressure, zero.curvature, true};

@@ -8,7 +8,6 @@
 namespace quanel {
 namespace {
 
-constexpr int kEvaluationLimit = 60;
 constexpr double kClosed = 1e-13;  // in ln(rho)
 
 struct Point {
@@ -19,7 +18,7 @@ struct Point {
 }  // namespace
 
 SlopeZero FindSlopeZero(ActiveEquation& state, double temperature, double start, double stop, Walk walk,
-                        double maxStep, double dipStep, std::int32_t& evaluations) {
+                        double maxStep, double dipStep, int evaluationLimit, std::int32_t& evaluations) {
     constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
     const SlopeZero none{kNone, kNone, kNone, false};
     const double direction = walk == Walk::kDown ? -1.0 : 1.0;
@@ -40,7 +39,7 @@ SlopeZero FindSlopeZero(ActiveEquation& state, double temperature, double start,
     double xFalling = 0.0;
     bool crossed = false;
     for (;;) {
-        if (used >= kEvaluationLimit) return none;
+        if (used >= evaluationLimit) return none;
         const double change = std::exp(at.x) * at.at.curvature;  // d(dP/drho)/d ln(rho)
         const double newton = change != 0.0 ? -at.at.slope / change : 0.0;
         double x;

@@ -24,9 +24,10 @@ enum class Walk { kDown, kUp };
 // the walk goes on in steps of `dipStep`, short enough not to pass over the
 // next dip.  Once a step crosses the zero, Newton steps from the
 // latest point, with bisection where they leave the bracket, close in to
-// about 1e-13 in ln(rho).  Adds its evaluations (P, dP/drho and d2P/drho2 at one density) to
+// about 1e-13 in ln(rho).  Gives up after `evaluationLimit` evaluations.
+// Adds its evaluations (P, dP/drho and d2P/drho2 at one density) to
 // `evaluations`.
 SlopeZero FindSlopeZero(ActiveEquation& state, double temperature, double start, double stop, Walk walk,
-                        double maxStep, double dipStep, std::int32_t& evaluations);
+                        double maxStep, double dipStep, int evaluationLimit, std::int32_t& evaluations);
 
 }  // namespace quanel
