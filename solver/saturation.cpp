@@ -18,12 +18,16 @@ constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
 constexpr double kVapourWalkStep = 0.5;
 constexpr double kVapourDipStep = 0.05;
 constexpr int kVapourWalkLimit = 120;
+// It ends short of the liquid spinodal, where dP/drho is below 0 again.
+constexpr double kVapourWalkEnd = 0.99;
 // Its start: a tenth of -1/B, where dP/drho = R T (1 + 2 B rho) is still
 // far from 0, and at most a tenth of the critical density.
 constexpr double kVapourStartFraction = 0.1;
 constexpr int kVapourStartTries = 6;
 constexpr int kPressureIterationLimit = 60;
-constexpr double kClosed = 1e-14;  // in ln(P)
+constexpr double kClosed = 1e-14;        // Newton step in ln(P)
+constexpr double kClosedBracket = 1e-15;  // relative
+constexpr double kGibbsRounding = 8.0 * std::numeric_limits<double>::epsilon();
 
 // The Gibbs energy of one phase over R T, up to a function of T alone:
 // ln(rho) + alpha_r + P / (rho R T).
@@ -60,7 +64,7 @@ SaturationState FindSaturation(ActiveEquation& state, double temperature) {
     double start = kVapourStartFraction * critical.density;
     if (b < 0.0 && -kVapourStartFraction / b < start) start = -kVapourStartFraction / b;
     for (int i = 0; i < kVapourStartTries && !vapour.found; ++i, start *= kVapourStartFraction) {
-        vapour = FindSlopeZero(state, temperature, start, liquid.density, Walk::kUp, kVapourWalkStep, kVapourDipStep,
+        vapour = FindSlopeZero(state, temperature, start, kVapourWalkEnd * liquid.density, Walk::kUp, kVapourWalkStep, kVapourDipStep,
                                kVapourWalkLimit, evaluations);
     }
     if (!vapour.found || !(vapour.density < liquid.density) || !(vapour.pressure > liquid.pressure)) return none;
@@ -87,20 +91,26 @@ SaturationState FindSaturation(ActiveEquation& state, double temperature) {
         const RisingRoot v = VapourRoot(state, temperature, p, vapour, vapourGuess, evaluations);
         if (!l.found || !v.found) return none;
         vapourGuess = v.density;
-        const double difference = ReducedGibbsEnergy(state, temperature, p, v.density) -
-                                  ReducedGibbsEnergy(state, temperature, p, l.density);
+        const double gv = ReducedGibbsEnergy(state, temperature, p, v.density);
+        const double gl = ReducedGibbsEnergy(state, temperature, p, l.density);
+        const double difference = gv - gl;
+        // The rounding of the two Gibbs energies: near Tc, where their
+        // difference changes slowly with P, it bounds what the pressure can
+        // be resolved to.
+        const double noise = kGibbsRounding * std::fmax(1.0, std::fmax(std::fabs(gv), std::fabs(gl)));
         if (difference > 0.0) {
             hi = p;
         } else {
             lo = p;
         }
         const double rate = p * (1.0 / v.density - 1.0 / l.density) / rt;  // d difference / d ln(P)
-        double step = difference == 0.0 ? 0.0 : -difference / rate;
-        if (!(std::fabs(step) <= kClosed) && i > 0 && difference == 0.0) step = 0.0;
-        if (std::fabs(step) <= kClosed) return {p, l.density, v.density, true};
+        const double step = -difference / rate;
+        if (std::fabs(step) <= kClosed || std::fabs(difference) <= noise) return {p, l.density, v.density, true};
+        // A bracket closed without the Gibbs energies meeting: no saturation
+        // state this iteration can trust.
+        if (hi - lo <= kClosedBracket * hi) return none;
         double next = p * std::exp(step);
         if (!(next > lo && next < hi)) next = lo > 0.0 ? std::sqrt(lo * hi) : 0.1 * p;
-        if (hi - lo <= 1e-15 * hi) return {p, l.density, v.density, true};
         p = next;
     }
     return none;
