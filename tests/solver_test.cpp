@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "solver/liquid_density.h"
+#include "solver/liquid_spinodal.h"
+#include "solver/saturation.h"
 #include "test_support.h"
 
 namespace quanel::testing {
@@ -256,6 +258,88 @@ TEST(Solver, NoFalseConvergence) {
         }
         EXPECT_GT(converged, 300) << r.name;
     }
+}
+
+// Around the liquid spinodal, the lowest pressure at which the liquid branch
+// has a root: below it no density may come back (the iteration's corrected
+// step vanishes there whatever the pressure error, and used to pass for
+// convergence), above it the root on the branch must.  Within 1e-8 of the
+// spinodal pressure the spinodal density may stand for the root.
+TEST(Solver, LiquidSpinodalIsTheEdgeOfTheLiquidRoots) {
+    struct Case {
+        const char* record;
+        double temperature;
+    };
+    const Case cases[] = {
+        {"CarbonDioxideReference", 230.0}, {"CarbonDioxideReference", 281.31}, {"CarbonDioxideReference", 300.0},
+        {"CarbonDioxideReference", 303.98}, {"OxygenReference", 120.0},      {"OxygenReference", 150.0},
+        {"OxygenGerg", 100.0},             {"OxygenGerg", 139.1355},         {"ArgonReference", 140.0},
+        {"NitrogenReference", 118.62},     {"NitrogenGerg", 110.0},          {"HydrogenGerg", 30.0},
+        {"NitrousOxide", 290.0},
+    };
+    const double offsets[] = {1e-1, 1e-2, 1e-3, 1.8e-4, 1e-4, 1e-5, 1e-6, 1e-7, 1e-9, 0.0};
+    for (const Case& c : cases) {
+        const FluidEquation& e = *RecordNamed(c.record).record;
+        auto state = Activated(e);
+        const double t = c.temperature;
+        const LiquidSpinodal spinodal = FindLiquidSpinodal(*state, t);
+        ASSERT_TRUE(spinodal.found) << c.record << " T " << t;
+        const double scale = std::fabs(spinodal.pressure);
+        for (double k : offsets) {
+            for (double sign : {-1.0, 1.0}) {
+                const double p = spinodal.pressure + sign * k * scale;
+                const Solution s = Solve(*state, t, p, kLiquidRoot);
+                const bool nearEdge = k <= 1e-8;
+                if (s.errorCode == kSolved) {
+                    const double miss = PressureMiss(e, t, p, s.density);
+                    EXPECT_LE(miss, nearEdge ? 1e2 : 1.0) << c.record << " T " << t << " P " << p;
+                    EXPECT_GE(s.density, spinodal.density * (1.0 - 1e-9)) << c.record << " T " << t << " P " << p;
+                } else {
+                    EXPECT_EQ(s.errorCode, kLiquidNotConverged);
+                    EXPECT_TRUE(sign < 0.0 || nearEdge) << "no root above the spinodal: " << c.record << " T " << t
+                                                        << " P " << p;
+                }
+                if (sign < 0.0 && !nearEdge) {
+                    EXPECT_NE(s.errorCode, kSolved) << c.record << " T " << t << " P " << p;
+                }
+            }
+        }
+    }
+}
+
+// Metastable liquid of the nitrogen and argon reference equations, between
+// the liquid spinodal and saturation, where the iteration closes a two-cycle
+// (for nitrogen at 118.62 K and 500 kPa 20.24 <-> 18.31 mol/L): each state
+// gets its root on the branch continuous with the dense liquid, where dP/drho
+// is positive.
+TEST(Solver, MetastableLiquidGetsItsRoot) {
+    for (const char* name : {"NitrogenReference", "ArgonReference", "CarbonDioxideReference"}) {
+        const FluidEquation& e = *RecordNamed(name).record;
+        auto state = Activated(e);
+        auto oracle = Activated(e);
+        const double tc = e.criticalTemperature;
+        std::vector<double> temperatures;
+        for (int i = 0; i <= 16; ++i) temperatures.push_back((0.79 + 0.01 * i) * tc);
+        temperatures.push_back(0.9995 * tc);
+        for (double t : temperatures) {
+            const LiquidSpinodal spinodal = FindLiquidSpinodal(*oracle, t);
+            const SaturationState saturation = FindSaturation(*oracle, t);
+            ASSERT_TRUE(spinodal.found && saturation.converged) << name << " T " << t;
+            for (int j = 1; j <= 12; ++j) {
+                const double p = spinodal.pressure + (saturation.pressure - spinodal.pressure) * j / 12.0;
+                const Solution s = Solve(*state, t, p, kLiquidRoot);
+                ASSERT_EQ(s.errorCode, kSolved) << name << " T " << t << " P " << p;
+                EXPECT_LE(PressureMiss(e, t, p, s.density), 1.0) << name << " T " << t << " P " << p;
+                EXPECT_GT(s.density, spinodal.density) << name << " T " << t << " P " << p;
+            }
+        }
+    }
+    auto state = Activated(NitrogenReference);
+    const Solution s = Solve(*state, 118.62, 500.0, kLiquidRoot);
+    ASSERT_EQ(s.errorCode, kSolved);
+    EXPECT_GT(gWork.branchEvaluations, 0) << "the iteration alone does not converge there";
+    EXPECT_NEAR(s.density, 1.4 * NitrogenReference.criticalDensity, 0.05 * NitrogenReference.criticalDensity);
+    EXPECT_LE(PressureMiss(NitrogenReference, 118.62, 500.0, s.density), 1.0);
 }
 
 }  // namespace
