@@ -14,11 +14,12 @@ namespace {
 // pressure, it is followed further up by this factor, a few times.
 constexpr double kTopGrowth = 1.25;
 constexpr int kTopGrowthLimit = 6;
+constexpr int kBranchEvaluationLimit = 60;  // spinodal and root together
 
 }  // namespace
 
 BranchRoot BranchRootAbove(ActiveEquation& state, double temperature, double pressure, const LiquidSpinodal& spinodal,
-                           SolverWork* work) {
+                           int evaluationLimit, SolverWork* work) {
     constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
     const BranchRoot none{kNone, false};
     if (!spinodal.found || !(pressure >= spinodal.pressure)) return none;
@@ -37,7 +38,7 @@ BranchRoot BranchRootAbove(ActiveEquation& state, double temperature, double pre
     double hi = GetEquationLimits(state).maxDensity;
     PressureDerivatives top = evaluate(hi);
     for (int i = 0; top.pressure <= pressure; ++i) {
-        if (i == kTopGrowthLimit || !(top.slope > 0.0)) return done(none);
+        if (i == kTopGrowthLimit || !(top.slope > 0.0) || evaluations >= evaluationLimit) return done(none);
         lo = hi;
         hi = hi * kTopGrowth;
         top = evaluate(hi);
@@ -50,17 +51,22 @@ BranchRoot BranchRootAbove(ActiveEquation& state, double temperature, double pre
     PressureDerivatives at = top;
     if (lo == spinodal.density && spinodal.curvature > 0.0) {
         const double estimate = lo + std::sqrt(2.0 * (pressure - spinodal.pressure) / spinodal.curvature);
-        if (estimate > lo && estimate < hi) {
+        if (estimate > lo && estimate < hi && evaluations < evaluationLimit) {
             rho = estimate;
             at = evaluate(rho);
         }
     }
-    const RisingRoot root = FindRisingRoot(state, temperature, pressure, lo, hi, rho, at, evaluations);
+    const RisingRoot root =
+        FindRisingRoot(state, temperature, pressure, lo, hi, rho, at, evaluationLimit - evaluations, evaluations);
     return done(root.found ? BranchRoot{root.density, true} : none);
 }
 
 BranchRoot FindLiquidBranchRoot(ActiveEquation& state, double temperature, double pressure, SolverWork* work) {
-    return BranchRootAbove(state, temperature, pressure, FindLiquidSpinodal(state, temperature, work), work);
+    SolverWork spinodalWork{};
+    const LiquidSpinodal spinodal = FindLiquidSpinodal(state, temperature, &spinodalWork);
+    if (work != nullptr) work->branchEvaluations += spinodalWork.branchEvaluations;
+    return BranchRootAbove(state, temperature, pressure, spinodal, kBranchEvaluationLimit - spinodalWork.branchEvaluations,
+                           work);
 }
 
 }  // namespace quanel

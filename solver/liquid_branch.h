@@ -14,12 +14,14 @@ struct BranchRoot {
     bool found;      // false: the pressure is below the spinodal's or above the branch's top
 };
 
-// temperature [K] below Tc, pressure [kPa].  Counts its evaluations into
+// temperature [K] below Tc, pressure [kPa].  At most 60 evaluations of P
+// with its density derivatives, spinodal included; counts them into
 // work->branchEvaluations when work is given.
 BranchRoot FindLiquidBranchRoot(ActiveEquation& state, double temperature, double pressure, SolverWork* work);
 
-// The same above a liquid spinodal already found at this temperature.
+// The same above a liquid spinodal already found at this temperature, in at
+// most `evaluationLimit` evaluations.
 BranchRoot BranchRootAbove(ActiveEquation& state, double temperature, double pressure, const LiquidSpinodal& spinodal,
-                           SolverWork* work);
+                           int evaluationLimit, SolverWork* work);
 
 }  // namespace quanel

@@ -6,15 +6,14 @@ namespace quanel {
 namespace {
 
 constexpr double kClosed = 1e-13;  // relative in density
-constexpr int kEvaluationLimit = 40;
 
 }  // namespace
 
 RisingRoot FindRisingRoot(ActiveEquation& state, double temperature, double pressure, double lo, double hi,
-                          double first, PressureDerivatives atFirst, std::int32_t& evaluations) {
+                          double first, PressureDerivatives atFirst, int evaluationLimit, std::int32_t& evaluations) {
     double rho = first;
     PressureDerivatives at = atFirst;
-    for (int used = 0; used < kEvaluationLimit; ++used) {
+    for (int used = 0; used < evaluationLimit; ++used) {
         const double miss = at.pressure - pressure;
         if (miss == 0.0) return {rho, true};
         if (miss > 0.0) {

@@ -16,9 +16,9 @@ struct RisingRoot {
 
 // The bracket lo < hi (mol/L) has P(lo) <= pressure <= P(hi), P rising on it;
 // the iteration starts at `first`, whose evaluation is already at hand.
-// Closes to about 1e-13 relative in density; adds its evaluations to
-// `evaluations`.
+// Closes to about 1e-13 relative in density, or gives up after
+// `evaluationLimit` further evaluations; adds them to `evaluations`.
 RisingRoot FindRisingRoot(ActiveEquation& state, double temperature, double pressure, double lo, double hi,
-                          double first, PressureDerivatives atFirst, std::int32_t& evaluations);
+                          double first, PressureDerivatives atFirst, int evaluationLimit, std::int32_t& evaluations);
 
 }  // namespace quanel

@@ -25,6 +25,7 @@ constexpr double kVapourWalkEnd = 0.99;
 constexpr double kVapourStartFraction = 0.1;
 constexpr int kVapourStartTries = 6;
 constexpr int kPressureIterationLimit = 60;
+constexpr int kRootEvaluationLimit = 40;  // per root of either phase
 constexpr double kClosed = 1e-14;        // Newton step in ln(P)
 constexpr double kClosedBracket = 1e-15;  // relative
 constexpr double kGibbsRounding = 8.0 * std::numeric_limits<double>::epsilon();
@@ -44,7 +45,8 @@ RisingRoot VapourRoot(ActiveEquation& state, double temperature, double pressure
     double rho = guess > 0.0 && guess < spinodal.density ? guess : 0.5 * spinodal.density;
     ++evaluations;
     const PressureDerivatives at = PressureWithDensityDerivatives(state, temperature, rho);
-    return FindRisingRoot(state, temperature, pressure, 0.0, spinodal.density, rho, at, evaluations);
+    return FindRisingRoot(state, temperature, pressure, 0.0, spinodal.density, rho, at, kRootEvaluationLimit,
+                          evaluations);
 }
 
 }  // namespace
@@ -77,7 +79,7 @@ SaturationState FindSaturation(ActiveEquation& state, double temperature) {
     double p;
     if (liquid.pressure < 0.0) {
         // Near zero pressure: the liquid at P = 0 against an ideal gas.
-        const BranchRoot l = BranchRootAbove(state, temperature, 0.0, liquid, nullptr);
+        const BranchRoot l = BranchRootAbove(state, temperature, 0.0, liquid, kRootEvaluationLimit, nullptr);
         if (!l.found) return none;
         p = std::exp(ReducedGibbsEnergy(state, temperature, 0.0, l.density) - 1.0) * rt;
     } else {
@@ -87,7 +89,7 @@ SaturationState FindSaturation(ActiveEquation& state, double temperature) {
 
     double vapourGuess = p / rt;
     for (int i = 0; i < kPressureIterationLimit; ++i) {
-        const BranchRoot l = BranchRootAbove(state, temperature, p, liquid, nullptr);
+        const BranchRoot l = BranchRootAbove(state, temperature, p, liquid, kRootEvaluationLimit, nullptr);
         const RisingRoot v = VapourRoot(state, temperature, p, vapour, vapourGuess, evaluations);
         if (!l.found || !v.found) return none;
         vapourGuess = v.density;
