@@ -29,8 +29,9 @@ struct SaturationState {
 // whose own critical point lies just below its stored one); closer to Tc it
 // may give converged = false, never values that miss the conditions.  The
 // oxygen and argon GERG-2004 records, whose own critical point lies above
-// their stored one, are solved up to their stored Tc.  Costs a few hundred
-// evaluations of P and its density derivatives; allocates nothing.
+// their stored one, are solved up to their stored Tc.  Costs about as much
+// as 70 evaluations of P with its density derivatives (some 8 times a liquid
+// density call); allocates nothing.
 SaturationState FindSaturation(ActiveEquation& state, double temperature);
 
 }  // namespace quanel
