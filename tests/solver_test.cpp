@@ -307,6 +307,27 @@ TEST(Solver, LiquidSpinodalIsTheEdgeOfTheLiquidRoots) {
     }
 }
 
+// Liquid under tension far below the spinodal pressure, where the corrected
+// step alone once "converged" to densities 0.75 % to 20 % off the pressure.
+TEST(Solver, FarBelowTheSpinodalNoDensity) {
+    struct Case {
+        const char* record;
+        double temperature, pressure;
+    };
+    const Case cases[] = {
+        {"OxygenReference", 72.439066099850351, -62317.739836396213},
+        {"ArgonReference", 86.570160655513661, -28812.076372818588},
+        {"CarbonDioxideReference", 247.94665432749593, -15585.58396800771},
+        {"CarbonDioxideReference", 265.1032042978303, -3386.354463207289},
+        {"CarbonDioxideReference", 267.92943618849188, -2548.8230213693278},
+    };
+    for (const Case& c : cases) {
+        auto state = Activated(*RecordNamed(c.record).record);
+        const Solution s = Solve(*state, c.temperature, c.pressure, kLiquidRoot);
+        EXPECT_EQ(s.errorCode, kLiquidNotConverged) << c.record << " T " << c.temperature << ": " << s.density;
+    }
+}
+
 // Metastable liquid of the nitrogen and argon reference equations, between
 // the liquid spinodal and saturation, where the iteration closes a two-cycle
 // (for nitrogen at 118.62 K and 500 kPa 20.24 <-> 18.31 mol/L): each state
