@@ -65,8 +65,8 @@ BranchRoot FindLiquidBranchRoot(ActiveEquation& state, double temperature, doubl
     SolverWork spinodalWork{};
     const LiquidSpinodal spinodal = FindLiquidSpinodal(state, temperature, &spinodalWork);
     if (work != nullptr) work->branchEvaluations += spinodalWork.branchEvaluations;
-    return BranchRootAbove(state, temperature, pressure, spinodal, kBranchEvaluationLimit - spinodalWork.branchEvaluations,
-                           work);
+    return BranchRootAbove(state, temperature, pressure, spinodal,
+                           kBranchEvaluationLimit - spinodalWork.branchEvaluations, work);
 }
 
 }  // namespace quanel

@@ -21,8 +21,8 @@ constexpr int kStartGrowthLimit = 8;
 constexpr double kConvergenceScale = 1e-4;
 constexpr double kRepeatedDensity = 1e-11;      // mol/L
 constexpr double kLiquidAcceptedStep = 1e-3;    // a liquid "convergence" needs |s| at most this
-constexpr double kPlainStepAgreement = 2.0;  // |plain step| at most this times |s|
-constexpr double kPressureMet = 1e-12;        // relative to max(|P|, rho R T)
+constexpr double kPlainStepAgreement = 2.0;     // |plain step| at most this times |s|
+constexpr double kPressureMet = 1e-12;          // relative to max(|P|, rho R T)
 constexpr double kRetreatStep = 0.1;            // in x
 constexpr double kLiquidSecondOrderBound = 100.0;
 constexpr double kLiquidStepLimit = 0.1;        // in x, while T < 1.5 Tc
@@ -80,7 +80,7 @@ struct Solve {
 
     // Below Tc the iteration failed: the liquid branch itself decides.  Its
     // root where it reaches the pressure, else 202 with the last iterate.
-    void Fail() {
+    void RootFromTheLiquidBranch() {
         const BranchRoot root = FindLiquidBranchRoot(state, temperature, pressure, &work);
         if (root.found) {
             density = root.density;
@@ -101,7 +101,7 @@ struct Solve {
             density = rho;
             if (rho > kRunawayDensity) {
                 if (temperature < critical.temperature) {
-                    Fail();
+                    RootFromTheLiquidBranch();
                 } else {
                     errorCode = kLiquidNotConverged;
                 }
@@ -148,7 +148,7 @@ struct Solve {
         }
         density = DensityOf(x);
         if (temperature < critical.temperature) {
-            Fail();
+            RootFromTheLiquidBranch();
             return Outcome::kDone;
         }
         return Outcome::kHandOver;

@@ -24,9 +24,9 @@ LiquidSpinodal FindLiquidSpinodal(ActiveEquation& state, double temperature, Sol
     const CriticalParameters critical = GetCriticalParametersOrDefaults(state);
     if (!(temperature > 0.0 && temperature < critical.temperature)) return none;
     std::int32_t evaluations = 0;
-    const SlopeZero zero = FindSlopeZero(state, temperature, GetEquationLimits(state).maxDensity,
-                                         kLowestSpinodal * critical.density, Walk::kDown, kLiquidWalkStep,
-                                         kLiquidDipStep, kLiquidWalkLimit, evaluations);
+    const SlopeZero zero =
+        FindSlopeZero(state, temperature, GetEquationLimits(state).maxDensity, kLowestSpinodal * critical.density,
+                      Walk::kDown, kLiquidWalkStep, kLiquidDipStep, kLiquidWalkLimit, evaluations);
     if (work != nullptr) work->branchEvaluations += evaluations;
     if (!zero.found) return none;
     return {zero.density, zero.pressure, zero.curvature, true};

@@ -26,7 +26,7 @@ constexpr double kVapourStartFraction = 0.1;
 constexpr int kVapourStartTries = 6;
 constexpr int kPressureIterationLimit = 60;
 constexpr int kRootEvaluationLimit = 40;  // per root of either phase
-constexpr double kClosed = 1e-14;        // Newton step in ln(P)
+constexpr double kClosed = 1e-14;         // Newton step in ln(P)
 constexpr double kClosedBracket = 1e-15;  // relative
 constexpr double kGibbsRounding = 8.0 * std::numeric_limits<double>::epsilon();
 
@@ -66,8 +66,8 @@ SaturationState FindSaturation(ActiveEquation& state, double temperature) {
     double start = kVapourStartFraction * critical.density;
     if (b < 0.0 && -kVapourStartFraction / b < start) start = -kVapourStartFraction / b;
     for (int i = 0; i < kVapourStartTries && !vapour.found; ++i, start *= kVapourStartFraction) {
-        vapour = FindSlopeZero(state, temperature, start, kVapourWalkEnd * liquid.density, Walk::kUp, kVapourWalkStep, kVapourDipStep,
-                               kVapourWalkLimit, evaluations);
+        vapour = FindSlopeZero(state, temperature, start, kVapourWalkEnd * liquid.density, Walk::kUp, kVapourWalkStep,
+                               kVapourDipStep, kVapourWalkLimit, evaluations);
     }
     if (!vapour.found || !(vapour.density < liquid.density) || !(vapour.pressure > liquid.pressure)) return none;
 

@@ -17,8 +17,8 @@ struct Point {
 
 }  // namespace
 
-SlopeZero FindSlopeZero(ActiveEquation& state, double temperature, double start, double stop, Walk walk,
-                        double maxStep, double dipStep, int evaluationLimit, std::int32_t& evaluations) {
+SlopeZero FindSlopeZero(ActiveEquation& state, double temperature, double start, double stop, Walk walk, double maxStep,
+                        double dipStep, int evaluationLimit, std::int32_t& evaluations) {
     constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
     const SlopeZero none{kNone, kNone, kNone, false};
     const double direction = walk == Walk::kDown ? -1.0 : 1.0;

@@ -27,7 +27,7 @@ enum class Walk { kDown, kUp };
 // about 1e-13 in ln(rho).  Gives up after `evaluationLimit` evaluations.
 // Adds its evaluations (P, dP/drho and d2P/drho2 at one density) to
 // `evaluations`.
-SlopeZero FindSlopeZero(ActiveEquation& state, double temperature, double start, double stop, Walk walk,
-                        double maxStep, double dipStep, int evaluationLimit, std::int32_t& evaluations);
+SlopeZero FindSlopeZero(ActiveEquation& state, double temperature, double start, double stop, Walk walk, double maxStep,
+                        double dipStep, int evaluationLimit, std::int32_t& evaluations);
 
 }  // namespace quanel

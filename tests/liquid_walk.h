@@ -9,10 +9,10 @@
 namespace quanel::testing {
 
 struct WalkedBranch {
-    bool spinodal;        // the walk met dP/drho <= 0 above half the critical density
-    double lowDensity;    // the last density with dP/drho > 0 (mol/L)
-    double lowPressure;   // kPa, there
-    double topPressure;   // kPa, at the maximum density
+    bool spinodal;       // the walk met dP/drho <= 0 above half the critical density
+    double lowDensity;   // the last density with dP/drho > 0 (mol/L)
+    double lowPressure;  // kPa, there
+    double topPressure;  // kPa, at the maximum density
 };
 
 // Steps of `step` relative in density.
