@@ -2,9 +2,9 @@
 //
 // Everything here is rebuilt from the selected record on every activation:
 // copied constants and limits, the non-analytic flag, the term plan (or a
-// reference to one built ahead of time) and the evaluation cache.  The record to activate is passed in; which record is
-// selected is kept apart by the caller, since it is the one value that outlives
-// a call.
+// reference to one built ahead of time) and the evaluation cache.  The
+// record to activate is passed in; which record is selected is kept apart by
+// the caller, since it is the one value that outlives a call.
 #pragma once
 
 #include <cstdint>
@@ -14,15 +14,6 @@
 #include "fluids/fluid_equation.h"
 
 namespace quanel {
-
-// Work of the latest solve, kept to check the solver's bounds: at most 9
-// dP/drho evaluations for the liquid start value, 40 liquid-side and 40
-// vapour-side iterations.
-struct SolverCounts {
-    std::int32_t startEvaluations;
-    std::int32_t liquidIterations;
-    std::int32_t vapourIterations;
-};
 
 struct ActiveEquation {
     const FluidEquation* equation;
@@ -41,7 +32,6 @@ struct ActiveEquation {
     const TermPlan* plan;
     TermPlan builtPlan;
     EvaluationCache cache;
-    SolverCounts solverCounts;
 };
 
 // Makes the record the active equation of the working state and sets status

@@ -12,9 +12,13 @@
 // Aborts when a call breaks what the library promises: a result that is
 // neither NaN nor a finite density of at least 0; anything but 0 at
 // |P| < 1e-16 kPa and a valid temperature; anything but NaN for invalid
-// input or without an equation; more work than 9 start-value evaluations and
-// 40 + 40 iterations; different bits from a repeated call or from the
-// exported function.  The sanitizers the target is built with report the rest.
+// input or without an equation; a finite density, other than the 0 of
+// |P| < 1e-16 kPa, that is no root within the record's temperature range and
+// up to its maximum pressure: P(T, rho) must be the pressure to 1e-8 relative
+// (or 1e-12 rho R T); more work than 9 start-value evaluations,
+// 40 + 40 iterations and 60 evaluations on the liquid branch; different bits
+// from a repeated call or from the exported function.  The sanitizers the
+// target is built with report the rest.
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -24,6 +28,7 @@
 #include <cstring>
 
 #include "fluids/catalogue.h"
+#include "eos/pressure.h"
 #include "interface/entry.h"
 #include "quanel.h"
 
@@ -79,19 +84,21 @@ std::uint64_t Bits(double x) {
 
 // One working state for all inputs, as a host thread keeps one.
 quanel::ActiveEquation gState{};
+// The pressure oracle's own.
+quanel::ActiveEquation gOracle{};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const Arguments a = Decode(data, size);
     const FluidEquation* selection = a.earlier;
-    gState.solverCounts = {};
+    quanel::SolverWork counts{};
     const quanel::CallResult result =
-        quanel::LiquidDensityCall(selection, gState, a.temperature, a.pressure, a.fluidCode, a.variantFlag);
+        quanel::LiquidDensityCall(selection, gState, a.temperature, a.pressure, a.fluidCode, a.variantFlag, &counts);
     const double d = result.density;
 
-    const quanel::SolverCounts counts = gState.solverCounts;
-    if (counts.startEvaluations > 9 || counts.liquidIterations > 40 || counts.vapourIterations > 40) {
+    if (counts.startEvaluations > 9 || counts.liquidIterations > 40 || counts.vapourIterations > 40 ||
+        counts.branchEvaluations > 60) {
         Fail("work above the solver's bounds", a, d);
     }
     if (!std::isnan(d) && !(std::isfinite(d) && d >= 0.0)) Fail("neither NaN nor a finite density >= 0", a, d);
@@ -101,6 +108,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (selection != nullptr && validInput && std::fabs(a.pressure) < 1e-16 && d != 0.0) {
         Fail("not 0 at zero pressure", a, d);
+    }
+
+    // Within the record's range; outside it (a few kelvin, or pressures far
+    // beyond the maximum) the pressure is a small difference of huge terms
+    // and the iteration's step test, scaled by the pressure, can accept a
+    // density whose pressure is off.
+    if (std::isfinite(d) && !(std::fabs(a.pressure) < 1e-16) && a.temperature >= selection->minTemperature &&
+        a.temperature <= selection->maxTemperature && std::fabs(a.pressure) <= selection->maxPressure) {
+        std::int32_t status = 0;
+        quanel::ActivateEquation(gOracle, *selection, status);
+        const double computed = quanel::Pressure(gOracle, a.temperature, d);
+        const double allowed =
+            std::fmax(1e-8 * std::fabs(a.pressure), 1e-12 * d * gOracle.gasConstant * a.temperature);
+        if (!(std::fabs(computed - a.pressure) <= allowed)) Fail("a density that is no root", a, d);
     }
 
     const FluidEquation* again = a.earlier;

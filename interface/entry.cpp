@@ -10,7 +10,8 @@
 namespace quanel {
 
 CallResult LiquidDensityCall(const FluidEquation*& selection, ActiveEquation& state, double temperature,
-                             double pressure, std::uint32_t fluidCode, std::uint32_t variantFlag) {
+                             double pressure, std::uint32_t fluidCode, std::uint32_t variantFlag, SolverWork* work) {
+    if (work != nullptr) *work = {};
     // A constant, so that returning it raises no floating-point exception.
     constexpr double kNoResult = std::numeric_limits<double>::quiet_NaN();
     selection = SelectEquation(static_cast<std::uint8_t>(fluidCode & 0xFFu),
@@ -23,7 +24,7 @@ CallResult LiquidDensityCall(const FluidEquation*& selection, ActiveEquation& st
     std::int32_t status = 0;
     ActivateEquation(state, *selection, status, CatalogueTermPlan(*selection));
     double density = 0.0;
-    SolveLiquidDensity(state, temperature, pressure, kLiquidRoot, 0, density, status);
+    SolveLiquidDensity(state, temperature, pressure, kLiquidRoot, 0, density, status, work);
     switch (status) {
         case kSolved:
             return {density, CallOutcome::kOk};

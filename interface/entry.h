@@ -5,6 +5,7 @@
 
 #include "eos/active_equation.h"
 #include "fluids/fluid_equation.h"
+#include "solver/solver_work.h"
 
 namespace quanel {
 
@@ -24,7 +25,9 @@ struct CallResult {
 // The exported function's work on a given selection and working state.
 // `selection` is updated for fluid codes 0 to 5 (low byte) and kept otherwise;
 // only the low byte of the variant flag is read.
+// `work`, when given, receives the solver's work (zero when it did not run).
 CallResult LiquidDensityCall(const FluidEquation*& selection, ActiveEquation& state, double temperature,
-                             double pressure, std::uint32_t fluidCode, std::uint32_t variantFlag);
+                             double pressure, std::uint32_t fluidCode, std::uint32_t variantFlag,
+                             SolverWork* work = nullptr);
 
 }  // namespace quanel

@@ -4,6 +4,7 @@
 
 #include "eos/numeric.h"
 #include "eos/pressure.h"
+#include "solver/liquid_branch.h"
 
 namespace quanel {
 namespace {
@@ -20,6 +21,8 @@ constexpr int kStartGrowthLimit = 8;
 constexpr double kConvergenceScale = 1e-4;
 constexpr double kRepeatedDensity = 1e-11;      // mol/L
 constexpr double kLiquidAcceptedStep = 1e-3;    // a liquid "convergence" needs |s| at most this
+constexpr double kPlainStepAgreement = 2.0;     // |plain step| at most this times |s|
+constexpr double kPressureMet = 1e-12;          // relative to max(|P|, rho R T)
 constexpr double kRetreatStep = 0.1;            // in x
 constexpr double kLiquidSecondOrderBound = 100.0;
 constexpr double kLiquidStepLimit = 0.1;        // in x, while T < 1.5 Tc
@@ -35,30 +38,6 @@ enum class Outcome { kDone, kHandOver };
 // The density of an iterate x = ln(v).
 double DensityOf(double x) { return 1.0 / std::exp(x); }
 
-// The pressure routines one by one, as the general evaluator serves them.
-struct SequentialEvaluation {
-    static PressureDerivatives AtIterate(ActiveEquation& state, double temperature, double density) {
-        const double pressure = Pressure(state, temperature, density);
-        const double slope = PressureDensityDerivative(state, temperature, density);
-        const double curvature = PressureSecondDensityDerivative(state, temperature, density);
-        return {pressure, slope, curvature};
-    }
-    static double Slope(ActiveEquation& state, double temperature, double density) {
-        return PressureDensityDerivative(state, temperature, density);
-    }
-};
-
-// The same values from one pass over the terms per state.
-struct FusedEvaluation {
-    static PressureDerivatives AtIterate(ActiveEquation& state, double temperature, double density) {
-        return PressureWithDensityDerivatives(state, temperature, density);
-    }
-    static double Slope(ActiveEquation& state, double temperature, double density) {
-        return PressureDensityDerivativeFused(state, temperature, density);
-    }
-};
-
-template <class Evaluation>
 struct Solve {
     ActiveEquation& state;
     double temperature;
@@ -69,6 +48,7 @@ struct Solve {
     double lnVc;
     double& density;
     std::int32_t& errorCode;
+    SolverWork& work;
     double tolerance = 1e-8;  // raised tenfold at iterations 10 and 15 of either loop
 
     void RaiseToleranceAt(int i) {
@@ -86,16 +66,27 @@ struct Solve {
                              vRT);
         const double maxDensity = GetEquationLimits(state).maxDensity;
         if (rho0 > maxDensity) rho0 = maxDensity;
-        double slope = Evaluation::Slope(state, temperature, rho0);
-        ++state.solverCounts.startEvaluations;
+        double slope = PressureDensityDerivativeFused(state, temperature, rho0);
+        ++work.startEvaluations;
         for (int increases = 0; !(slope > 0.0) && increases < kStartGrowthLimit; ++increases) {
             rho0 = rho0 * kStartGrowth;
-            slope = Evaluation::Slope(state, temperature, rho0);
-            ++state.solverCounts.startEvaluations;
+            slope = PressureDensityDerivativeFused(state, temperature, rho0);
+            ++work.startEvaluations;
         }
         const double x = std::log(1.0 / rho0);
         const double dense = std::log(vc * 0.5);
         return x > dense ? dense : x;
+    }
+
+    // Below Tc the iteration failed: the liquid branch itself decides.  Its
+    // root where it reaches the pressure, else 202 with the last iterate.
+    void RootFromTheLiquidBranch() {
+        const BranchRoot root = FindLiquidBranchRoot(state, temperature, pressure, &work);
+        if (root.found) {
+            density = root.density;
+            return;
+        }
+        errorCode = kLiquidNotConverged;
     }
 
     // The liquid side drives P(x) to the requested pressure with a Newton step
@@ -104,15 +95,19 @@ struct Solve {
     Outcome IterateLiquid(double& x) {
         double rhoPrev = 0.0;
         for (int i = 1; i <= kIterationLimit; ++i) {
-            ++state.solverCounts.liquidIterations;
+            ++work.liquidIterations;
             const double xOld = x;
             const double rho = DensityOf(x);
             density = rho;
             if (rho > kRunawayDensity) {
-                errorCode = kLiquidNotConverged;
+                if (temperature < critical.temperature) {
+                    RootFromTheLiquidBranch();
+                } else {
+                    errorCode = kLiquidNotConverged;
+                }
                 return Outcome::kDone;
             }
-            const PressureDerivatives at = Evaluation::AtIterate(state, temperature, rho);
+            const PressureDerivatives at = PressureWithDensityDerivatives(state, temperature, rho);
             const double pcalc = at.pressure;
             const double p1 = at.slope;
             const double p2 = at.curvature;
@@ -131,7 +126,13 @@ struct Solve {
             RaiseToleranceAt(i);
             const bool small = std::fabs(s / pressure) < kConvergenceScale * tolerance ||
                                std::fabs(rho - rhoPrev) < kRepeatedDensity;
-            if (small && std::fabs(s) <= kLiquidAcceptedStep) {
+            // A small corrected step is a root only when the plain Newton
+            // step agrees with it or the pressure is already met: near the
+            // spinodal the corrected step tends to 2 P1 / (c rho), which
+            // vanishes whatever the pressure error.
+            if (small && std::fabs(s) <= kLiquidAcceptedStep &&
+                (std::fabs(dp / (p1 * rho)) <= kPlainStepAgreement * std::fabs(s) ||
+                 std::fabs(dp) <= kPressureMet * std::fmax(std::fabs(pressure), rho * gasConstant * temperature))) {
                 density = DensityOf(xOld - s);
                 return Outcome::kDone;
             }
@@ -147,7 +148,7 @@ struct Solve {
         }
         density = DensityOf(x);
         if (temperature < critical.temperature) {
-            errorCode = kLiquidNotConverged;
+            RootFromTheLiquidBranch();
             return Outcome::kDone;
         }
         return Outcome::kHandOver;
@@ -158,10 +159,10 @@ struct Solve {
     void IterateVapour(double& x) {
         const double lnP = std::log(pressure);
         for (int i = 1; i <= kIterationLimit; ++i) {
-            ++state.solverCounts.vapourIterations;
+            ++work.vapourIterations;
             const double rho = DensityOf(x);
             density = rho;
-            const PressureDerivatives at = Evaluation::AtIterate(state, temperature, rho);
+            const PressureDerivatives at = PressureWithDensityDerivatives(state, temperature, rho);
             const double pcalc = at.pressure;
             const double p1 = at.slope;
             const double p2 = at.curvature;
@@ -184,11 +185,9 @@ struct Solve {
     }
 };
 
-template <class Evaluation>
 void SolveWith(ActiveEquation& state, double temperature, double pressure, std::int32_t phase,
-               std::int32_t hasStartDensity, double& density, std::int32_t& errorCode) {
+               std::int32_t hasStartDensity, double& density, std::int32_t& errorCode, SolverWork& work) {
     errorCode = kSolved;
-    state.solverCounts = {};
     const double gasConstant = state.gasConstant;
 
     if (pressure < kLowPressure) {
@@ -205,7 +204,7 @@ void SolveWith(ActiveEquation& state, double temperature, double pressure, std::
     const CriticalParameters critical = GetCriticalParametersOrDefaults(state);
     double vc = 1.0 / critical.density;
     if (!(vc > 0.0)) vc = 1.0;
-    Solve<Evaluation> solve{state, temperature, pressure, gasConstant, critical, vc, std::log(vc), density, errorCode};
+    Solve solve{state, temperature, pressure, gasConstant, critical, vc, std::log(vc), density, errorCode, work};
 
     Side side;
     if (phase == kForceLiquid) {
@@ -266,13 +265,10 @@ bool IsGasLikeSupercritical(const CriticalParameters& critical, double temperatu
 }
 
 void SolveLiquidDensity(ActiveEquation& state, double temperature, double pressure, std::int32_t phase,
-                        std::int32_t hasStartDensity, double& density, std::int32_t& errorCode) {
-    SolveWith<FusedEvaluation>(state, temperature, pressure, phase, hasStartDensity, density, errorCode);
-}
-
-void SolveLiquidDensitySequential(ActiveEquation& state, double temperature, double pressure, std::int32_t phase,
-                                  std::int32_t hasStartDensity, double& density, std::int32_t& errorCode) {
-    SolveWith<SequentialEvaluation>(state, temperature, pressure, phase, hasStartDensity, density, errorCode);
+                        std::int32_t hasStartDensity, double& density, std::int32_t& errorCode, SolverWork* work) {
+    SolverWork counted{};
+    SolveWith(state, temperature, pressure, phase, hasStartDensity, density, errorCode, counted);
+    if (work != nullptr) *work = counted;
 }
 
 }  // namespace quanel

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "eos/active_equation.h"
+#include "solver/solver_work.h"
 
 namespace quanel {
 
@@ -17,13 +18,25 @@ inline constexpr std::int32_t kLiquidRoot = 1;    // region rules; liquid side b
 // 0 or another negative value: region rules; below Tc and Pc the start density
 // decides (liquid side at or above Dc), and is then required.
 
+// What a solved density is: a root of the pressure equation, P(T, rho) =
+// pressure.  Below Tc on the liquid side it lies on the liquid branch, the
+// segment of the isotherm continuous with the dense liquid, from the liquid
+// spinodal (solver/liquid_spinodal.h) up, except that within about 1e-8 of
+// the spinodal pressure the spinodal density may stand for the root, and that
+// the iteration can converge on a short rising segment just behind the
+// spinodal where one lies at the same pressure (the carbon dioxide reference
+// equation near 0.999 Tc, up to 1e-6 below the spinodal pressure).  The one
+// exception is the 0 of |P| < 1e-16 kPa.  Code 202 below Tc means the branch
+// has no root at that pressure (or the input is invalid).
+
 // Status codes left in `errorCode`.
 inline constexpr std::int32_t kSolved = 0;
 // Below Tc and Pc with a phase code that needs a start density and none given;
 // `density` is not written.
 inline constexpr std::int32_t kUndecidablePhase = 201;
 // The liquid side used up its 40 iterations below Tc, or its iterate ran away
-// to a density above 1e8 mol/L; `density` holds the last iterate.
+// to a density above 1e8 mol/L, and below Tc the liquid branch has no root at
+// the pressure either; `density` holds the last iterate.
 inline constexpr std::int32_t kLiquidNotConverged = 202;
 // The vapour side used up its 40 iterations; `density` holds the last iterate.
 inline constexpr std::int32_t kVapourNotConverged = 203;
@@ -42,15 +55,16 @@ bool IsGasLikeSupercritical(const CriticalParameters& critical, double temperatu
 // gas-like (vapour side), anything on or above it, or at or above Pc, is
 // liquid-like.  At or above Tc the liquid side hands over to the vapour side
 // when its iterate passes a density of e^5 mol/L or after 40 iterations.
-// At most 9 start-value evaluations and 40 + 40 iterations.
+// A liquid-side convergence is accepted only where the plain Newton step
+// |(P - Pcalc) / (P1 rho)| is at most twice the corrected step, or the
+// pressure is met to 1e-12 max(|P|, rho R T): near the spinodal the corrected
+// step vanishes whatever the pressure error.  Below Tc, when the liquid side
+// ends without a root, the liquid branch decides: its root above the liquid
+// spinodal where the branch reaches the pressure (solver/liquid_branch.h).
+// At most 9 start-value evaluations, 40 + 40 iterations and then 60
+// evaluations on the liquid branch.  `work`, when given, receives the counts.
 void SolveLiquidDensity(ActiveEquation& state, double temperature, double pressure, std::int32_t phase,
-                        std::int32_t hasStartDensity, double& density, std::int32_t& errorCode);
-
-// The same solve with every evaluation made through the pressure routines one
-// by one (Pressure, PressureDensityDerivative, PressureSecondDensityDerivative)
-// instead of one fused pass per state.  Gives the same bits; kept to check
-// the fused route.
-void SolveLiquidDensitySequential(ActiveEquation& state, double temperature, double pressure, std::int32_t phase,
-                                  std::int32_t hasStartDensity, double& density, std::int32_t& errorCode);
+                        std::int32_t hasStartDensity, double& density, std::int32_t& errorCode,
+                        SolverWork* work = nullptr);
 
 }  // namespace quanel

@@ -1,12 +1,35 @@
 #include "solver/liquid_spinodal.h"
 
+#include <cmath>
 #include <limits>
 
-namespace quanel {
+#include "solver/slope_zero.h"
 
-LiquidSpinodal FindLiquidSpinodal(ActiveEquation&, double) {
+namespace quanel {
+namespace {
+
+// Longest step of the walk down from the maximum density, in ln(rho).
+constexpr double kLiquidWalkStep = 0.25;
+// Its steps past a dip of dP/drho that stays above 0.
+constexpr double kLiquidDipStep = 0.02;
+constexpr int kLiquidWalkLimit = 60;
+// The walk gives up below half the critical density: no liquid spinodal.
+constexpr double kLowestSpinodal = 0.5;
+
+}  // namespace
+
+LiquidSpinodal FindLiquidSpinodal(ActiveEquation& state, double temperature, SolverWork* work) {
     constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
-    return {kNone, kNone, false};
+    const LiquidSpinodal none{kNone, kNone, kNone, false};
+    const CriticalParameters critical = GetCriticalParametersOrDefaults(state);
+    if (!(temperature > 0.0 && temperature < critical.temperature)) return none;
+    std::int32_t evaluations = 0;
+    const SlopeZero zero =
+        FindSlopeZero(state, temperature, GetEquationLimits(state).maxDensity, kLowestSpinodal * critical.density,
+                      Walk::kDown, kLiquidWalkStep, kLiquidDipStep, kLiquidWalkLimit, evaluations);
+    if (work != nullptr) work->branchEvaluations += evaluations;
+    if (!zero.found) return none;
+    return {zero.density, zero.pressure, zero.curvature, true};
 }
 
 }  // namespace quanel

@@ -16,7 +16,22 @@ struct SaturationState {
     bool converged;        // false: the values are NaN
 };
 
-// temperature [K], from the record's minimum temperature up to below Tc.
+// temperature [K], below Tc.  The two spinodals bound the pressure (the
+// liquid one by FindLiquidSpinodal, the vapour one by a walk up from the
+// dilute gas); Newton steps in ln(P), kept within that bracket, drive the
+// difference of the Gibbs energies of the two roots at P to zero, each root
+// found on its own rising segment.  Converged to about 1e-14 in ln(P): the
+// two pressures agree to about 1e-12 (the liquid's to its rounding floor
+// 1e-12 rho R T at low temperatures) and the Gibbs energies to about 1e-12 R T.
+//
+// Solved from the minimum temperature to within 1e-5 Tc of every record's
+// stored critical temperature (3e-5 Tc for the hydrogen reference equation,
+// whose own critical point lies just below its stored one); closer to Tc it
+// may give converged = false, never values that miss the conditions.  The
+// oxygen and argon GERG-2004 records, whose own critical point lies above
+// their stored one, are solved up to their stored Tc.  Costs about as much
+// as 70 evaluations of P with its density derivatives (some 8 times a liquid
+// density call); allocates nothing.
 SaturationState FindSaturation(ActiveEquation& state, double temperature);
 
 }  // namespace quanel

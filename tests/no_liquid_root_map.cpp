@@ -1,9 +1,10 @@
 // Prints, per record, where a call returns NaN because the equation has no
-// liquid root, as the README's table: the temperature from which the lowest
-// swept pressure (1e-3 kPa) has no liquid root, the pressure below which
-// there is none at a few reduced temperatures, and the most negative pressure
-// the liquid takes at the minimum temperature; each limit is compared with the
-// lowest pressure of the equation's liquid branch.
+// liquid root, as the README's table, from the liquid spinodal: the
+// temperature from which the spinodal pressure is above the lowest swept
+// pressure (1e-3 kPa), the spinodal pressure at a few reduced temperatures and
+// at the minimum temperature (liquid under tension).  Each limit is compared
+// with the pressure below which calls give NaN, found by bisection on the
+// calls; where the two differ, the calls' limit follows in brackets.
 //
 // Exits with status 1 when the shape the table relies on does not hold on a
 // sweep of the record's range (temperatures from its minimum to its maximum,
@@ -16,6 +17,7 @@
 
 #include "eos/pressure.h"
 #include "interface/entry.h"
+#include "solver/liquid_spinodal.h"
 #include "sweep_grid.h"
 #include "test_support.h"
 
@@ -46,34 +48,19 @@ double Boundary(double bad, double good, NoRootAt noRootAt) {
     return good;
 }
 
-// The lowest pressure of the equation's liquid branch at t: walking down in
-// density from 3.5 Dc in steps of 0.02 %, the pressure at the last density
-// before dP/drho stops being positive (or at Dc).  An independent account of
-// where the liquid root ends.
-double LiquidSpinodalPressure(ActiveEquation& state, double t) {
-    const double dc = state.equation->criticalDensity;
-    double rho = 3.5 * dc;
-    while (rho > dc) {
-        const double next = rho * (1.0 - 2e-4);
-        if (!(PressureDensityDerivative(state, t, next) > 0.0)) break;
-        rho = next;
-    }
-    return Pressure(state, t, rho);
-}
-
-// One cell: the pressure below which a call gives NaN (none when it gives a
-// density at 1e-3 kPa); where that is not the liquid branch's lowest
-// pressure to 0.1 %, the latter in brackets.
-void PrintCell(double noRootBelow, bool none, double spinodal) {
-    const bool agrees = none ? spinodal <= kLowestPressure
-                             : std::fabs(noRootBelow - spinodal) <= 1e-3 * std::fabs(spinodal);
-    if (none) {
-        std::printf(" none");
-    } else {
-        std::printf(" %.4g", noRootBelow);
-    }
-    if (!agrees) std::printf(" (liquid branch to %.4g)", spinodal);
+// One cell: the spinodal pressure, and the calls' limit where it differs by
+// more than 1e-8 relative, the band in which the spinodal density may stand
+// for the root.  A limit above the spinodal would be a root of the branch
+// missed, and fails; one below it is a root of a rising segment just behind
+// the spinodal, which the iteration can reach near Tc, and fails only beyond
+// 1e-5 relative.
+bool PrintCell(double spinodal, double callsLimit) {
+    const double scale = std::fabs(spinodal);
+    const bool agrees = std::fabs(callsLimit - spinodal) <= 1e-8 * scale;
+    std::printf(" %.4g", spinodal);
+    if (!agrees) std::printf(" (%.12g; calls: %.12g)", spinodal, callsLimit);
     std::printf(" |");
+    return callsLimit <= spinodal + 1e-8 * scale && callsLimit >= spinodal - 1e-5 * scale;
 }
 
 // Checks the shape on the sweep; prints what breaks it.
@@ -122,31 +109,35 @@ int main() {
         const quanel::FluidEquation& e = *r.record;
         Probe probe{r};
         holds = ShapeHolds(probe) && holds;
+        auto oracle = Activated(e);
         const double tc = e.criticalTemperature;
-        const auto noRootAtLowest = [&](double t) { return probe.NoRoot(t, kLowestPressure); };
+        const auto spinodalAt = [&](double t) { return quanel::FindLiquidSpinodal(*oracle, t).pressure; };
+        // The temperature from which the spinodal pressure is above 1e-3 kPa
+        // (it rises with T from far below zero).
+        const auto noRootAtLowest = [&](double t) { return spinodalAt(t) > kLowestPressure; };
         std::printf("| %s | ", r.name);
         if (noRootAtLowest(e.minTemperature)) {
             std::printf("%.5g |", e.minTemperature);
-        } else if (!noRootAtLowest(Below(tc))) {
-            std::printf("none |");
         } else {
-            std::printf("%.5g |", Boundary(Below(tc), e.minTemperature, noRootAtLowest));
+            const double from = Boundary(0.999 * tc, e.minTemperature, noRootAtLowest);
+            std::printf("%.5g |", from);
+            // The calls agree: a root at 1e-3 kPa just below, none just above.
+            if (probe.NoRoot(0.999 * from, kLowestPressure) || !probe.NoRoot(1.001 * from, kLowestPressure)) {
+                std::fprintf(stderr, "%s: calls at 1e-3 kPa disagree with the spinodal near %.6g K\n", r.name, from);
+                holds = false;
+            }
         }
-        auto oracle = Activated(e);
-        for (double red : reduced) {
-            const double t = red * tc;
-            const auto noRootAt = [&](double p) { return probe.NoRoot(t, p); };
-            const bool none = !noRootAt(kLowestPressure);
-            PrintCell(none ? 0.0 : Boundary(kLowestPressure, e.maxPressure, noRootAt), none,
-                      LiquidSpinodalPressure(*oracle, t));
-        }
-        // Liquid under tension: the pressures from 0 down to the most negative
-        // one with a root.
-        const double t = e.minTemperature;
-        const auto noRootAt = [&](double p) { return probe.NoRoot(t, p); };
-        double bad = -1.0;
-        while (!noRootAt(bad) && bad > -1e12) bad *= 2.0;
-        PrintCell(Boundary(bad, 0.0, noRootAt), false, LiquidSpinodalPressure(*oracle, t));
+        // The spinodal pressure, against the calls' limit by bisection
+        // between a pressure without a root and one with.
+        const auto cell = [&](double t) {
+            const double spinodal = spinodalAt(t);
+            const double width = std::fmax(1.0, std::fabs(spinodal));
+            const double limit = Boundary(spinodal - width, spinodal + width,
+                                          [&](double p) { return probe.NoRoot(t, p); });
+            return PrintCell(spinodal, limit);
+        };
+        for (double red : reduced) holds = cell(red * tc) && holds;
+        holds = cell(e.minTemperature) && holds;
         std::printf("\n");
     }
     return holds ? 0 : 1;

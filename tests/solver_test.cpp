@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "solver/liquid_density.h"
+#include "solver/liquid_spinodal.h"
+#include "solver/saturation.h"
 #include "test_support.h"
 
 namespace quanel::testing {
@@ -15,16 +17,19 @@ struct Solution {
     std::int32_t errorCode;
 };
 
+// The work of the latest Solve.
+SolverWork gWork{};
+
 Solution Solve(ActiveEquation& state, double t, double p, std::int32_t phase, std::int32_t hasStart = 0,
                double start = 0.0) {
     Solution s{start, -1};
-    SolveLiquidDensity(state, t, p, phase, hasStart, s.density, s.errorCode);
+    SolveLiquidDensity(state, t, p, phase, hasStart, s.density, s.errorCode, &gWork);
     return s;
 }
 
 // Which sides the latest solve iterated on.
-bool IteratedLiquid(const ActiveEquation& state) { return state.solverCounts.liquidIterations > 0; }
-bool IteratedVapour(const ActiveEquation& state) { return state.solverCounts.vapourIterations > 0; }
+bool IteratedLiquid(const ActiveEquation&) { return gWork.liquidIterations > 0; }
+bool IteratedVapour(const ActiveEquation&) { return gWork.vapourIterations > 0; }
 
 TEST(Solver, LowPressureShortcutsEvaluateNothing) {
     auto state = Activated(CarbonDioxideReference);
@@ -93,10 +98,17 @@ TEST(Solver, StartDensity) {
                 1e-13 * computed.density);
     EXPECT_EQ(Solve(*state, t, p, kLiquidRoot, 1, 0.0).density, computed.density);
     EXPECT_EQ(Solve(*state, t, p, kLiquidRoot, 1, -3.0).density, computed.density);
-    // A start above 1e8 mol/L on the liquid side is the runaway exit.
-    const Solution runaway = Solve(*state, t, p, kLiquidRoot, 1, 2e8);
+    // A start above 1e8 mol/L on the liquid side is the runaway exit: at or
+    // above Tc code 202 with that start; below Tc the liquid branch then
+    // gives its root.
+    const Solution runaway = Solve(*state, 200.0, p, kForceLiquid, 1, 2e8);
     EXPECT_EQ(runaway.errorCode, kLiquidNotConverged);
     EXPECT_EQ(runaway.density, 2e8);
+    const Solution recovered = Solve(*state, t, p, kLiquidRoot, 1, 2e8);
+    EXPECT_EQ(recovered.errorCode, kSolved);
+    EXPECT_EQ(gWork.liquidIterations, 1);
+    EXPECT_GT(gWork.branchEvaluations, 0);
+    EXPECT_NEAR(recovered.density, computed.density, 1e-12 * computed.density);
 }
 
 // Above Tc a state below the region line ((T/Tc - 1) 7 + 1) 0.99 Pc is
@@ -128,7 +140,7 @@ TEST(Solver, HandOverToTheVapourSide) {
     EXPECT_GT(s.density, std::exp(5.0));
     EXPECT_TRUE(IteratedLiquid(*state));
     EXPECT_TRUE(IteratedVapour(*state));
-    EXPECT_LT(state->solverCounts.liquidIterations, 40) << "handed over by density, not by count";
+    EXPECT_LT(gWork.liquidIterations, 40) << "handed over by density, not by count";
     EXPECT_LE(PressureMiss(CarbonDioxideGerg, t, p, s.density), 1.0);
 }
 
@@ -248,6 +260,109 @@ TEST(Solver, NoFalseConvergence) {
         }
         EXPECT_GT(converged, 300) << r.name;
     }
+}
+
+// Around the liquid spinodal, the lowest pressure at which the liquid branch
+// has a root: below it no density may come back (the iteration's corrected
+// step vanishes there whatever the pressure error, and used to pass for
+// convergence), above it the root on the branch must.  Within 1e-8 of the
+// spinodal pressure the spinodal density may stand for the root.
+TEST(Solver, LiquidSpinodalIsTheEdgeOfTheLiquidRoots) {
+    struct Case {
+        const char* record;
+        double temperature;
+    };
+    const Case cases[] = {
+        {"CarbonDioxideReference", 230.0}, {"CarbonDioxideReference", 281.31}, {"CarbonDioxideReference", 300.0},
+        {"CarbonDioxideReference", 303.98}, {"OxygenReference", 120.0},      {"OxygenReference", 150.0},
+        {"OxygenGerg", 100.0},             {"OxygenGerg", 139.1355},         {"ArgonReference", 140.0},
+        {"NitrogenReference", 118.62},     {"NitrogenGerg", 110.0},          {"HydrogenGerg", 30.0},
+        {"NitrousOxide", 290.0},
+    };
+    const double offsets[] = {1e-1, 1e-2, 1e-3, 1.8e-4, 1e-4, 1e-5, 1e-6, 1e-7, 1e-9, 0.0};
+    for (const Case& c : cases) {
+        const FluidEquation& e = *RecordNamed(c.record).record;
+        auto state = Activated(e);
+        const double t = c.temperature;
+        const LiquidSpinodal spinodal = FindLiquidSpinodal(*state, t);
+        ASSERT_TRUE(spinodal.found) << c.record << " T " << t;
+        const double scale = std::fabs(spinodal.pressure);
+        for (double k : offsets) {
+            for (double sign : {-1.0, 1.0}) {
+                const double p = spinodal.pressure + sign * k * scale;
+                const Solution s = Solve(*state, t, p, kLiquidRoot);
+                const bool nearEdge = k <= 1e-8;
+                if (s.errorCode == kSolved) {
+                    const double miss = PressureMiss(e, t, p, s.density);
+                    EXPECT_LE(miss, nearEdge ? 1e2 : 1.0) << c.record << " T " << t << " P " << p;
+                    EXPECT_GE(s.density, spinodal.density * (1.0 - 1e-9)) << c.record << " T " << t << " P " << p;
+                } else {
+                    EXPECT_EQ(s.errorCode, kLiquidNotConverged);
+                    EXPECT_TRUE(sign < 0.0 || nearEdge) << "no root above the spinodal: " << c.record << " T " << t
+                                                        << " P " << p;
+                }
+                if (sign < 0.0 && !nearEdge) {
+                    EXPECT_NE(s.errorCode, kSolved) << c.record << " T " << t << " P " << p;
+                }
+            }
+        }
+    }
+}
+
+// Liquid under tension far below the spinodal pressure, where the corrected
+// step alone once "converged" to densities 0.75 % to 20 % off the pressure.
+TEST(Solver, FarBelowTheSpinodalNoDensity) {
+    struct Case {
+        const char* record;
+        double temperature, pressure;
+    };
+    const Case cases[] = {
+        {"OxygenReference", 72.439066099850351, -62317.739836396213},
+        {"ArgonReference", 86.570160655513661, -28812.076372818588},
+        {"CarbonDioxideReference", 247.94665432749593, -15585.58396800771},
+        {"CarbonDioxideReference", 265.1032042978303, -3386.354463207289},
+        {"CarbonDioxideReference", 267.92943618849188, -2548.8230213693278},
+    };
+    for (const Case& c : cases) {
+        auto state = Activated(*RecordNamed(c.record).record);
+        const Solution s = Solve(*state, c.temperature, c.pressure, kLiquidRoot);
+        EXPECT_EQ(s.errorCode, kLiquidNotConverged) << c.record << " T " << c.temperature << ": " << s.density;
+    }
+}
+
+// Metastable liquid of the nitrogen and argon reference equations, between
+// the liquid spinodal and saturation, where the iteration closes a two-cycle
+// (for nitrogen at 118.62 K and 500 kPa 20.24 <-> 18.31 mol/L): each state
+// gets its root on the branch continuous with the dense liquid, where dP/drho
+// is positive.
+TEST(Solver, MetastableLiquidGetsItsRoot) {
+    for (const char* name : {"NitrogenReference", "ArgonReference", "CarbonDioxideReference"}) {
+        const FluidEquation& e = *RecordNamed(name).record;
+        auto state = Activated(e);
+        auto oracle = Activated(e);
+        const double tc = e.criticalTemperature;
+        std::vector<double> temperatures;
+        for (int i = 0; i <= 16; ++i) temperatures.push_back((0.79 + 0.01 * i) * tc);
+        temperatures.push_back(0.9995 * tc);
+        for (double t : temperatures) {
+            const LiquidSpinodal spinodal = FindLiquidSpinodal(*oracle, t);
+            const SaturationState saturation = FindSaturation(*oracle, t);
+            ASSERT_TRUE(spinodal.found && saturation.converged) << name << " T " << t;
+            for (int j = 1; j <= 12; ++j) {
+                const double p = spinodal.pressure + (saturation.pressure - spinodal.pressure) * j / 12.0;
+                const Solution s = Solve(*state, t, p, kLiquidRoot);
+                ASSERT_EQ(s.errorCode, kSolved) << name << " T " << t << " P " << p;
+                EXPECT_LE(PressureMiss(e, t, p, s.density), 1.0) << name << " T " << t << " P " << p;
+                EXPECT_GT(s.density, spinodal.density) << name << " T " << t << " P " << p;
+            }
+        }
+    }
+    auto state = Activated(NitrogenReference);
+    const Solution s = Solve(*state, 118.62, 500.0, kLiquidRoot);
+    ASSERT_EQ(s.errorCode, kSolved);
+    EXPECT_GT(gWork.branchEvaluations, 0) << "the iteration alone does not converge there";
+    EXPECT_NEAR(s.density, 1.4 * NitrogenReference.criticalDensity, 0.05 * NitrogenReference.criticalDensity);
+    EXPECT_LE(PressureMiss(NitrogenReference, 118.62, 500.0, s.density), 1.0);
 }
 
 }  // namespace

@@ -1,0 +1,75 @@
+#include "solver/slope_zero.h"
+
+#include <cmath>
+#include <limits>
+
+#include "eos/pressure.h"
+
+namespace quanel {
+namespace {
+
+constexpr double kClosed = 1e-13;  // in ln(rho)
+
+struct Point {
+    double x;  // ln(rho)
+    PressureDerivatives at;
+};
+
+}  // namespace
+
+SlopeZero FindSlopeZero(ActiveEquation& state, double temperature, double start, double stop, Walk walk, double maxStep,
+                        double dipStep, int evaluationLimit, std::int32_t& evaluations) {
+    constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+    const SlopeZero none{kNone, kNone, kNone, false};
+    const double direction = walk == Walk::kDown ? -1.0 : 1.0;
+    const double xStop = std::log(stop);
+    int used = 0;
+    const auto evaluate = [&](double x) {
+        ++used;
+        ++evaluations;
+        return Point{x, PressureWithDensityDerivatives(state, temperature, std::exp(x))};
+    };
+    const auto zeroAt = [](const Point& p) { return SlopeZero{std::exp(p.x), p.at.pressure, p.at.curvature, true}; };
+
+    Point at = evaluate(std::log(start));
+    if (!(at.at.slope > 0.0)) return none;
+    // The bracket once a step has crossed the zero: dP/drho > 0 at xRising,
+    // not above 0 at xFalling.
+    double xRising = at.x;
+    double xFalling = 0.0;
+    bool crossed = false;
+    for (;;) {
+        if (used >= evaluationLimit) return none;
+        const double change = std::exp(at.x) * at.at.curvature;  // d(dP/drho)/d ln(rho)
+        const double newton = change != 0.0 ? -at.at.slope / change : 0.0;
+        double x;
+        if (!crossed) {
+            // Walking on: a Newton step where dP/drho falls along the walk,
+            // short steps through a dip where it rises.
+            double step = direction * dipStep;
+            if (direction * change < 0.0) {
+                if (std::fabs(newton) <= kClosed) return zeroAt(at);
+                step = std::fabs(newton) < maxStep ? newton : direction * maxStep;
+            }
+            x = at.x + step;
+            if (direction * (x - xStop) > 0.0) {
+                if (at.x == xStop) return none;
+                x = xStop;
+            }
+        } else {
+            if (std::fabs(newton) <= kClosed || std::fabs(xFalling - xRising) <= kClosed) return zeroAt(at);
+            x = at.x + newton;
+            const bool inside = (x - xRising) * (xFalling - x) > 0.0;
+            if (change == 0.0 || !inside) x = 0.5 * (xRising + xFalling);
+        }
+        at = evaluate(x);
+        if (at.at.slope > 0.0) {
+            xRising = x;
+        } else {
+            xFalling = x;
+            crossed = true;
+        }
+    }
+}
+
+}  // namespace quanel
