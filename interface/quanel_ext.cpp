@@ -6,6 +6,7 @@
 #include "eos/active_equation.h"
 #include "interface/fp_environment.h"
 #include "interface/liquid_state.h"
+#include "interface/worker_threads.h"
 
 namespace {
 
@@ -27,6 +28,40 @@ private:
     quanel::SavedFpEnvironment saved_;
 };
 
+// An array call's arguments, shared by the threads that compute it.
+template <class Result>
+struct ArrayCall {
+    const quanel::FluidEquation* equation;
+    const double* temperature;
+    const double* pressure;
+    Result* out;
+};
+
+// A share of an array call, in the computing thread's own working state.
+// Each element is pinned before it is stored, as the single call pins its
+// result.
+void StatesShare(void* context, int64_t begin, int64_t end) {
+    const auto& call = *static_cast<const ArrayCall<QuanelState>*>(context);
+    quanel::ActiveEquation& state = gWorkingState;
+    for (int64_t i = begin; i < end; ++i) {
+        QuanelState s = quanel::LiquidStateOf(call.equation, state, call.temperature[i], call.pressure[i]);
+        quanel::FpBarrier(s.density);
+        quanel::FpBarrier(s.saturationPressure);
+        quanel::FpBarrier(s.spinodalPressure);
+        call.out[i] = s;
+    }
+}
+
+void DensitiesShare(void* context, int64_t begin, int64_t end) {
+    const auto& call = *static_cast<const ArrayCall<double>*>(context);
+    quanel::ActiveEquation& state = gWorkingState;
+    for (int64_t i = begin; i < end; ++i) {
+        double d = quanel::LiquidDensityOf(call.equation, state, call.temperature[i], call.pressure[i]);
+        quanel::FpBarrier(d);
+        call.out[i] = d;
+    }
+}
+
 }  // namespace
 
 extern "C" {
@@ -45,37 +80,27 @@ QUANEL_EXT_API int32_t QUANEL_CALL QuanelLiquidState(double temperature, double 
 
 QUANEL_EXT_API int64_t QUANEL_CALL QuanelLiquidStates(int64_t count, const double* temperature,
                                                       const double* pressure, uint32_t fluidCode,
-                                                      uint32_t variantFlag, QuanelState* out, int32_t /*threads*/) {
+                                                      uint32_t variantFlag, QuanelState* out, int32_t threads) {
     if (count <= 0 || temperature == nullptr || pressure == nullptr || out == nullptr) return 0;
-    const quanel::FluidEquation* equation = quanel::EquationOf(fluidCode, variantFlag);
-    int64_t densities = 0;
+    ArrayCall<QuanelState> call{quanel::EquationOf(fluidCode, variantFlag), temperature, pressure, out};
     FpScope scope;
-    for (int64_t i = 0; i < count; ++i) {
-        QuanelState s = quanel::LiquidStateOf(equation, gWorkingState, temperature[i], pressure[i]);
-        quanel::FpBarrier(s.density);
-        quanel::FpBarrier(s.saturationPressure);
-        quanel::FpBarrier(s.spinodalPressure);
-        out[i] = s;
-        if (s.status == QUANEL_STATUS_OK) ++densities;
-    }
+    quanel::RunShared(count, threads, StatesShare, &call);
     scope.Leave();
+    int64_t densities = 0;
+    for (int64_t i = 0; i < count; ++i) densities += out[i].status == QUANEL_STATUS_OK;
     return densities;
 }
 
 QUANEL_EXT_API int64_t QUANEL_CALL QuanelDensities(int64_t count, const double* temperature, const double* pressure,
                                                    uint32_t fluidCode, uint32_t variantFlag, double* density,
-                                                   int32_t /*threads*/) {
+                                                   int32_t threads) {
     if (count <= 0 || temperature == nullptr || pressure == nullptr || density == nullptr) return 0;
-    const quanel::FluidEquation* equation = quanel::EquationOf(fluidCode, variantFlag);
-    int64_t densities = 0;
+    ArrayCall<double> call{quanel::EquationOf(fluidCode, variantFlag), temperature, pressure, density};
     FpScope scope;
-    for (int64_t i = 0; i < count; ++i) {
-        double d = quanel::LiquidDensityOf(equation, gWorkingState, temperature[i], pressure[i]);
-        quanel::FpBarrier(d);
-        density[i] = d;
-        if (d == d) ++densities;
-    }
+    quanel::RunShared(count, threads, DensitiesShare, &call);
     scope.Leave();
+    int64_t densities = 0;
+    for (int64_t i = 0; i < count; ++i) densities += density[i] == density[i];
     return densities;
 }
 

@@ -1,0 +1,143 @@
+#include "interface/worker_threads.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+
+#include "interface/fp_environment.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <pthread.h>
+#include <sched.h>
+#include <unistd.h>
+#endif
+
+namespace quanel {
+namespace {
+
+// The work of one call, shared by its threads.  Blocks are numbered; a
+// thread takes the next block number from `nextBlock` until it passes the
+// last one.  The block count fits a pointer-sized counter on any system
+// (an array of more elements than a 32-bit address space holds cannot be
+// passed), and such a counter is lock-free on 32-bit x86 too.
+struct SharedWork {
+    std::atomic<std::ptrdiff_t> nextBlock{0};
+    std::int64_t count = 0;
+    std::int64_t blockSize = 1;
+    std::ptrdiff_t blocks = 0;
+    ShareFunction share = nullptr;
+    void* context = nullptr;
+};
+
+void TakeBlocks(SharedWork& work) noexcept {
+    for (;;) {
+        const std::ptrdiff_t block = work.nextBlock.fetch_add(1, std::memory_order_relaxed);
+        if (block >= work.blocks) return;
+        const std::int64_t begin = static_cast<std::int64_t>(block) * work.blockSize;
+        const std::int64_t end = std::min(begin + work.blockSize, work.count);
+        work.share(work.context, begin, end);
+    }
+}
+
+// A worker: the library's floating-point environment for its whole life.
+void WorkerBody(SharedWork& work) noexcept {
+    SavedFpEnvironment initial;
+    EnterLibraryFpEnvironment(initial);
+    TakeBlocks(work);
+    LeaveLibraryFpEnvironment(initial);
+}
+
+// Small blocks balance states of unequal cost (a failing iteration costs
+// several converging ones); blocks of a few hundred states make the shared
+// counter's traffic negligible.
+std::int64_t BlockSize(std::int64_t count, std::int32_t threads) noexcept {
+    const std::int64_t perThreadSlices = 16;
+    return std::clamp<std::int64_t>(count / (static_cast<std::int64_t>(threads) * perThreadSlices), 1, 256);
+}
+
+#if defined(_WIN32)
+
+using WorkerHandle = HANDLE;
+
+DWORD WINAPI WorkerEntry(LPVOID argument) {
+    WorkerBody(*static_cast<SharedWork*>(argument));
+    return 0;
+}
+
+bool StartWorker(WorkerHandle& handle, SharedWork& work) noexcept {
+    handle = CreateThread(nullptr, 0, WorkerEntry, &work, 0, nullptr);
+    return handle != nullptr;
+}
+
+void JoinWorker(WorkerHandle handle) noexcept {
+    WaitForSingleObject(handle, INFINITE);
+    CloseHandle(handle);
+}
+
+#else
+
+using WorkerHandle = pthread_t;
+
+extern "C" void* QuanelWorkerEntry(void* argument) {
+    WorkerBody(*static_cast<SharedWork*>(argument));
+    return nullptr;
+}
+
+bool StartWorker(WorkerHandle& handle, SharedWork& work) noexcept {
+    return pthread_create(&handle, nullptr, QuanelWorkerEntry, &work) == 0;
+}
+
+void JoinWorker(WorkerHandle handle) noexcept { pthread_join(handle, nullptr); }
+
+#endif
+
+}  // namespace
+
+std::int32_t ProcessorCount() noexcept {
+#if defined(_WIN32)
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    const long processors = static_cast<long>(info.dwNumberOfProcessors);
+#else
+    // The processors of this process's affinity mask, which a container's
+    // or taskset's limit narrows; the online count if that is unknown.
+    long processors = 0;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) processors = CPU_COUNT(&set);
+    if (processors <= 0) processors = sysconf(_SC_NPROCESSORS_ONLN);
+#endif
+    return static_cast<std::int32_t>(std::clamp<long>(processors, 1, kMaxThreads));
+}
+
+std::int32_t ThreadsFor(std::int64_t count, std::int32_t threads) noexcept {
+    if (count <= 1) return 1;
+    std::int64_t wanted = threads == 0 ? ProcessorCount() : threads;
+    if (wanted < 1) wanted = 1;
+    return static_cast<std::int32_t>(std::min<std::int64_t>({wanted, count, kMaxThreads}));
+}
+
+void RunShared(std::int64_t count, std::int32_t threads, ShareFunction share, void* context) noexcept {
+    if (count <= 0) return;
+    const std::int32_t used = ThreadsFor(count, threads);
+    if (used == 1) {
+        share(context, 0, count);
+        return;
+    }
+    SharedWork work;
+    work.count = count;
+    work.blockSize = BlockSize(count, used);
+    work.blocks = static_cast<std::ptrdiff_t>((count + work.blockSize - 1) / work.blockSize);
+    work.share = share;
+    work.context = context;
+
+    WorkerHandle workers[kMaxThreads - 1];
+    std::int32_t started = 0;
+    while (started < used - 1 && StartWorker(workers[started], work)) ++started;
+    TakeBlocks(work);
+    for (std::int32_t i = 0; i < started; ++i) JoinWorker(workers[i]);
+}
+
+}  // namespace quanel

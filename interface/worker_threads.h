@@ -1,0 +1,34 @@
+// Worker threads for one array call: created by the call, joined before it
+// returns, so nothing outlives the call (unloading the library and fork stay
+// safe).  The system's threads are used directly (POSIX threads, or
+// CreateThread on Windows), which neither allocate from the library's heap
+// nor throw; a thread that cannot be created leaves its share to the
+// calling thread, which always takes part.
+#pragma once
+
+#include <cstdint>
+
+namespace quanel {
+
+// Computes the elements [begin, end) of an array call.  Runs on the caller's
+// thread and on the workers, concurrently, over disjoint ranges.
+using ShareFunction = void (*)(void* context, std::int64_t begin, std::int64_t end);
+
+// The most threads one call uses (the caller's thread included).
+inline constexpr std::int32_t kMaxThreads = 256;
+
+// The processors this process may run on (at least 1).
+std::int32_t ProcessorCount() noexcept;
+
+// The threads a call over `count` elements uses for a request of `threads`:
+// 0 one per processor, below 0 or 1 the caller's thread alone; never more
+// than `count` or kMaxThreads.
+std::int32_t ThreadsFor(std::int64_t count, std::int32_t threads) noexcept;
+
+// Runs `share` over [0, count) on ThreadsFor(count, threads) threads: the
+// caller's thread and workers take blocks of consecutive elements from a
+// shared counter until none are left.  Each worker computes in the library's
+// floating-point environment.  Returns when every element is done.
+void RunShared(std::int64_t count, std::int32_t threads, ShareFunction share, void* context) noexcept;
+
+}  // namespace quanel
