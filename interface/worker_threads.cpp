@@ -85,8 +85,19 @@ extern "C" void* QuanelWorkerEntry(void* argument) {
     return nullptr;
 }
 
+// 1 MiB of stack, as Windows gives a thread (a state needs a few KiB; the
+// working state is thread-local).  The system's default of several MiB
+// would outgrow the C library's cache of thread stacks, so that every call
+// mapped and faulted in fresh stacks.
+constexpr std::size_t kWorkerStack = std::size_t{1} << 20;
+
 bool StartWorker(WorkerHandle& handle, SharedWork& work) noexcept {
-    return pthread_create(&handle, nullptr, QuanelWorkerEntry, &work) == 0;
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0) return false;
+    const bool sized = pthread_attr_setstacksize(&attributes, kWorkerStack) == 0;
+    const bool started = pthread_create(&handle, sized ? &attributes : nullptr, QuanelWorkerEntry, &work) == 0;
+    pthread_attr_destroy(&attributes);
+    return started;
 }
 
 void JoinWorker(WorkerHandle handle) noexcept { pthread_join(handle, nullptr); }
