@@ -37,12 +37,11 @@ struct ArrayCall {
     Result* out;
 };
 
-// A share of an array call, in the computing thread's own working state.
+// A share of an array call, in the computing thread's working state.
 // Each element is pinned before it is stored, as the single call pins its
 // result.
-void StatesShare(void* context, int64_t begin, int64_t end) {
+void StatesShare(void* context, quanel::ActiveEquation& state, int64_t begin, int64_t end) {
     const auto& call = *static_cast<const ArrayCall<QuanelState>*>(context);
-    quanel::ActiveEquation& state = gWorkingState;
     for (int64_t i = begin; i < end; ++i) {
         QuanelState s = quanel::LiquidStateOf(call.equation, state, call.temperature[i], call.pressure[i]);
         quanel::FpBarrier(s.density);
@@ -52,9 +51,8 @@ void StatesShare(void* context, int64_t begin, int64_t end) {
     }
 }
 
-void DensitiesShare(void* context, int64_t begin, int64_t end) {
+void DensitiesShare(void* context, quanel::ActiveEquation& state, int64_t begin, int64_t end) {
     const auto& call = *static_cast<const ArrayCall<double>*>(context);
-    quanel::ActiveEquation& state = gWorkingState;
     for (int64_t i = begin; i < end; ++i) {
         double d = quanel::LiquidDensityOf(call.equation, state, call.temperature[i], call.pressure[i]);
         quanel::FpBarrier(d);
@@ -84,7 +82,7 @@ QUANEL_EXT_API int64_t QUANEL_CALL QuanelLiquidStates(int64_t count, const doubl
     if (count <= 0 || temperature == nullptr || pressure == nullptr || out == nullptr) return 0;
     ArrayCall<QuanelState> call{quanel::EquationOf(fluidCode, variantFlag), temperature, pressure, out};
     FpScope scope;
-    quanel::RunShared(count, threads, StatesShare, &call);
+    quanel::RunShared(count, threads, StatesShare, &call, gWorkingState);
     scope.Leave();
     int64_t densities = 0;
     for (int64_t i = 0; i < count; ++i) densities += out[i].status == QUANEL_STATUS_OK;
@@ -97,7 +95,7 @@ QUANEL_EXT_API int64_t QUANEL_CALL QuanelDensities(int64_t count, const double* 
     if (count <= 0 || temperature == nullptr || pressure == nullptr || density == nullptr) return 0;
     ArrayCall<double> call{quanel::EquationOf(fluidCode, variantFlag), temperature, pressure, density};
     FpScope scope;
-    quanel::RunShared(count, threads, DensitiesShare, &call);
+    quanel::RunShared(count, threads, DensitiesShare, &call, gWorkingState);
     scope.Leave();
     int64_t densities = 0;
     for (int64_t i = 0; i < count; ++i) densities += density[i] == density[i];

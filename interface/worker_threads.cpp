@@ -31,21 +31,23 @@ struct SharedWork {
     void* context = nullptr;
 };
 
-void TakeBlocks(SharedWork& work) noexcept {
+void TakeBlocks(SharedWork& work, ActiveEquation& state) noexcept {
     for (;;) {
         const std::ptrdiff_t block = work.nextBlock.fetch_add(1, std::memory_order_relaxed);
         if (block >= work.blocks) return;
         const std::int64_t begin = static_cast<std::int64_t>(block) * work.blockSize;
         const std::int64_t end = std::min(begin + work.blockSize, work.count);
-        work.share(work.context, begin, end);
+        work.share(work.context, state, begin, end);
     }
 }
 
-// A worker: the library's floating-point environment for its whole life.
+// A worker: the library's floating-point environment for its whole life,
+// and a working state of its own (about 24 KiB).
 void WorkerBody(SharedWork& work) noexcept {
     SavedFpEnvironment initial;
     EnterLibraryFpEnvironment(initial);
-    TakeBlocks(work);
+    ActiveEquation state{};
+    TakeBlocks(work, state);
     LeaveLibraryFpEnvironment(initial);
 }
 
@@ -130,11 +132,12 @@ std::int32_t ThreadsFor(std::int64_t count, std::int32_t threads) noexcept {
     return static_cast<std::int32_t>(std::min<std::int64_t>({wanted, count, kMaxThreads}));
 }
 
-void RunShared(std::int64_t count, std::int32_t threads, ShareFunction share, void* context) noexcept {
+void RunShared(std::int64_t count, std::int32_t threads, ShareFunction share, void* context,
+               ActiveEquation& callerState) noexcept {
     if (count <= 0) return;
     const std::int32_t used = ThreadsFor(count, threads);
     if (used == 1) {
-        share(context, 0, count);
+        share(context, callerState, 0, count);
         return;
     }
     SharedWork work;
@@ -147,7 +150,7 @@ void RunShared(std::int64_t count, std::int32_t threads, ShareFunction share, vo
     WorkerHandle workers[kMaxThreads - 1];
     std::int32_t started = 0;
     while (started < used - 1 && StartWorker(workers[started], work)) ++started;
-    TakeBlocks(work);
+    TakeBlocks(work, callerState);
     for (std::int32_t i = 0; i < started; ++i) JoinWorker(workers[i]);
 }
 
