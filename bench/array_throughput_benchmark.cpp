@@ -7,7 +7,10 @@
 //   build/bench/quanel_array_benchmark --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 // Scaling at n threads: items_per_second(n) / (n * items_per_second(1)).
 // ClassicLoop/threads:n runs the classic loop on n threads of the host at
-// once: the scaling the machine itself allows.
+// once: the scaling the machine itself allows.  The CPU column of the array
+// calls is the process's CPU time over all threads: at n threads it stays at
+// the one-thread figure when the threads add no work of their own, and CPU
+// over real time is the parallelism the call reached.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -134,7 +137,17 @@ void HostThreadCounts(benchmark::internal::Benchmark* b) {
 }  // namespace
 
 BENCHMARK(ClassicLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(HostThreadCounts);
-BENCHMARK(Densities)->Apply(ThreadCounts)->ArgNames({"threads", "length"})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(States)->Apply(ThreadCounts)->ArgNames({"threads", "length"})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Densities)
+    ->Apply(ThreadCounts)
+    ->ArgNames({"threads", "length"})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(States)
+    ->Apply(ThreadCounts)
+    ->ArgNames({"threads", "length"})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 BENCHMARK_MAIN();
