@@ -68,8 +68,11 @@ DWORD WINAPI WorkerEntry(LPVOID argument) {
     return 0;
 }
 
+// 1 MiB of stack reserved, whatever the host program's default.
+constexpr SIZE_T kWorkerStack = SIZE_T{1} << 20;
+
 bool StartWorker(WorkerHandle& handle, SharedWork& work) noexcept {
-    handle = CreateThread(nullptr, 0, WorkerEntry, &work, 0, nullptr);
+    handle = CreateThread(nullptr, kWorkerStack, WorkerEntry, &work, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
     return handle != nullptr;
 }
 
@@ -134,6 +137,11 @@ std::int32_t ThreadsFor(std::int64_t count, std::int32_t threads) noexcept {
 
 void RunShared(std::int64_t count, std::int32_t threads, ShareFunction share, void* context,
                ActiveEquation& callerState) noexcept {
+    RunSharedStartingAtMost(count, threads, share, context, callerState, kMaxThreads);
+}
+
+void RunSharedStartingAtMost(std::int64_t count, std::int32_t threads, ShareFunction share, void* context,
+                             ActiveEquation& callerState, std::int32_t startable) noexcept {
     if (count <= 0) return;
     const std::int32_t used = ThreadsFor(count, threads);
     if (used == 1) {
@@ -149,7 +157,8 @@ void RunShared(std::int64_t count, std::int32_t threads, ShareFunction share, vo
 
     WorkerHandle workers[kMaxThreads - 1];
     std::int32_t started = 0;
-    while (started < used - 1 && StartWorker(workers[started], work)) ++started;
+    const std::int32_t wanted = std::min(used - 1, std::max(startable, 0));
+    while (started < wanted && StartWorker(workers[started], work)) ++started;
     TakeBlocks(work, callerState);
     for (std::int32_t i = 0; i < started; ++i) JoinWorker(workers[i]);
 }

@@ -38,4 +38,9 @@ std::int32_t ThreadsFor(std::int64_t count, std::int32_t threads) noexcept;
 void RunShared(std::int64_t count, std::int32_t threads, ShareFunction share, void* context,
                ActiveEquation& callerState) noexcept;
 
+// RunShared as if no more than `startable` workers could be started (the
+// system refusing the rest): the threads that run do all the work.
+void RunSharedStartingAtMost(std::int64_t count, std::int32_t threads, ShareFunction share, void* context,
+                             ActiveEquation& callerState, std::int32_t startable) noexcept;
+
 }  // namespace quanel
