@@ -10,8 +10,9 @@
 
 namespace {
 
-// The calling thread's working state; rebuilt from the record on every call.
-thread_local quanel::ActiveEquation gWorkingState{};
+// The calling thread's working state; the engine's part is rebuilt from the
+// record on every state.
+thread_local quanel::StateWorkspace gWorkspace{};
 
 // Saves the caller's floating-point environment and installs the library's;
 // Leave pins the results first, so that no work moves past the restore.
@@ -40,10 +41,10 @@ struct ArrayCall {
 // A share of an array call, in the computing thread's working state.
 // Each element is pinned before it is stored, as the single call pins its
 // result.
-void StatesShare(void* context, quanel::ActiveEquation& state, int64_t begin, int64_t end) {
+void StatesShare(void* context, quanel::StateWorkspace& workspace, int64_t begin, int64_t end) {
     const auto& call = *static_cast<const ArrayCall<QuanelState>*>(context);
     for (int64_t i = begin; i < end; ++i) {
-        QuanelState s = quanel::LiquidStateOf(call.equation, state, call.temperature[i], call.pressure[i]);
+        QuanelState s = quanel::LiquidStateOf(call.equation, workspace, call.temperature[i], call.pressure[i]);
         quanel::FpBarrier(s.density);
         quanel::FpBarrier(s.saturationPressure);
         quanel::FpBarrier(s.spinodalPressure);
@@ -51,10 +52,10 @@ void StatesShare(void* context, quanel::ActiveEquation& state, int64_t begin, in
     }
 }
 
-void DensitiesShare(void* context, quanel::ActiveEquation& state, int64_t begin, int64_t end) {
+void DensitiesShare(void* context, quanel::StateWorkspace& workspace, int64_t begin, int64_t end) {
     const auto& call = *static_cast<const ArrayCall<double>*>(context);
     for (int64_t i = begin; i < end; ++i) {
-        double d = quanel::LiquidDensityOf(call.equation, state, call.temperature[i], call.pressure[i]);
+        double d = quanel::LiquidDensityOf(call.equation, workspace.engine, call.temperature[i], call.pressure[i]);
         quanel::FpBarrier(d);
         call.out[i] = d;
     }
@@ -70,7 +71,7 @@ QUANEL_EXT_API int32_t QUANEL_CALL QuanelLiquidState(double temperature, double 
     quanel::FpBarrier(temperature);
     quanel::FpBarrier(pressure);
     QuanelState s =
-        quanel::LiquidStateOf(quanel::EquationOf(fluidCode, variantFlag), gWorkingState, temperature, pressure);
+        quanel::LiquidStateOf(quanel::EquationOf(fluidCode, variantFlag), gWorkspace, temperature, pressure);
     scope.Leave(s.density, s.saturationPressure, s.spinodalPressure);
     if (out != nullptr) *out = s;
     return s.status;
@@ -82,7 +83,7 @@ QUANEL_EXT_API int64_t QUANEL_CALL QuanelLiquidStates(int64_t count, const doubl
     if (count <= 0 || temperature == nullptr || pressure == nullptr || out == nullptr) return 0;
     ArrayCall<QuanelState> call{quanel::EquationOf(fluidCode, variantFlag), temperature, pressure, out};
     FpScope scope;
-    quanel::RunShared(count, threads, StatesShare, &call, gWorkingState);
+    quanel::RunShared(count, threads, StatesShare, &call, gWorkspace);
     scope.Leave();
     int64_t densities = 0;
     for (int64_t i = 0; i < count; ++i) densities += out[i].status == QUANEL_STATUS_OK;
@@ -95,7 +96,7 @@ QUANEL_EXT_API int64_t QUANEL_CALL QuanelDensities(int64_t count, const double* 
     if (count <= 0 || temperature == nullptr || pressure == nullptr || density == nullptr) return 0;
     ArrayCall<double> call{quanel::EquationOf(fluidCode, variantFlag), temperature, pressure, density};
     FpScope scope;
-    quanel::RunShared(count, threads, DensitiesShare, &call, gWorkingState);
+    quanel::RunShared(count, threads, DensitiesShare, &call, gWorkspace);
     scope.Leave();
     int64_t densities = 0;
     for (int64_t i = 0; i < count; ++i) densities += density[i] == density[i];
@@ -106,7 +107,8 @@ QUANEL_EXT_API int32_t QUANEL_CALL QuanelSaturation(double temperature, uint32_t
                                                     QuanelSaturationState* out) {
     FpScope scope;
     quanel::FpBarrier(temperature);
-    QuanelSaturationState s = quanel::SaturationOf(quanel::EquationOf(fluidCode, variantFlag), gWorkingState, temperature);
+    QuanelSaturationState s = quanel::SaturationOf(quanel::EquationOf(fluidCode, variantFlag), gWorkspace.engine,
+                                                           temperature);
     scope.Leave(s.pressure, s.liquidDensity, s.vapourDensity);
     if (out != nullptr) *out = s;
     return s.status;

@@ -31,13 +31,13 @@ struct SharedWork {
     void* context = nullptr;
 };
 
-void TakeBlocks(SharedWork& work, ActiveEquation& state) noexcept {
+void TakeBlocks(SharedWork& work, StateWorkspace& workspace) noexcept {
     for (;;) {
         const std::ptrdiff_t block = work.nextBlock.fetch_add(1, std::memory_order_relaxed);
         if (block >= work.blocks) return;
         const std::int64_t begin = static_cast<std::int64_t>(block) * work.blockSize;
         const std::int64_t end = std::min(begin + work.blockSize, work.count);
-        work.share(work.context, state, begin, end);
+        work.share(work.context, workspace, begin, end);
     }
 }
 
@@ -46,8 +46,8 @@ void TakeBlocks(SharedWork& work, ActiveEquation& state) noexcept {
 void WorkerBody(SharedWork& work) noexcept {
     SavedFpEnvironment initial;
     EnterLibraryFpEnvironment(initial);
-    ActiveEquation state{};
-    TakeBlocks(work, state);
+    StateWorkspace workspace{};
+    TakeBlocks(work, workspace);
     LeaveLibraryFpEnvironment(initial);
 }
 
@@ -136,16 +136,16 @@ std::int32_t ThreadsFor(std::int64_t count, std::int32_t threads) noexcept {
 }
 
 void RunShared(std::int64_t count, std::int32_t threads, ShareFunction share, void* context,
-               ActiveEquation& callerState) noexcept {
-    RunSharedStartingAtMost(count, threads, share, context, callerState, kMaxThreads);
+               StateWorkspace& callerWorkspace) noexcept {
+    RunSharedStartingAtMost(count, threads, share, context, callerWorkspace, kMaxThreads);
 }
 
 void RunSharedStartingAtMost(std::int64_t count, std::int32_t threads, ShareFunction share, void* context,
-                             ActiveEquation& callerState, std::int32_t startable) noexcept {
+                             StateWorkspace& callerWorkspace, std::int32_t startable) noexcept {
     if (count <= 0) return;
     const std::int32_t used = ThreadsFor(count, threads);
     if (used == 1) {
-        share(context, callerState, 0, count);
+        share(context, callerWorkspace, 0, count);
         return;
     }
     SharedWork work;
@@ -159,7 +159,7 @@ void RunSharedStartingAtMost(std::int64_t count, std::int32_t threads, ShareFunc
     std::int32_t started = 0;
     const std::int32_t wanted = std::min(used - 1, std::max(startable, 0));
     while (started < wanted && StartWorker(workers[started], work)) ++started;
-    TakeBlocks(work, callerState);
+    TakeBlocks(work, callerWorkspace);
     for (std::int32_t i = 0; i < started; ++i) JoinWorker(workers[i]);
 }
 

@@ -8,14 +8,14 @@
 
 #include <cstdint>
 
-#include "eos/active_equation.h"
+#include "interface/liquid_state.h"
 
 namespace quanel {
 
-// Computes the elements [begin, end) of an array call in `state`, the
+// Computes the elements [begin, end) of an array call in `workspace`, the
 // computing thread's working state.  Runs on the caller's thread and on the
 // workers, concurrently, over disjoint ranges.
-using ShareFunction = void (*)(void* context, ActiveEquation& state, std::int64_t begin, std::int64_t end);
+using ShareFunction = void (*)(void* context, StateWorkspace& workspace, std::int64_t begin, std::int64_t end);
 
 // The most threads one call uses (the caller's thread included).
 inline constexpr std::int32_t kMaxThreads = 256;
@@ -31,16 +31,16 @@ std::int32_t ThreadsFor(std::int64_t count, std::int32_t threads) noexcept;
 // Runs `share` over [0, count) on ThreadsFor(count, threads) threads: the
 // caller's thread and workers take blocks of consecutive elements from a
 // shared counter until none are left.  The caller's thread computes in
-// `callerState`; a worker in a working state on its own stack (so that
+// `callerWorkspace`; a worker in a working state on its own stack (so that
 // workers need no thread-local storage, which some systems allocate on a
 // thread's first use), in the library's floating-point environment.
 // Returns when every element is done.
 void RunShared(std::int64_t count, std::int32_t threads, ShareFunction share, void* context,
-               ActiveEquation& callerState) noexcept;
+               StateWorkspace& callerWorkspace) noexcept;
 
 // RunShared as if no more than `startable` workers could be started (the
 // system refusing the rest): the threads that run do all the work.
 void RunSharedStartingAtMost(std::int64_t count, std::int32_t threads, ShareFunction share, void* context,
-                             ActiveEquation& callerState, std::int32_t startable) noexcept;
+                             StateWorkspace& callerWorkspace, std::int32_t startable) noexcept;
 
 }  // namespace quanel

@@ -7,9 +7,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "eos/pressure.h"
 #include "eos/residual_helmholtz.h"
+#include "interface/liquid_state.h"
 #include "quanel.h"
 #include "quanel_ext.h"
 #include "test_support.h"
@@ -122,6 +124,29 @@ TEST(ExtSaturationNumerics, EitherSideOfTheSpinodal) {
             // On the liquid branch, above the spinodal density.
             auto state = Activated(*r.record);
             EXPECT_GT(PressureDensityDerivative(*state, t, above.density), 0.0) << r.name;
+        }
+    }
+}
+
+// A thread reuses the saturation and spinodal pressures of the temperature
+// it classified last: along isotherms, interleaved with other temperatures
+// and other equations, every state has the bits of one classified in a new
+// workspace.
+TEST(ExtSaturationNumerics, ReusedPressuresHaveTheBitsOfNewSolutions) {
+    auto reused = std::make_unique<StateWorkspace>();
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const NamedRecord& r : AllRecords()) {
+            const FluidEquation& e = *r.record;
+            for (double fraction : {-0.02, 0.3, 0.9}) {
+                const double t = e.minTemperature + fraction * (e.criticalTemperature - e.minTemperature);
+                for (double p : {-0.2, 0.01, 0.5, 2.0}) {
+                    const double pressure = p * e.criticalPressure;
+                    auto fresh = std::make_unique<StateWorkspace>();
+                    const QuanelState once = LiquidStateOf(&e, *fresh, t, pressure);
+                    const QuanelState again = LiquidStateOf(&e, *reused, t, pressure);
+                    EXPECT_EQ(std::memcmp(&once, &again, sizeof once), 0) << r.name << " T=" << t << " P=" << pressure;
+                }
+            }
         }
     }
 }

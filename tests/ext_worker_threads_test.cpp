@@ -22,12 +22,12 @@ namespace {
 struct Visits {
     std::vector<std::atomic<int>> count;
     std::mutex mutex;
-    std::set<const ActiveEquation*> states;  // one working state per thread
+    std::set<const StateWorkspace*> states;  // one working state per thread
     std::set<std::thread::id> threads;
     explicit Visits(std::size_t n) : count(n) {}
 };
 
-void Visit(void* context, ActiveEquation& state, std::int64_t begin, std::int64_t end) {
+void Visit(void* context, StateWorkspace& state, std::int64_t begin, std::int64_t end) {
     auto& v = *static_cast<Visits*>(context);
     ASSERT_LT(begin, end);
     for (std::int64_t i = begin; i < end; ++i) v.count[static_cast<std::size_t>(i)].fetch_add(1);
@@ -37,7 +37,7 @@ void Visit(void* context, ActiveEquation& state, std::int64_t begin, std::int64_
 }
 
 TEST(ExtThreads, EveryElementOnceOnAtMostTheRequestedThreads) {
-    auto callerState = std::make_unique<ActiveEquation>();
+    auto callerState = std::make_unique<StateWorkspace>();
     const std::int64_t counts[] = {1, 2, 3, 17, 255, 256, 257, 4097, 100003};
     const std::int32_t requests[] = {0, 1, 2, 3, 7, 64, 300, -5};
     const std::int32_t startable[] = {kMaxThreads, 0, 1, 2};
