@@ -38,11 +38,12 @@ struct ArrayCall {
     Result* out;
 };
 
-// A share of an array call, in the computing thread's working state.
-// Each element is pinned before it is stored, as the single call pins its
-// result.
+// A share of an array call, in the computing thread's working state, with a
+// copy of the call's arguments of its own (the original lives on the
+// caller's stack, among data the caller's thread writes).  Each element is
+// pinned before it is stored, as the single call pins its result.
 void StatesShare(void* context, quanel::StateWorkspace& workspace, int64_t begin, int64_t end) {
-    const auto& call = *static_cast<const ArrayCall<QuanelState>*>(context);
+    const ArrayCall<QuanelState> call = *static_cast<const ArrayCall<QuanelState>*>(context);
     for (int64_t i = begin; i < end; ++i) {
         QuanelState s = quanel::LiquidStateOf(call.equation, workspace, call.temperature[i], call.pressure[i]);
         quanel::FpBarrier(s.density);
@@ -53,7 +54,7 @@ void StatesShare(void* context, quanel::StateWorkspace& workspace, int64_t begin
 }
 
 void DensitiesShare(void* context, quanel::StateWorkspace& workspace, int64_t begin, int64_t end) {
-    const auto& call = *static_cast<const ArrayCall<double>*>(context);
+    const ArrayCall<double> call = *static_cast<const ArrayCall<double>*>(context);
     for (int64_t i = begin; i < end; ++i) {
         double d = quanel::LiquidDensityOf(call.equation, workspace.engine, call.temperature[i], call.pressure[i]);
         quanel::FpBarrier(d);

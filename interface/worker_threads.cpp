@@ -21,8 +21,9 @@ namespace {
 // thread takes the next block number from `nextBlock` until it passes the
 // last one.  The block count fits a pointer-sized counter on any system
 // (an array of more elements than a 32-bit address space holds cannot be
-// passed), and such a counter is lock-free on 32-bit x86 too.
-struct SharedWork {
+// passed), and such a counter is lock-free on 32-bit x86 too.  Cache-line
+// aligned, away from the caller's other stack data.
+struct alignas(64) SharedWork {
     std::atomic<std::ptrdiff_t> nextBlock{0};
     std::int64_t count = 0;
     std::int64_t blockSize = 1;
