@@ -14,8 +14,58 @@
  * oxide has one equation and ignores it).
  *
  * Every function is thread-safe, keeps the caller's floating-point
- * environment (as QuanelLiquidDensity does) and allocates nothing on the
- * per-state path; a thread's working state is set up on its first call.
+ * environment (as QuanelLiquidDensity does: it computes with all exceptions
+ * masked and round-to-nearest and hands back control words and flags as they
+ * were) and allocates nothing on the per-state path; a thread's working
+ * state is set up on its first state.  Nothing is thrown, nothing printed.
+ *
+ * What a state is (QuanelLiquidState, QuanelLiquidStates):
+ *   - Tc is the record's stored critical temperature (QuanelEquation).
+ *   - T < Tc: the density is the liquid root; the phase is
+ *     QUANEL_PHASE_LIQUID at or above the saturation pressure and
+ *     QUANEL_PHASE_METASTABLE_LIQUID below it (a superheated liquid, or a
+ *     liquid under tension at negative pressure).  saturationPressure and
+ *     spinodalPressure are those of the equation at T.
+ *   - Below the record's minimum temperature there is no saturation state:
+ *     a density there is QUANEL_PHASE_LIQUID, saturationPressure is NaN and
+ *     inRange is 0.
+ *   - T >= Tc: QUANEL_PHASE_SUPERCRITICAL_GAS_LIKE below the region line
+ *     P = ((T/Tc - 1) 7 + 1) 0.99 Pc (T > Tc only), where the density is the
+ *     gas-like root; QUANEL_PHASE_SUPERCRITICAL_DENSE on or above it and at
+ *     T = Tc itself, where it is the dense root.  Both pressures are NaN.
+ *   - |P| below 1e-16 kPa: density 0 (as QuanelLiquidDensity gives), status
+ *     QUANEL_STATUS_OK, phase QUANEL_PHASE_NONE: it is no root of any phase.
+ *   - The GERG-2004 oxygen and argon equations have their own critical
+ *     points about 0.1 K above the stored critical temperatures (near
+ *     154.71 K against 154.595 K, and 150.79 K against 150.687 K; hence their
+ *     pressure at the stored critical point is 0.4 % below the stored
+ *     critical pressure).  The classification goes by the stored Tc, as the
+ *     density solver does: in the band between the two a state is
+ *     supercritical dense or gas-like by the region line, and
+ *     QuanelSaturation answers QUANEL_STATUS_NO_SATURATION, although the
+ *     equation still has two phases there.
+ *   - inRange: minimum temperature <= T <= maximum temperature and
+ *     0 < P <= maximum pressure of the record (a liquid under tension is an
+ *     extrapolation); independent of the phase.
+ *   - Where there is no density (NaN): QUANEL_STATUS_INVALID_INPUT,
+ *     QUANEL_STATUS_UNKNOWN_FLUID; QUANEL_STATUS_NO_LIQUID_ROOT below Tc
+ *     when P is below the liquid spinodal pressure (which is given: the
+ *     liquid branch ends there); QUANEL_STATUS_NO_ROOT at or above Tc when P
+ *     is negative; QUANEL_STATUS_NOT_CONVERGED when an iteration gave up
+ *     otherwise: below Tc at a pressure at or above the spinodal pressure
+ *     (near the spinodal, where the liquid branch is nearly flat, or where
+ *     no spinodal was found), or at or above Tc at a pressure of zero or
+ *     more.
+ *
+ * Array calls (QuanelLiquidStates, QuanelDensities): element i is the state
+ * (temperature[i], pressure[i]) with the bits of a single call.  The states
+ * are split over `threads` threads: 0 one per processor the process may run
+ * on, 1 (or a negative number) the caller's thread alone; never more than
+ * `count` or 256.  The worker threads are created for the call and joined
+ * before it returns: no thread outlives a call, so unloading the library
+ * and fork() stay safe.  A thread that cannot be created leaves its share
+ * to the others (the caller's thread always computes too).  A count of zero
+ * or less, or a null pointer, returns 0 and writes nothing.
  */
 #ifndef QUANEL_EXT_H
 #define QUANEL_EXT_H
@@ -95,12 +145,14 @@ typedef struct QuanelEquationInfo { /* 424 bytes, no padding */
 extern "C" {
 #endif
 
-/* One state: the density with what it is.  Returns out->status. */
+/* One state: the density with what it is.  Returns out->status; out may be
+   null. */
 QUANEL_EXT_API int32_t QUANEL_CALL QuanelLiquidState(double temperature, double pressure, uint32_t fluidCode,
                                                      uint32_t variantFlag, QuanelState *out);
 
-/* count states T[i], P[i] of one equation over `threads` worker threads (0:
-   one per core, 1: the caller's thread).  Returns the number of densities. */
+/* count states T[i], P[i] of one equation over `threads` threads (0: one
+   per processor, 1: the caller's thread; see above).  Returns the number of
+   densities (elements with QUANEL_STATUS_OK). */
 QUANEL_EXT_API int64_t QUANEL_CALL QuanelLiquidStates(int64_t count, const double *temperature,
                                                       const double *pressure, uint32_t fluidCode,
                                                       uint32_t variantFlag, QuanelState *out, int32_t threads);
@@ -111,7 +163,9 @@ QUANEL_EXT_API int64_t QUANEL_CALL QuanelDensities(int64_t count, const double *
                                                    uint32_t fluidCode, uint32_t variantFlag, double *density,
                                                    int32_t threads);
 
-/* Saturation pressure and saturated densities at T.  Returns out->status. */
+/* Saturation pressure and saturated densities at T, from the record's
+   minimum temperature up to below Tc (else QUANEL_STATUS_NO_SATURATION).
+   Returns out->status; out may be null. */
 QUANEL_EXT_API int32_t QUANEL_CALL QuanelSaturation(double temperature, uint32_t fluidCode, uint32_t variantFlag,
                                                     QuanelSaturationState *out);
 

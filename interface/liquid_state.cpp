@@ -43,9 +43,11 @@ double LiquidDensityOf(const FluidEquation* equation, ActiveEquation& state, dou
     return LiquidDensityCall(selection, state, temperature, pressure, 0xFFu, 0u).density;
 }
 
-QuanelState LiquidStateOf(const FluidEquation* equation, ActiveEquation& state, double temperature, double pressure) {
+QuanelState LiquidStateOf(const FluidEquation* equation, StateWorkspace& workspace, double temperature,
+                          double pressure) {
     QuanelState out{kNone, kNone, kNone, QUANEL_STATUS_UNKNOWN_FLUID, QUANEL_PHASE_NONE, 0, 0};
     if (equation == nullptr) return out;
+    ActiveEquation& state = workspace.engine;
     const FluidEquation* selection = equation;
     const CallResult call = LiquidDensityCall(selection, state, temperature, pressure, 0xFFu, 0u);
     if (call.outcome == CallOutcome::kInvalidInput) {
@@ -57,9 +59,15 @@ QuanelState LiquidStateOf(const FluidEquation* equation, ActiveEquation& state, 
     out.inRange = InRange(e, temperature, pressure) ? 1 : 0;
     const double tc = e.criticalTemperature;
     if (temperature < tc) {
-        const LiquidSpinodal spinodal = FindLiquidSpinodal(state, temperature);
-        out.spinodalPressure = spinodal.pressure;
-        if (temperature >= e.minTemperature) out.saturationPressure = FindSaturation(state, temperature).pressure;
+        if (workspace.lastEquation != equation || workspace.lastTemperature != temperature) {
+            workspace.lastSpinodalPressure = FindLiquidSpinodal(state, temperature).pressure;
+            workspace.lastSaturationPressure =
+                temperature >= e.minTemperature ? FindSaturation(state, temperature).pressure : kNone;
+            workspace.lastEquation = equation;
+            workspace.lastTemperature = temperature;
+        }
+        out.spinodalPressure = workspace.lastSpinodalPressure;
+        out.saturationPressure = workspace.lastSaturationPressure;
     }
     if (call.outcome == CallOutcome::kOk) {
         out.status = QUANEL_STATUS_OK;

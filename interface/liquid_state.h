@@ -12,13 +12,27 @@
 
 namespace quanel {
 
+// A thread's working state for classifying states: the engine's working
+// state, and the saturation and spinodal pressures of the last temperature
+// classified, with its equation, so that the states of one isotherm solve
+// them once.  They depend on the equation and the temperature alone: reused,
+// they are the bits a new solution gives.
+struct StateWorkspace {
+    ActiveEquation engine{};
+    const FluidEquation* lastEquation = nullptr;
+    double lastTemperature = 0.0;
+    double lastSaturationPressure = 0.0;
+    double lastSpinodalPressure = 0.0;
+};
+
 // The record of a fluid code and variant flag (low bytes only), or nullptr
 // for a fluid code above 5.
 const FluidEquation* EquationOf(std::uint32_t fluidCode, std::uint32_t variantFlag);
 
 // The state at (temperature, pressure) of the equation; its density has the
-// bits of the classic call.  `state` is the caller's working state.
-QuanelState LiquidStateOf(const FluidEquation* equation, ActiveEquation& state, double temperature, double pressure);
+// bits of the classic call.  `workspace` is the calling thread's.
+QuanelState LiquidStateOf(const FluidEquation* equation, StateWorkspace& workspace, double temperature,
+                          double pressure);
 
 // The density alone, as the classic call gives it.
 double LiquidDensityOf(const FluidEquation* equation, ActiveEquation& state, double temperature, double pressure);

@@ -6,11 +6,13 @@
 #include "eos/active_equation.h"
 #include "interface/fp_environment.h"
 #include "interface/liquid_state.h"
+#include "interface/worker_threads.h"
 
 namespace {
 
-// The calling thread's working state; rebuilt from the record on every call.
-thread_local quanel::ActiveEquation gWorkingState{};
+// The calling thread's working state; the engine's part is rebuilt from the
+// record on every state.
+thread_local quanel::StateWorkspace gWorkspace{};
 
 // Saves the caller's floating-point environment and installs the library's;
 // Leave pins the results first, so that no work moves past the restore.
@@ -27,6 +29,39 @@ private:
     quanel::SavedFpEnvironment saved_;
 };
 
+// An array call's arguments, shared by the threads that compute it.
+template <class Result>
+struct ArrayCall {
+    const quanel::FluidEquation* equation;
+    const double* temperature;
+    const double* pressure;
+    Result* out;
+};
+
+// A share of an array call, in the computing thread's working state, with a
+// copy of the call's arguments of its own (the original lives on the
+// caller's stack, among data the caller's thread writes).  Each element is
+// pinned before it is stored, as the single call pins its result.
+void StatesShare(void* context, quanel::StateWorkspace& workspace, int64_t begin, int64_t end) {
+    const ArrayCall<QuanelState> call = *static_cast<const ArrayCall<QuanelState>*>(context);
+    for (int64_t i = begin; i < end; ++i) {
+        QuanelState s = quanel::LiquidStateOf(call.equation, workspace, call.temperature[i], call.pressure[i]);
+        quanel::FpBarrier(s.density);
+        quanel::FpBarrier(s.saturationPressure);
+        quanel::FpBarrier(s.spinodalPressure);
+        call.out[i] = s;
+    }
+}
+
+void DensitiesShare(void* context, quanel::StateWorkspace& workspace, int64_t begin, int64_t end) {
+    const ArrayCall<double> call = *static_cast<const ArrayCall<double>*>(context);
+    for (int64_t i = begin; i < end; ++i) {
+        double d = quanel::LiquidDensityOf(call.equation, workspace.engine, call.temperature[i], call.pressure[i]);
+        quanel::FpBarrier(d);
+        call.out[i] = d;
+    }
+}
+
 }  // namespace
 
 extern "C" {
@@ -37,7 +72,7 @@ QUANEL_EXT_API int32_t QUANEL_CALL QuanelLiquidState(double temperature, double 
     quanel::FpBarrier(temperature);
     quanel::FpBarrier(pressure);
     QuanelState s =
-        quanel::LiquidStateOf(quanel::EquationOf(fluidCode, variantFlag), gWorkingState, temperature, pressure);
+        quanel::LiquidStateOf(quanel::EquationOf(fluidCode, variantFlag), gWorkspace, temperature, pressure);
     scope.Leave(s.density, s.saturationPressure, s.spinodalPressure);
     if (out != nullptr) *out = s;
     return s.status;
@@ -45,37 +80,27 @@ QUANEL_EXT_API int32_t QUANEL_CALL QuanelLiquidState(double temperature, double 
 
 QUANEL_EXT_API int64_t QUANEL_CALL QuanelLiquidStates(int64_t count, const double* temperature,
                                                       const double* pressure, uint32_t fluidCode,
-                                                      uint32_t variantFlag, QuanelState* out, int32_t /*threads*/) {
+                                                      uint32_t variantFlag, QuanelState* out, int32_t threads) {
     if (count <= 0 || temperature == nullptr || pressure == nullptr || out == nullptr) return 0;
-    const quanel::FluidEquation* equation = quanel::EquationOf(fluidCode, variantFlag);
-    int64_t densities = 0;
+    ArrayCall<QuanelState> call{quanel::EquationOf(fluidCode, variantFlag), temperature, pressure, out};
     FpScope scope;
-    for (int64_t i = 0; i < count; ++i) {
-        QuanelState s = quanel::LiquidStateOf(equation, gWorkingState, temperature[i], pressure[i]);
-        quanel::FpBarrier(s.density);
-        quanel::FpBarrier(s.saturationPressure);
-        quanel::FpBarrier(s.spinodalPressure);
-        out[i] = s;
-        if (s.status == QUANEL_STATUS_OK) ++densities;
-    }
+    quanel::RunShared(count, threads, StatesShare, &call, gWorkspace);
     scope.Leave();
+    int64_t densities = 0;
+    for (int64_t i = 0; i < count; ++i) densities += out[i].status == QUANEL_STATUS_OK;
     return densities;
 }
 
 QUANEL_EXT_API int64_t QUANEL_CALL QuanelDensities(int64_t count, const double* temperature, const double* pressure,
                                                    uint32_t fluidCode, uint32_t variantFlag, double* density,
-                                                   int32_t /*threads*/) {
+                                                   int32_t threads) {
     if (count <= 0 || temperature == nullptr || pressure == nullptr || density == nullptr) return 0;
-    const quanel::FluidEquation* equation = quanel::EquationOf(fluidCode, variantFlag);
-    int64_t densities = 0;
+    ArrayCall<double> call{quanel::EquationOf(fluidCode, variantFlag), temperature, pressure, density};
     FpScope scope;
-    for (int64_t i = 0; i < count; ++i) {
-        double d = quanel::LiquidDensityOf(equation, gWorkingState, temperature[i], pressure[i]);
-        quanel::FpBarrier(d);
-        density[i] = d;
-        if (d == d) ++densities;
-    }
+    quanel::RunShared(count, threads, DensitiesShare, &call, gWorkspace);
     scope.Leave();
+    int64_t densities = 0;
+    for (int64_t i = 0; i < count; ++i) densities += density[i] == density[i];
     return densities;
 }
 
@@ -83,7 +108,8 @@ QUANEL_EXT_API int32_t QUANEL_CALL QuanelSaturation(double temperature, uint32_t
                                                     QuanelSaturationState* out) {
     FpScope scope;
     quanel::FpBarrier(temperature);
-    QuanelSaturationState s = quanel::SaturationOf(quanel::EquationOf(fluidCode, variantFlag), gWorkingState, temperature);
+    QuanelSaturationState s = quanel::SaturationOf(quanel::EquationOf(fluidCode, variantFlag), gWorkspace.engine,
+                                                           temperature);
     scope.Leave(s.pressure, s.liquidDensity, s.vapourDensity);
     if (out != nullptr) *out = s;
     return s.status;

@@ -4,7 +4,8 @@
 #                (but the allocation count, the Python package and the
 #                installed package), with the fuzzer (scripts/fuzz.sh runs it)
 #                and its seed corpus;
-#   build-tsan/  the threaded tests under ThreadSanitizer.
+#   build-tsan/  the threaded tests under ThreadSanitizer (concurrent calls of
+#                the classic function, the extended library's worker threads).
 # Any sanitizer report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,5 +22,5 @@ ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 CC=clang CXX=clang++ cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUANEL_SANITIZE=thread -DQUANEL_BUILD_TOOLS=OFF -DQUANEL_BUILD_BENCHMARKS=OFF -DQUANEL_INSTALL=OFF
-cmake --build build-tsan -j "$jobs" --target quanel_tests
-ctest --test-dir build-tsan --output-on-failure -R '^Threads\.'
+cmake --build build-tsan -j "$jobs" --target quanel_tests quanel_ext_tests
+ctest --test-dir build-tsan --output-on-failure -R '^(Threads|ExtThreads)\.'

@@ -1,0 +1,53 @@
+/* A C host of the extended library: its header compiles as C (and includes
+   quanel.h), the structs have the layout every host is written against, and
+   the functions answer through it with the classic function's bits. */
+#include <math.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "ext_layout.h"
+#include "quanel.h"
+#include "quanel_ext.h"
+
+int main(void) {
+    int faults = ExtLayoutFaults();
+    const double t[3] = {250.0, 260.0, 270.0};
+    const double p[3] = {5000.0, 6000.0, 7000.0};
+    double densities[3];
+    QuanelState state, states[3];
+    QuanelEquationInfo info;
+    const double classic = QuanelLiquidDensity(250.0, 5000.0, QUANEL_CARBON_DIOXIDE, QUANEL_REFERENCE);
+    int i;
+
+    if (QuanelLiquidState(250.0, 5000.0, QUANEL_CARBON_DIOXIDE, QUANEL_REFERENCE, &state) != QUANEL_STATUS_OK ||
+        memcmp(&state.density, &classic, sizeof classic) != 0 ||
+        !(fabs(state.density - 24.0596) < 1e-3)) {
+        printf("FAIL: carbon dioxide at 250 K and 5000 kPa: status %d density %.17g\n", (int)state.status,
+               state.density);
+        ++faults;
+    }
+    if (QuanelDensities(3, t, p, QUANEL_NITROUS_OXIDE, 0, densities, 2) != 3 ||
+        QuanelLiquidStates(3, t, p, QUANEL_NITROUS_OXIDE, 0, states, 2) != 3) {
+        printf("FAIL: array calls\n");
+        ++faults;
+    }
+    for (i = 0; i < 3; ++i) {
+        const double single = QuanelLiquidDensity(t[i], p[i], QUANEL_NITROUS_OXIDE, 0);
+        if (memcmp(&densities[i], &single, sizeof single) != 0 || memcmp(&states[i].density, &single, sizeof single)) {
+            printf("FAIL: element %d: %.17g %.17g, single call %.17g\n", i, densities[i], states[i].density, single);
+            ++faults;
+        }
+    }
+    if (QuanelEquation(QUANEL_NITROGEN, QUANEL_GERG, &info) != QUANEL_STATUS_OK || strcmp(info.name, "NitrogenGerg") ||
+        strcmp(info.formula, "N2") != 0) {
+        printf("FAIL: equation 1/1 is '%s' '%s'\n", info.name, info.formula);
+        ++faults;
+    }
+    if (strcmp(QuanelStatusText(QUANEL_STATUS_NO_LIQUID_ROOT), "no liquid root") != 0 ||
+        strcmp(QuanelPhaseText(QUANEL_PHASE_METASTABLE_LIQUID), "metastable liquid") != 0) {
+        printf("FAIL: texts\n");
+        ++faults;
+    }
+    printf("%s, %d faults\n", QuanelExtVersion(), faults);
+    return faults != 0;
+}

@@ -1,0 +1,432 @@
+/* A Windows host of quanel-ext.dll, loaded as a host program loads it
+   (LoadLibrary, GetProcAddress), beside quanel.dll:
+     ext_host exports EXT_DLL                  its eight names, nothing else, no
+                                               classic name; the structs' layout
+     ext_host table EXT_DLL DLL RESULTS        every state of the state table:
+                                               single and array calls (threads
+                                               0, 1, 2, 7) with the bits of
+                                               quanel.dll, and against the Linux
+                                               build as quanel.dll is
+     ext_host threads EXT_DLL                  large threaded array calls, also
+                                               from several host threads at once
+     ext_host traps EXT_DLL                    a caller with exceptions unmasked
+   Exit status 0 when every check holds. */
+#include <windows.h>
+
+#include <inttypes.h>
+#include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "../ext_layout.h"
+#include "quanel_ext.h"
+
+#if defined(_WIN64)
+#define DLL_BITS 64
+#else
+#define DLL_BITS 32
+#endif
+
+static int failures = 0;
+
+#define CHECK(condition, ...)                 \
+    do {                                      \
+        if (!(condition)) {                   \
+            ++failures;                       \
+            if (failures <= 20) {             \
+                printf("FAIL: " __VA_ARGS__); \
+                printf("\n");                 \
+            }                                 \
+        }                                     \
+    } while (0)
+
+typedef double(QUANEL_CALL *ClassicFunction)(double, double, uint32_t, uint32_t);
+typedef int32_t(QUANEL_CALL *StateFunction)(double, double, uint32_t, uint32_t, QuanelState *);
+typedef int64_t(QUANEL_CALL *StatesFunction)(int64_t, const double *, const double *, uint32_t, uint32_t,
+                                              QuanelState *, int32_t);
+typedef int64_t(QUANEL_CALL *DensitiesFunction)(int64_t, const double *, const double *, uint32_t, uint32_t,
+                                                 double *, int32_t);
+typedef int32_t(QUANEL_CALL *SaturationFunction)(double, uint32_t, uint32_t, QuanelSaturationState *);
+typedef int32_t(QUANEL_CALL *EquationFunction)(uint32_t, uint32_t, QuanelEquationInfo *);
+typedef const char *(QUANEL_CALL *TextFunction)(int32_t);
+typedef const char *(QUANEL_CALL *VersionFunction)(void);
+
+struct Ext {
+    StateFunction state;
+    StatesFunction states;
+    DensitiesFunction densities;
+    SaturationFunction saturation;
+    EquationFunction equation;
+    TextFunction statusText;
+    TextFunction phaseText;
+    VersionFunction version;
+};
+
+static const char *const kNames[8] = {"QuanelLiquidState", "QuanelLiquidStates", "QuanelDensities",
+                                      "QuanelSaturation",  "QuanelEquation",     "QuanelStatusText",
+                                      "QuanelPhaseText",   "QuanelExtVersion"};
+
+static uint64_t Bits(double x) {
+    uint64_t b;
+    memcpy(&b, &x, sizeof b);
+    return b;
+}
+
+static double FromBits(uint64_t b) {
+    double x;
+    memcpy(&x, &b, sizeof x);
+    return x;
+}
+
+static HMODULE Load(const char *path) {
+    HMODULE module = LoadLibraryA(path);
+    if (!module) {
+        printf("FAIL: LoadLibrary(%s): error %lu\n", path, (unsigned long)GetLastError());
+        exit(1);
+    }
+    return module;
+}
+
+static FARPROC Find(HMODULE module, const char *name) {
+    FARPROC f = GetProcAddress(module, name);
+    if (!f) {
+        printf("FAIL: %s not found\n", name);
+        exit(1);
+    }
+    return f;
+}
+
+/* Function pointers of different types convert through FARPROC's. */
+#define AS(type, f) ((type)(void (*)(void))(f))
+
+static struct Ext LoadExt(const char *path) {
+    HMODULE module = Load(path);
+    struct Ext e;
+    e.state = AS(StateFunction, Find(module, kNames[0]));
+    e.states = AS(StatesFunction, Find(module, kNames[1]));
+    e.densities = AS(DensitiesFunction, Find(module, kNames[2]));
+    e.saturation = AS(SaturationFunction, Find(module, kNames[3]));
+    e.equation = AS(EquationFunction, Find(module, kNames[4]));
+    e.statusText = AS(TextFunction, Find(module, kNames[5]));
+    e.phaseText = AS(TextFunction, Find(module, kNames[6]));
+    e.version = AS(VersionFunction, Find(module, kNames[7]));
+    return e;
+}
+
+/* The export directory as the loader sees it, and the layout as this
+   compiler lays the structs out. */
+static int Exports(const char *path) {
+    failures += ExtLayoutFaults();
+    HMODULE module = Load(path);
+    const unsigned char *base = (const unsigned char *)module;
+    const IMAGE_DOS_HEADER *dos = (const IMAGE_DOS_HEADER *)base;
+    const IMAGE_NT_HEADERS *nt = (const IMAGE_NT_HEADERS *)(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY *entry = &nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+    const IMAGE_EXPORT_DIRECTORY *exports = (const IMAGE_EXPORT_DIRECTORY *)(base + entry->VirtualAddress);
+    const DWORD *names = (const DWORD *)(base + exports->AddressOfNames);
+    printf("%u-bit quanel-ext.dll: ordinal base %lu, %lu functions, %lu names:", DLL_BITS,
+           (unsigned long)exports->Base, (unsigned long)exports->NumberOfFunctions,
+           (unsigned long)exports->NumberOfNames);
+    for (DWORD i = 0; i < exports->NumberOfNames; ++i) {
+        const char *name = (const char *)(base + names[i]);
+        printf(" %s", name);
+        CHECK(strstr(name, "QuanelLiquidDensity") == NULL, "exports %s", name);
+        int known = 0;
+        for (int k = 0; k < 8; ++k) known |= strcmp(name, kNames[k]) == 0;
+        CHECK(known, "exports %s, which is not one of its functions", name);
+    }
+    printf("\n");
+    CHECK(exports->NumberOfFunctions == 8 && exports->NumberOfNames == 8, "%lu functions, %lu names; 8 expected",
+          (unsigned long)exports->NumberOfFunctions, (unsigned long)exports->NumberOfNames);
+    for (int k = 0; k < 8; ++k) {
+        FARPROC byName = GetProcAddress(module, kNames[k]);
+        CHECK(byName != NULL && byName == GetProcAddress(module, (LPCSTR)(uintptr_t)(k + 1)),
+              "%s is not ordinal %d", kNames[k], k + 1);
+    }
+    CHECK(GetProcAddress(module, "QuanelLiquidDensity") == NULL, "QuanelLiquidDensity exported");
+    CHECK(GetProcAddress(module, "_QuanelLiquidState@28") == NULL, "a decorated name exported");
+
+    struct Ext e = LoadExt(path);
+    QuanelState s;
+    CHECK(e.state(250.0, 5000.0, 0, 0, &s) == QUANEL_STATUS_OK && fabs(s.density - 24.0596) < 1e-3,
+          "example state: status %d, density %.17g", (int)s.status, s.density);
+    QuanelEquationInfo info;
+    CHECK(e.equation(3, 1, &info) == QUANEL_STATUS_OK && strcmp(info.name, "OxygenGerg") == 0 &&
+              strcmp(info.formula, "O2") == 0 && info.fluidCode == 3 && info.variantFlag == 1,
+          "equation 3/1: '%s' '%s'", info.name, info.formula);
+    CHECK(strcmp(e.statusText(QUANEL_STATUS_NO_ROOT), "no root") == 0, "status text");
+    CHECK(strcmp(e.phaseText(QUANEL_PHASE_SUPERCRITICAL_DENSE), "supercritical dense") == 0, "phase text");
+    printf("version %s; the structs: QuanelState %u, QuanelSaturationState %u, QuanelEquationInfo %u bytes\n",
+           e.version(), (unsigned)sizeof(QuanelState), (unsigned)sizeof(QuanelSaturationState),
+           (unsigned)sizeof(QuanelEquationInfo));
+    return failures;
+}
+
+#define MAX_STATES 1024
+
+/* The state table's rows of one equation. */
+struct Group {
+    unsigned code, flag;
+    int count;
+    double t[MAX_STATES], p[MAX_STATES], linux[MAX_STATES];
+    int nearCritical[MAX_STATES], edge[MAX_STATES];
+};
+
+static struct Group groups[11];
+
+static struct Group *GroupOf(unsigned code, unsigned flag) {
+    const int index = code == 5 ? 10 : (int)(2 * code + (flag != 0));
+    return index < 11 ? &groups[index] : NULL;
+}
+
+static int ReadResults(const char *path) {
+    FILE *in = fopen(path, "r");
+    char line[512];
+    if (!in || !fgets(line, sizeof line, in)) {
+        printf("FAIL: cannot read %s\n", path);
+        return 0;
+    }
+    for (unsigned c = 0; c < 6; ++c) {
+        for (unsigned f = 0; f < 2; ++f) {
+            GroupOf(c, f)->code = c;
+            GroupOf(c, f)->flag = c == 5 ? 0 : f;
+        }
+    }
+    while (fgets(line, sizeof line, in)) {
+        unsigned code, flag;
+        uint64_t tBits, pBits, dBits;
+        char kind[32];
+        if (sscanf(line, "%u,%u,%" SCNx64 ",%" SCNx64 ",%" SCNx64 ",%31[^,]", &code, &flag, &tBits, &pBits, &dBits,
+                   kind) != 6) {
+            printf("FAIL: bad line %s", line);
+            return 0;
+        }
+        struct Group *g = GroupOf(code, flag);
+        if (!g || g->count == MAX_STATES) {
+            printf("FAIL: line %s", line);
+            return 0;
+        }
+        g->t[g->count] = FromBits(tBits);
+        g->p[g->count] = FromBits(pBits);
+        g->linux[g->count] = FromBits(dBits);
+        g->nearCritical[g->count] = strcmp(kind, "near-critical") == 0;
+        g->edge[g->count] = strcmp(kind, "nan-edge") == 0;
+        ++g->count;
+    }
+    fclose(in);
+    return 1;
+}
+
+/* Every density of the extended DLL has the bits of quanel.dll for the same
+   state, in single and array calls with any threads; against the Linux
+   build, the same tolerance as quanel.dll's own table test. */
+static int Table(const char *extPath, const char *dllPath, const char *resultsPath) {
+    struct Ext e = LoadExt(extPath);
+    ClassicFunction classic = AS(ClassicFunction, Find(Load(dllPath), "QuanelLiquidDensity"));
+    if (!ReadResults(resultsPath)) return 1;
+    static double densities[MAX_STATES];
+    static QuanelState states[MAX_STATES];
+    static const int32_t threadCounts[] = {0, 1, 2, 7};
+    int compared = 0, identicalToLinux = 0;
+    double largest = 0.0;
+    for (int gi = 0; gi < 11; ++gi) {
+        const struct Group *g = &groups[gi];
+        for (size_t k = 0; k < sizeof threadCounts / sizeof threadCounts[0]; ++k) {
+            const int32_t threads = threadCounts[k];
+            memset(densities, 0, sizeof densities);
+            memset(states, 0, sizeof states);
+            const int64_t n = e.densities(g->count, g->t, g->p, g->code, g->flag, densities, threads);
+            const int64_t ns = e.states(g->count, g->t, g->p, g->code | 0x3C00u, g->flag, states, threads);
+            int64_t expected = 0;
+            for (int i = 0; i < g->count; ++i) {
+                const double c = classic(g->t[i], g->p[i], g->code, g->flag);
+                QuanelState single;
+                e.state(g->t[i], g->p[i], g->code, g->flag, &single);
+                expected += !isnan(c);
+                CHECK(Bits(densities[i]) == Bits(c) && Bits(states[i].density) == Bits(c) &&
+                          Bits(single.density) == Bits(c) && memcmp(&single, &states[i], sizeof single) == 0,
+                      "fluid %u flag %u T=%.17g P=%.17g threads %d: quanel.dll %.17g, array %.17g, states %.17g, "
+                      "single %.17g",
+                      g->code, g->flag, g->t[i], g->p[i], (int)threads, c, densities[i], states[i].density,
+                      single.density);
+                if (k != 0) continue;
+                /* Against the Linux build, as quanel.dll's table test does. */
+                const double l = g->linux[i];
+                if (g->edge[i]) continue;
+                CHECK(!isnan(l) == !isnan(c), "NaN on one side only: fluid %u T=%.17g P=%.17g: %.17g, Linux %.17g",
+                      g->code, g->t[i], g->p[i], c, l);
+                if (isnan(l) || isnan(c)) continue;
+                ++compared;
+                identicalToLinux += Bits(l) == Bits(c);
+                if (!g->nearCritical[i]) {
+                    const double d = l == 0.0 ? fabs(c) : fabs(c - l) / fabs(l);
+                    if (d > largest) largest = d;
+                    CHECK(d <= 1e-12, "relative difference %.3g from Linux: fluid %u T=%.17g P=%.17g", d, g->code,
+                          g->t[i], g->p[i]);
+                }
+            }
+            CHECK(n == expected && ns == expected, "fluid %u flag %u threads %d: %" PRId64 " and %" PRId64
+                  " densities counted, %" PRId64 " expected", g->code, g->flag, (int)threads, n, ns, expected);
+        }
+    }
+    printf("%u-bit quanel-ext.dll: every state of the table with the bits of quanel.dll, single and with threads "
+           "0, 1, 2, 7; against the Linux build %d of %d densities bit-identical, largest relative difference "
+           "%.3g off the critical region\n",
+           DLL_BITS, identicalToLinux, compared, largest);
+    return failures;
+}
+
+/* A large array of mixed states: liquid, metastable, no liquid root,
+   gas-like and dense above Tc, invalid input. */
+#define LARGE 6000
+static double largeT[LARGE], largeP[LARGE], serial[LARGE];
+
+static void MakeLarge(void) {
+    uint32_t state = 2463534242u;
+    for (int i = 0; i < LARGE; ++i) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        const double u = (state >> 8) * (1.0 / 16777216.0);
+        largeT[i] = 70.0 + 400.0 * u;
+        largeP[i] = i % 97 == 0 ? NAN : (i % 13 == 0 ? 1.0 : 200.0 + 4e4 * u * u);
+    }
+}
+
+static double hostResults[4][LARGE];
+
+struct Caller {
+    struct Ext *e;
+    int index;
+    int mismatches;
+};
+
+static DWORD WINAPI CallerThread(LPVOID argument) {
+    struct Caller *c = (struct Caller *)argument;
+    for (int round = 0; round < 3; ++round) {
+        c->e->densities(LARGE, largeT, largeP, 1, 0, hostResults[c->index], 3);
+        for (int i = 0; i < LARGE; ++i) c->mismatches += Bits(hostResults[c->index][i]) != Bits(serial[i]);
+    }
+    return 0;
+}
+
+static int Threads(const char *extPath) {
+    struct Ext e = LoadExt(extPath);
+    static double threaded[LARGE];
+    static QuanelState statesSerial[LARGE], statesThreaded[LARGE];
+    static const int32_t threadCounts[] = {0, 2, 7, 16, 64, -1};
+    MakeLarge();
+    e.densities(LARGE, largeT, largeP, 1, 0, serial, 1);
+    e.states(LARGE, largeT, largeP, 1, 0, statesSerial, 1);
+    for (int i = 0; i < LARGE; i += 7) {
+        QuanelState single;
+        e.state(largeT[i], largeP[i], 1, 0, &single);
+        CHECK(memcmp(&single, &statesSerial[i], sizeof single) == 0 && Bits(single.density) == Bits(serial[i]),
+              "element %d: single call and array on one thread differ", i);
+    }
+    for (size_t k = 0; k < sizeof threadCounts / sizeof threadCounts[0]; ++k) {
+        memset(threaded, 0, sizeof threaded);
+        memset(statesThreaded, 0, sizeof statesThreaded);
+        e.densities(LARGE, largeT, largeP, 1, 0, threaded, threadCounts[k]);
+        e.states(LARGE, largeT, largeP, 1, 0, statesThreaded, threadCounts[k]);
+        int mismatches = 0;
+        for (int i = 0; i < LARGE; ++i) {
+            mismatches += Bits(threaded[i]) != Bits(serial[i]) ||
+                          memcmp(&statesThreaded[i], &statesSerial[i], sizeof statesSerial[i]) != 0;
+        }
+        CHECK(mismatches == 0, "threads %d: %d elements differ from the call on one thread", (int)threadCounts[k],
+              mismatches);
+    }
+    /* Four host threads, each making threaded array calls. */
+    struct Caller callers[4];
+    HANDLE handles[4];
+    for (int c = 0; c < 4; ++c) {
+        callers[c].e = &e;
+        callers[c].index = c;
+        callers[c].mismatches = 0;
+        handles[c] = CreateThread(NULL, 0, CallerThread, &callers[c], 0, NULL);
+        CHECK(handles[c] != NULL, "CreateThread");
+    }
+    WaitForMultipleObjects(4, handles, TRUE, INFINITE);
+    for (int c = 0; c < 4; ++c) {
+        CloseHandle(handles[c]);
+        CHECK(callers[c].mismatches == 0, "host thread %d: %d elements differ", c, callers[c].mismatches);
+    }
+    printf("%u-bit quanel-ext.dll: %d mixed states with threads 0, 2, 7, 16, 64, -1 and from 4 host threads at "
+           "once: the bits of the call on one thread\n",
+           DLL_BITS, LARGE);
+    return failures;
+}
+
+static LONG CALLBACK ReportTrap(EXCEPTION_POINTERS *info) {
+    const DWORD code = info->ExceptionRecord->ExceptionCode;
+    if ((code >= 0xC000008D && code <= 0xC0000093) || code == 0xC00002B4 || code == 0xC00002B5) {
+        printf("FAIL: floating-point trap 0x%08lx at %p\n", (unsigned long)code,
+               info->ExceptionRecord->ExceptionAddress);
+        fflush(stdout);
+        ExitProcess(3);
+    }
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+static void SetControl(uint16_t control) { __asm__ __volatile__("fldcw %0" : : "m"(control)); }
+static void SetMxcsr(uint32_t mxcsr) { __asm__ __volatile__("ldmxcsr %0" : : "m"(mxcsr)); }
+static uint16_t Control(void) {
+    uint16_t c;
+    __asm__ __volatile__("fnstcw %0" : "=m"(c));
+    return c;
+}
+static uint32_t Mxcsr(void) {
+    uint32_t m;
+    __asm__ __volatile__("stmxcsr %0" : "=m"(m));
+    return m;
+}
+
+/* Exceptions unmasked (as Delphi programs do), rounding upward: no trap, the
+   default environment's bits, the caller's control words kept. */
+static int Traps(const char *extPath) {
+    struct Ext e = LoadExt(extPath);
+    static const double t[] = {1e300, 1e308, 1e-300, 304.1282, 250.0, 300.0, 1e5, 400.0};
+    static const double p[] = {1e5, 1.0, 1e5, 7377.3, 5000.0, 1.0, 1e5, 1e-10};
+    enum { N = sizeof t / sizeof t[0] };
+    double quiet[N], loud[N];
+    QuanelState quietStates[N], loudStates[N];
+    AddVectoredExceptionHandler(1, ReportTrap);
+    SetControl(0x037F);
+    SetMxcsr(0x1F80);
+    e.densities(N, t, p, 0, 0, quiet, 4);
+    e.states(N, t, p, 1, 0, quietStates, 1);
+    const uint16_t control = 0x0272;                      /* IM, ZM, OM unmasked, 53 bits */
+    const uint32_t mxcsr = 0x4000 | (0x1F80 & ~0x0680u);  /* round up, IM ZM OM unmasked */
+    SetControl(control);
+    SetMxcsr(mxcsr);
+    e.densities(N, t, p, 0, 0, loud, 4);
+    e.states(N, t, p, 1, 0, loudStates, 1);
+    QuanelState single;
+    e.state(1e300, 1e5, 0, 0, &single);
+    QuanelSaturationState saturation;
+    e.saturation(1e-300, 1, 0, &saturation);
+    const uint16_t controlAfter = Control();
+    const uint32_t mxcsrAfter = Mxcsr();
+    SetControl(0x037F);
+    SetMxcsr(0x1F80);
+    CHECK(controlAfter == control && (mxcsrAfter & ~0x3Fu) == mxcsr, "control word 0x%04x, MXCSR 0x%08lx after",
+          controlAfter, (unsigned long)mxcsrAfter);
+    CHECK(memcmp(quiet, loud, sizeof quiet) == 0 && memcmp(quietStates, loudStates, sizeof quietStates) == 0,
+          "results differ with exceptions unmasked");
+    printf("%u-bit quanel-ext.dll: %d states with invalid, divide-by-zero and overflow unmasked, on worker threads "
+           "too: no trap\n",
+           DLL_BITS, (int)N);
+    return failures;
+}
+
+int main(int argc, char **argv) {
+    setvbuf(stdout, NULL, _IONBF, 0);
+    if (argc == 3 && strcmp(argv[1], "exports") == 0) return Exports(argv[2]) != 0;
+    if (argc == 5 && strcmp(argv[1], "table") == 0) return Table(argv[2], argv[3], argv[4]) != 0;
+    if (argc == 3 && strcmp(argv[1], "threads") == 0) return Threads(argv[2]) != 0;
+    if (argc == 3 && strcmp(argv[1], "traps") == 0) return Traps(argv[2]) != 0;
+    printf("usage: ext_host exports EXT_DLL | table EXT_DLL DLL RESULTS | threads EXT_DLL | traps EXT_DLL\n");
+    return 2;
+}
