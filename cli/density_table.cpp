@@ -35,8 +35,8 @@ std::string TableHeader(CsvDialect dialect) {
 }
 
 QuanelState ComputeState(double temperature, double pressure, std::uint32_t fluidCode, std::uint32_t variantFlag) {
-    static ActiveEquation state{};
-    return LiquidStateOf(EquationOf(fluidCode, variantFlag), state, temperature, pressure);
+    static StateWorkspace workspace{};
+    return LiquidStateOf(EquationOf(fluidCode, variantFlag), workspace, temperature, pressure);
 }
 
 std::string StatusField(const QuanelState& state, char decimalMark) {
