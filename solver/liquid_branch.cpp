@@ -14,7 +14,6 @@ namespace {
 // pressure, it is followed further up by this factor, a few times.
 constexpr double kTopGrowth = 1.25;
 constexpr int kTopGrowthLimit = 6;
-constexpr int kBranchEvaluationLimit = 60;  // spinodal and root together
 
 }  // namespace
 

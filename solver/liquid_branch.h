@@ -19,6 +19,10 @@ struct BranchRoot {
 // work->branchEvaluations when work is given.
 BranchRoot FindLiquidBranchRoot(ActiveEquation& state, double temperature, double pressure, SolverWork* work);
 
+// Evaluations that the liquid branch may cost after the iteration: the
+// spinodal and the root together.
+inline constexpr int kBranchEvaluationLimit = 60;
+
 // The same above a liquid spinodal already found at this temperature, in at
 // most `evaluationLimit` evaluations.
 BranchRoot BranchRootAbove(ActiveEquation& state, double temperature, double pressure, const LiquidSpinodal& spinodal,

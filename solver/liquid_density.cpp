@@ -5,6 +5,7 @@
 #include "eos/numeric.h"
 #include "eos/pressure.h"
 #include "solver/liquid_branch.h"
+#include "solver/liquid_spinodal.h"
 
 namespace quanel {
 namespace {
@@ -89,10 +90,37 @@ struct Solve {
         errorCode = kLiquidNotConverged;
     }
 
+    // A root found below the start lies on the liquid branch when dP/drho
+    // stays above 0 on the way down to it.  Where it does not, the zero met
+    // on the way is the liquid spinodal, and the branch above it gives the
+    // root, or none.  `upper` is an iterate known to be on the branch,
+    // `last` the iterate the last step started from, with their values.
+    void CheckOnTheLiquidBranch(double upper, double last, const KnownEnds& ends) {
+        const std::int32_t before = work.branchEvaluations;
+        const LiquidSpinodal spinodal =
+            SpinodalAbove(state, temperature, upper, last, kBranchEvaluationLimit, &work, &ends);
+        if (!spinodal.found) return;
+        const BranchRoot root = BranchRootAbove(state, temperature, pressure, spinodal,
+                                                kBranchEvaluationLimit - (work.branchEvaluations - before), &work);
+        if (root.found) {
+            density = root.density;
+            return;
+        }
+        errorCode = kLiquidNotConverged;
+    }
+
     // The liquid side drives P(x) to the requested pressure with a Newton step
     // carrying a second-order correction (dP/dx = -rho P1,
     // d2P/dx2 = rho^2 (P1 / rho + P2)).
     Outcome IterateLiquid(double& x) {
+        // The iterates with dP/drho above 0 are followed down from the first
+        // one, as the spinodal search would walk: `low` is the least dense
+        // iterate reached with every step down to it one walking step.  Once
+        // a step down is not, `low` stays where it was and a root below it
+        // needs a walk of its own.
+        double low = 0.0;
+        PressureDerivatives atLow{};
+        bool walkNeeded = false;
         double rhoPrev = 0.0;
         for (int i = 1; i <= kIterationLimit; ++i) {
             ++work.liquidIterations;
@@ -119,6 +147,13 @@ struct Solve {
                 rhoPrev = 0.0;
                 continue;
             }
+            if (p1 > 0.0 && !walkNeeded && (low == 0.0 || rho < low)) {
+                walkNeeded = low != 0.0 && !NoLiquidSpinodalBetween(low, atLow, rho, at);
+                if (!walkNeeded) {
+                    low = rho;
+                    atLow = at;
+                }
+            }
             const double c = p1 / rho + p2;
             const double dp = pressure - pcalc;
             double s = dp / (p1 + dp * c * 0.5 / p1) / rho;
@@ -134,6 +169,13 @@ struct Solve {
                 (std::fabs(dp / (p1 * rho)) <= kPlainStepAgreement * std::fabs(s) ||
                  std::fabs(dp) <= kPressureMet * std::fmax(std::fabs(pressure), rho * gasConstant * temperature))) {
                 density = DensityOf(xOld - s);
+                // Below Tc a root less dense than the start may lie behind
+                // the liquid spinodal, on a rising segment inside the
+                // two-phase region that the steps jumped to: a walk down to
+                // it tells, and then the liquid branch itself decides.
+                if (temperature < critical.temperature && walkNeeded && rho < low) {
+                    CheckOnTheLiquidBranch(low, rho, KnownEnds{atLow, at});
+                }
                 return Outcome::kDone;
             }
             x = xOld - s;

@@ -32,4 +32,19 @@ LiquidSpinodal FindLiquidSpinodal(ActiveEquation& state, double temperature, Sol
     return {zero.density, zero.pressure, zero.curvature, true};
 }
 
+bool NoLiquidSpinodalBetween(double from, const PressureDerivatives& atFrom, double to, const PressureDerivatives& atTo) {
+    return WalkReachesInOneStep(from, atFrom, to, atTo, Walk::kDown, kLiquidWalkStep, kLiquidDipStep);
+}
+
+LiquidSpinodal SpinodalAbove(ActiveEquation& state, double temperature, double from, double to, int evaluationLimit,
+                             SolverWork* work, const KnownEnds* ends) {
+    constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+    std::int32_t evaluations = 0;
+    const SlopeZero zero = FindSlopeZero(state, temperature, from, to, Walk::kDown, kLiquidWalkStep, kLiquidDipStep,
+                                         evaluationLimit, evaluations, ends);
+    if (work != nullptr) work->branchEvaluations += evaluations;
+    if (!zero.found) return {kNone, kNone, kNone, false};
+    return {zero.density, zero.pressure, zero.curvature, true};
+}
+
 }  // namespace quanel

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "eos/active_equation.h"
+#include "solver/slope_zero.h"
 #include "solver/solver_work.h"
 
 namespace quanel {
@@ -23,5 +24,19 @@ struct LiquidSpinodal {
 // of P with its density derivatives, at most 60; adds them to
 // work->branchEvaluations when work is given.
 LiquidSpinodal FindLiquidSpinodal(ActiveEquation& state, double temperature, SolverWork* work = nullptr);
+
+// The first zero of dP/drho walking down from `from` to `to` (mol/L,
+// to < from) on the isotherm, as the spinodal search walks; not found where
+// dP/drho stays above 0 down to `to`, where it is not above 0 at `from`, or
+// after `evaluationLimit` evaluations.  From a density on the liquid branch
+// the zero is the liquid spinodal.  Adds its evaluations to
+// work->branchEvaluations when work is given.
+// Whether the spinodal search walking down from `from` would step straight
+// on to `to` (mol/L) and find dP/drho above 0 there, from their values alone.
+bool NoLiquidSpinodalBetween(double from, const PressureDerivatives& atFrom, double to, const PressureDerivatives& atTo);
+
+// `ends`, when given, holds the values at `from` and `to`.
+LiquidSpinodal SpinodalAbove(ActiveEquation& state, double temperature, double from, double to, int evaluationLimit,
+                             SolverWork* work, const KnownEnds* ends = nullptr);
 
 }  // namespace quanel

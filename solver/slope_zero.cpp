@@ -17,8 +17,25 @@ struct Point {
 
 }  // namespace
 
+double WalkStep(double density, const PressureDerivatives& at, Walk walk, double maxStep, double dipStep) {
+    const double direction = walk == Walk::kDown ? -1.0 : 1.0;
+    const double change = density * at.curvature;  // d(dP/drho)/d ln(rho)
+    // A Newton step where dP/drho falls along the walk, short steps through a
+    // dip where it rises.
+    if (!(direction * change < 0.0)) return direction * dipStep;
+    const double newton = -at.slope / change;
+    return std::fabs(newton) < maxStep ? newton : direction * maxStep;
+}
+
+bool WalkReachesInOneStep(double from, const PressureDerivatives& atFrom, double to, const PressureDerivatives& atTo,
+                          Walk walk, double maxStep, double dipStep) {
+    if (!(atFrom.slope > 0.0 && atTo.slope > 0.0)) return false;
+    const double step = WalkStep(from, atFrom, walk, maxStep, dipStep);
+    return std::fabs(step) >= std::fabs(std::log(to) - std::log(from));
+}
+
 SlopeZero FindSlopeZero(ActiveEquation& state, double temperature, double start, double stop, Walk walk, double maxStep,
-                        double dipStep, int evaluationLimit, std::int32_t& evaluations) {
+                        double dipStep, int evaluationLimit, std::int32_t& evaluations, const KnownEnds* ends) {
     constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
     const SlopeZero none{kNone, kNone, kNone, false};
     const double direction = walk == Walk::kDown ? -1.0 : 1.0;
@@ -31,7 +48,7 @@ SlopeZero FindSlopeZero(ActiveEquation& state, double temperature, double start,
     };
     const auto zeroAt = [](const Point& p) { return SlopeZero{std::exp(p.x), p.at.pressure, p.at.curvature, true}; };
 
-    Point at = evaluate(std::log(start));
+    Point at = ends != nullptr ? Point{std::log(start), ends->start} : evaluate(std::log(start));
     if (!(at.at.slope > 0.0)) return none;
     // The bracket once a step has crossed the zero: dP/drho > 0 at xRising,
     // not above 0 at xFalling.
@@ -44,14 +61,8 @@ SlopeZero FindSlopeZero(ActiveEquation& state, double temperature, double start,
         const double newton = change != 0.0 ? -at.at.slope / change : 0.0;
         double x;
         if (!crossed) {
-            // Walking on: a Newton step where dP/drho falls along the walk,
-            // short steps through a dip where it rises.
-            double step = direction * dipStep;
-            if (direction * change < 0.0) {
-                if (std::fabs(newton) <= kClosed) return zeroAt(at);
-                step = std::fabs(newton) < maxStep ? newton : direction * maxStep;
-            }
-            x = at.x + step;
+            if (direction * change < 0.0 && std::fabs(newton) <= kClosed) return zeroAt(at);
+            x = at.x + WalkStep(std::exp(at.x), at.at, walk, maxStep, dipStep);
             if (direction * (x - xStop) > 0.0) {
                 if (at.x == xStop) return none;
                 x = xStop;
@@ -62,7 +73,7 @@ SlopeZero FindSlopeZero(ActiveEquation& state, double temperature, double start,
             const bool inside = (x - xRising) * (xFalling - x) > 0.0;
             if (change == 0.0 || !inside) x = 0.5 * (xRising + xFalling);
         }
-        at = evaluate(x);
+        at = ends != nullptr && x == xStop ? Point{x, ends->stop} : evaluate(x);
         if (at.at.slope > 0.0) {
             xRising = x;
         } else {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "eos/active_equation.h"
+#include "eos/pressure.h"
 
 namespace quanel {
 
@@ -26,8 +27,24 @@ enum class Walk { kDown, kUp };
 // latest point, with bisection where they leave the bracket, close in to
 // about 1e-13 in ln(rho).  Gives up after `evaluationLimit` evaluations.
 // Adds its evaluations (P, dP/drho and d2P/drho2 at one density) to
-// `evaluations`.
+// `evaluations`.  `ends`, when given, holds the values at `start` and at
+// `stop`, which the walk then takes instead of evaluating there.
+struct KnownEnds {
+    PressureDerivatives start;
+    PressureDerivatives stop;
+};
 SlopeZero FindSlopeZero(ActiveEquation& state, double temperature, double start, double stop, Walk walk, double maxStep,
-                        double dipStep, int evaluationLimit, std::int32_t& evaluations);
+                        double dipStep, int evaluationLimit, std::int32_t& evaluations,
+                        const KnownEnds* ends = nullptr);
+
+// The step in ln(rho) that the walk takes from a point with dP/drho > 0
+// before it meets the zero (without the clip at `stop`).
+double WalkStep(double density, const PressureDerivatives& at, Walk walk, double maxStep, double dipStep);
+
+// Whether the walk from `from` would step straight on to `to` (mol/L) and
+// find dP/drho above 0 there: then, as far as the walk can tell, no zero
+// lies between them, and `to` needs no walk of its own.
+bool WalkReachesInOneStep(double from, const PressureDerivatives& atFrom, double to, const PressureDerivatives& atTo,
+                          Walk walk, double maxStep, double dipStep);
 
 }  // namespace quanel

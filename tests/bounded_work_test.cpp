@@ -4,7 +4,8 @@
 // evaluations on the liquid branch and about 30 on average over the NaN
 // calls) and returns either NaN or a density whose pressure is the requested
 // one.  Below Tc, wherever an independent walk down the liquid branch finds a
-// root, the call returns one.
+// root, the call returns one, and every density it returns lies on that
+// branch.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -56,9 +57,10 @@ bool PressureMatches(ActiveEquation& oracle, double t, double p, double density)
     return std::fabs(computed - p) <= allowed;
 }
 
-// rootExpected: the walk down the liquid branch passed the pressure.
+// rootExpected: the walk down the liquid branch passed the pressure;
+// branchFloor: below it no density is on the liquid branch (0: no floor).
 void Check(const NamedRecord& r, ActiveEquation& state, ActiveEquation& oracle, double t, double p,
-           bool rootExpected, SweepFindings& found) {
+           bool rootExpected, double branchFloor, SweepFindings& found) {
     const FluidEquation* selection = r.record;
     SolverWork counts{};
     const CallResult result = LiquidDensityCall(selection, state, t, p, r.fluidCode, r.variantFlag, &counts);
@@ -88,6 +90,8 @@ void Check(const NamedRecord& r, ActiveEquation& state, ActiveEquation& oracle, 
         if (d != 0.0) found.Fault("nonzero density at zero pressure", t, p, d);
     } else if (!PressureMatches(oracle, t, p, d)) {
         found.Fault("density misses the pressure", t, p, d);
+    } else if (d < branchFloor) {
+        found.Fault("a root behind the liquid spinodal, off the liquid branch", t, p, d);
     }
 }
 
@@ -100,7 +104,7 @@ TEST(BoundedWork, DenseSweepOfEveryRecord) {
         for (double t : SweepTemperatures(*r.record, 200)) {
             std::vector<double> pressures = SweepPressures(*r.record, t, 120);
             if (t >= tc) {
-                for (double p : pressures) Check(r, *state, *oracle, t, p, false, found);
+                for (double p : pressures) Check(r, *state, *oracle, t, p, false, 0.0, found);
                 continue;
             }
             // Below Tc the branch from the maximum density down to the walk's
@@ -112,9 +116,12 @@ TEST(BoundedWork, DenseSweepOfEveryRecord) {
             for (double k : {-1e-2, -1e-5, 1e-9, 1e-5, 1e-3, 0.1, 0.25, 0.5, 0.75, 0.9}) {
                 pressures.push_back(low + k * (k < 0.0 ? std::fabs(low) : span));
             }
+            // The walk's steps are 1e-3 in density: the spinodal lies within
+            // one step below its last rising point.
+            const double floor = walked.spinodal ? walked.lowDensity * (1.0 - 1e-3) : 0.0;
             for (double p : Sorted(pressures)) {
                 const bool onBranch = walked.spinodal && p >= low && p <= walked.topPressure;
-                Check(r, *state, *oracle, t, p, onBranch, found);
+                Check(r, *state, *oracle, t, p, onBranch, floor, found);
             }
         }
         const double branchMean =

@@ -330,6 +330,37 @@ TEST(Solver, FarBelowTheSpinodalNoDensity) {
     }
 }
 
+// Just below the spinodal pressure the steps could jump over the liquid
+// spinodal onto a rising segment of the isotherm inside the two-phase region
+// and converge there: a root of the equation, but not of its liquid branch
+// (for nitrogen 19.50 mol/L behind a spinodal at 22.11 mol/L).  Each state
+// has no liquid root; one just above its spinodal pressure gets the branch's.
+TEST(Solver, NoRootBehindTheLiquidSpinodal) {
+    struct Case {
+        const char* record;
+        double temperature, pressure;
+    };
+    const Case cases[] = {
+        {"NitrogenReference", 95.653536, -8028.206453},
+        {"ArgonReference", 125.522271, -4396.621139},
+        {"CarbonDioxideReference", 303.814948, 7321.906176},
+    };
+    for (const Case& c : cases) {
+        const FluidEquation& e = *RecordNamed(c.record).record;
+        auto state = Activated(e);
+        auto oracle = Activated(e);
+        const LiquidSpinodal spinodal = FindLiquidSpinodal(*oracle, c.temperature);
+        ASSERT_TRUE(spinodal.found && c.pressure < spinodal.pressure) << c.record;
+        const Solution below = Solve(*state, c.temperature, c.pressure, kLiquidRoot);
+        EXPECT_EQ(below.errorCode, kLiquidNotConverged) << c.record << ": " << below.density;
+        const double above = spinodal.pressure + 1e-6 * std::fabs(spinodal.pressure);
+        const Solution s = Solve(*state, c.temperature, above, kLiquidRoot);
+        ASSERT_EQ(s.errorCode, kSolved) << c.record;
+        EXPECT_GE(s.density, spinodal.density) << c.record;
+        EXPECT_LE(PressureMiss(e, c.temperature, above, s.density), 1.0) << c.record;
+    }
+}
+
 // Metastable liquid of the nitrogen and argon reference equations, between
 // the liquid spinodal and saturation, where the iteration closes a two-cycle
 // (for nitrogen at 118.62 K and 500 kPa 20.24 <-> 18.31 mol/L): each state
