@@ -51,16 +51,15 @@ double Boundary(double bad, double good, NoRootAt noRootAt) {
 // One cell: the spinodal pressure, and the calls' limit where it differs by
 // more than 1e-8 relative, the band in which the spinodal density may stand
 // for the root.  A limit above the spinodal would be a root of the branch
-// missed, and fails; one below it is a root of a rising segment just behind
-// the spinodal, which the iteration can reach near Tc, and fails only beyond
-// 1e-5 relative.
+// missed; one below it a root off the branch (a rising segment behind the
+// spinodal): either fails.
 bool PrintCell(double spinodal, double callsLimit) {
     const double scale = std::fabs(spinodal);
     const bool agrees = std::fabs(callsLimit - spinodal) <= 1e-8 * scale;
     std::printf(" %.4g", spinodal);
     if (!agrees) std::printf(" (%.12g; calls: %.12g)", spinodal, callsLimit);
     std::printf(" |");
-    return callsLimit <= spinodal + 1e-8 * scale && callsLimit >= spinodal - 1e-5 * scale;
+    return agrees;
 }
 
 // Checks the shape on the sweep; prints what breaks it.
