@@ -16,7 +16,7 @@
 #
 # HOME is a scratch folder for the whole run, so that what the quick starts
 # install under $HOME (an install prefix, a user's site-packages) goes away
-# with the clone.
+# with the clone; PATH is a fresh Debian system's.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 readme=${1:-}
@@ -124,6 +124,10 @@ print(f"{readme}: command 1 at line {command_lines[0][0]}, {len(shell)} sh and {
 EOF
 
 export HOME=$scratch/home
+# The search path of a fresh Debian system, so that `python3` and the other
+# commands of the quick starts are Debian's, whatever this machine's own
+# set-up puts first.
+export PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
 cd "$clone"
 echo "== command 1: $(cat "$scratch/parts/command1.sh")"
 bash -e "$scratch/parts/command1.sh"
