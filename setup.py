@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Builds libquanel and libquanel-ext with CMake (Release, no tests, tools or
 benchmarks) in a temporary folder and bundles both inside the package, so
 that `import quanel` needs no environment variable.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Throughput of the extended library's array calls against a loop of single
 // classic calls, over the same states: the benchmark's liquid states of the
 // six reference equations, each record's 20 repeated to 40000 and passed in

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* The C side of the Python benchmark: times a plain loop of
  * QuanelLiquidDensity over states read from a file and writes the densities.
  *

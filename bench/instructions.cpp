@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Calls the exported function once on each benchmark state of one fluid and
 // equation; run under callgrind with --toggle-collect=QuanelLiquidDensity to
 // count the instructions per call.

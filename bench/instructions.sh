@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Instructions per call of QuanelLiquidDensity, per record, averaged over the
 # record's 20 benchmark states: exact and repeatable, unlike times.
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Median time per call of QuanelLiquidDensity, per record, over the record's
 // 20 benchmark states.  Run: build/bench/quanel_benchmark
 //   --benchmark_repetitions=9 --benchmark_report_aggregates_only=true

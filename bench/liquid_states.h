@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The benchmark's liquid states (bench/liquid_states.csv): 20 per fluid,
 // spread from the triple point to near the critical point, from just above
 // saturation to high pressure.  Read by the benchmarks and the tests alike.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """quanel.liquid_density on 10^5 NumPy states with one thread, against a C
 loop of QuanelLiquidDensity over the same states (build/bench/quanel_density_loop).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rows of `quanel-density --batch`: CSV lines with the columns
 // temperature (K), pressure (kPa), fluid (code or name), variant (0 or 1).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The batch mode of quanel-density: CSV states in, CSV rows with densities out.
 #pragma once
 

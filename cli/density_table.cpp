@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/density_table.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tool's CSV output of states: one row per state with the density, the
 // status, the phase and whether the state lies in the equation's range.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/equation_info.h"
 
 #include "cli/number_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `quanel-density --info`: an equation's publication, range and constants as
 // lines "name: value".
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/fluid_names.h"
 
 #include <cstddef>

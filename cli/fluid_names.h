@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fluids as the tool's users name them: a code 0 to 5 or a name.
 #pragma once
 

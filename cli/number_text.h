@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Numbers as text: strict reading of command-line and CSV fields, and the
 // tool's two ways of writing them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quanel-density: liquid densities from the command line.
 //
 //   quanel-density T P FLUID [--gerg]                     one state

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/saturation_table.h"
 
 #include "cli/number_text.h"

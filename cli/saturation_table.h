@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tool's CSV output of saturation states.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/state_notes.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the tool tells a person about one state on stderr: why there is no
 // density, or what the density is where it is not that of a stable liquid
 // inside the equation's range.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Debian packages, one per install component, from `cpack -G DEB` in a
 # Release build folder.  Each carries the copyright file and the changelog
 # in /usr/share/doc/<package>; the dependencies come from dpkg-shlibdeps,

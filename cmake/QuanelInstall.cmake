@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Install rules and packaging.
 #
 # Linux: the two shared libraries with their sonames, the headers, the tool,

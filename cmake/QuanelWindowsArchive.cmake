@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Windows release archive: `cpack -G ZIP` in a cross-build folder makes
 # quanel-<version>-win32.zip (i686) or quanel-<version>-win64.zip (x86_64),
 # one folder of that name holding quanel.dll, quanel-ext.dll, quanel.h,

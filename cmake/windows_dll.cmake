@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Windows DLL, quanel.dll: exports named by a module-definition file (on
 # 32-bit Windows the stdcall function under its plain and its decorated
 # name), no C++ runtime DLLs to ship.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Windows DLLs' version resource: FileVersion and ProductVersion are the
 # project's version, with product name, description and file names, so that
 # Explorer's properties and GetFileVersionInfo show them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "eos/active_equation.h"
 
 namespace quanel {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The working state of one equation of state and the routines that activate it.
 //
 // Everything here is rebuilt from the selected record on every activation:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The derivative pairs of alpha_r: (i, j) stands for
 // tau^i delta^j d^(i+j) alpha_r / dtau^i ddelta^j, for i + j up to 3.
 #pragma once

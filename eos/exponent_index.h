@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The distinct exponents of an equation's terms, with each term's positions.
 //
 // The terms of one equation share few distinct tau exponents t, delta exponents

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Numeric helpers shared by the evaluator and the solver.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "eos/pressure.h"
 
 #include "eos/residual_helmholtz.h"

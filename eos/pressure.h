@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pressure and its density derivatives along an isotherm of the active
 // equation, from the delta derivatives of alpha_r:
 //   S1 = delta dalpha_r/ddelta, S2 = delta^2 d2alpha_r/ddelta2,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "eos/residual_helmholtz.h"
 
 #include <cmath>

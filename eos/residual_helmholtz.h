@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The residual reduced Helmholtz energy alpha_r(tau, delta) of the active
 // equation and its scaled partial derivatives, with the caches that serve
 // repeated requests at one point.

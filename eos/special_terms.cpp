@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "eos/special_terms.h"
 
 #include <cmath>

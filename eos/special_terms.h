@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The critical-region terms: Gaussian (bell-shaped) terms and the non-analytic
 // terms built on a distance function from the critical point (tau = delta = 1).
 // They follow the ordinary terms in every sum of the evaluator.  Here: the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The term plan of an equation: everything the evaluator needs about its
 // terms that does not depend on tau or delta, decoded once from the record.
 // It holds the exponent index, one record per ordinary term, one decoded

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The evaluator's numerical thresholds, each in one place.
 #pragma once
 

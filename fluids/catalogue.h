@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The eleven equations of state the library carries, as read-only constants,
 // and the invariants the engine relies on without checking them.
 #pragma once

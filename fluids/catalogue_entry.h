@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rows of the catalogue table (fluids/catalogue_table.h, generated from
 // fluids/catalogue.csv): one per fluid and one per record.
 #pragma once

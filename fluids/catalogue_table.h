@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fluids and records of the catalogue, in catalogue order.
 // Generated from fluids/catalogue.csv by fluids/generate_catalogue.py; do not edit.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One multiparameter equation of state for one pure fluid, in the form of the
 // residual reduced Helmholtz energy alpha_r(tau, delta) with tau = Tred / T and
 // delta = rho / Dred.

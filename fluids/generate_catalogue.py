@@ -38,6 +38,7 @@ def cli_name(fluid):
 def render_cpp(fluids):
     records = catalogue_records(fluids)
     lines = [
+        '// SPDX-License-Identifier: MIT',
         '// The fluids and records of the catalogue, in catalogue order.',
         '// ' + GENERATED,
         '#pragma once',
@@ -71,6 +72,7 @@ def render_cpp(fluids):
 
 def render_python(fluids):
     lines = [
+        '# SPDX-License-Identifier: MIT',
         '# ' + GENERATED,
         'FLUIDS = (',
         '    # (fluid code, name, short name, has a GERG-2004 equation)',

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: any 25 bytes as one call of the library.
 //
 //   bytes  0..7   temperature, the raw bits of a double (NaN payloads,

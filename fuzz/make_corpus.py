@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes the fuzzer's seed corpus (fuzz/corpus/): one 25-byte input per
 state, laid out as fuzz_liquid_density.cpp reads it (little-endian)."""
 import pathlib

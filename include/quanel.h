@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * quanel: liquid molar density of six pure fluids from multiparameter
  * Helmholtz equations of state.

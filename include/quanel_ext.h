@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * quanel extended library (libquanel-ext): the liquid density with what it
  * is, the saturation state, arrays of states over worker threads, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "interface/catalogue_plans.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The term plans of the catalogue's records, built at compile time: a plan
 // depends only on its record, so activating a catalogue record need not
 // build one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One call of the library: selection, input check, activation and solution.
 #pragma once
 

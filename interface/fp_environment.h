@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floating-point environment of one call of the exported function.
 //
 // A host may call with exceptions unmasked (Delphi programs, trapping

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "interface/liquid_state.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a liquid density is: the density of the classic call together with
 // its phase, whether the state lies in the equation's range, and where there
 // is no density, why; with the saturation and liquid-spinodal pressures at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The extended library's exported functions: each keeps the caller's
 // floating-point environment and computes in the calling thread's own
 // working state.

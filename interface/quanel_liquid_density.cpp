@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library's one exported function.
 #include <atomic>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which catalogue record a fluid code and a variant flag name.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "interface/worker_threads.h"
 
 #include <algorithm>

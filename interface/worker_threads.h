@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Worker threads for one array call: created by the call, joined before it
 // returns, so nothing outlives the call (unloading the library and fork stay
 // safe).  The system's threads are used directly (POSIX threads, or

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the library, the tool, the tests and the benchmarks in build/
 # (Release; a folder that scripts/quick-start.sh made gets them switched on)
 # and runs every test, the Python package and the installed-package consumer

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the build in BUILD_DIR (default build) into a scratch prefix and
 # builds and runs examples/c against it, once through find_package(Quanel)
 # and once through pkg-config as the README does it: the library's folder

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Fuzzes the library for SECONDS (default 60) from the seed corpus with the
 # fuzzer of build-asan/ (scripts/sanitizers.sh builds it).  New inputs go to a
 # scratch directory; an input that breaks a check is kept as

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs (from Debian's packages, through sudo when not root) what the
 # build and every test need: compilers, GoogleTest, Google Benchmark, pytest
 # and NumPy, venv, setuptools and Dask for the Python package, clang with its

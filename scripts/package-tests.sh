@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The release packages as their users get them.
 #
 # Debian: `cpack -G DEB` in build/ (scripts/check.sh's Release build) makes

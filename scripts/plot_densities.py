@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Draws the liquid density of each fluid along three isobars with the
 reference and the GERG-2004 equation, and the relative difference between the
 two, into docs/liquid_density_isobars.png and docs/gerg_vs_reference.png.

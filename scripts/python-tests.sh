@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the package from a copy of this checkout into a fresh virtual
 # environment (offline, with Debian's setuptools; NumPy, pytest and Dask from
 # the system) and runs python/tests with it from another folder, with no

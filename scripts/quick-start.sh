@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what the build needs (cmake, g++, make; through sudo only when not
 # root), builds the library and the tool in build/ (Release) and prints the
 # liquid density of carbon dioxide at 250 K and 5000 kPa.  Run again, it only

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks scripts/readme-quickstarts.sh on the sample READMEs of tests/data:
 # exactly the blocks a reader would run run, in order, from the clone's root,
 # in one shell, with the right Python; a failing command stops the run and

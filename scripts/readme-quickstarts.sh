@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs the README's quick starts as a reader would, in a fresh clone of this
 # repository's HEAD:
 #   readme-quickstarts.sh [README]      (default: the clone's README.md)

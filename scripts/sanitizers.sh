@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sanitizer builds with clang (needs clang and libclang-rt-14-dev):
 #   build-asan/  every test under AddressSanitizer + UndefinedBehaviorSanitizer
 #                (but the allocation count, the Python package and the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the scripts: elevation, package installation, build jobs.
 #
 # as_root COMMAND...: runs COMMAND directly when this shell is root (a root

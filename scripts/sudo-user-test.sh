@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The README's first command as a user with sudo: a throwaway user with
 # passwordless sudo runs scripts/quick-start.sh in a fresh clone it owns.
 # Only the package installation may be elevated, so every file of the build

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the test packages (scripts/install-test-packages.sh, through sudo
 # when not root) and runs every test: the Linux suite (build/), the whole
 # suite under AddressSanitizer and UndefinedBehaviorSanitizer and the

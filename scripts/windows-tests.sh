@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Cross-builds the 32-bit and the 64-bit quanel.dll with mingw-w64 and runs
 # their hosts under wine (headless, in a fresh prefix that is removed
 # afterwards).  The state-table tests compare with the Linux build's results

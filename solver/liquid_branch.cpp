@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "solver/liquid_branch.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The root of the pressure equation on the liquid branch of an isotherm below
 // Tc: the branch continuous with the dense liquid, from the liquid spinodal up
 // to the record's maximum density, on which P rises monotonically with rho.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Density of the active equation at a given temperature and pressure, by a
 // bounded Newton-type iteration in x = ln(molar volume) on the pressure
 // equation, started from a saturated-liquid (Rackett) or ideal-gas estimate.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The liquid spinodal of an isotherm: where the liquid branch, followed down
 // in density from the dense side, first reaches dP/drho = 0.  Its pressure is
 // the lowest pressure at which the branch has a root.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "solver/rising_root.h"
 
 #include <cmath>

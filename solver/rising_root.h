@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The root of P(rho) = pressure on a segment of an isotherm where P rises
 // with density, by Newton steps safeguarded with bisection.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The saturation state of the active equation at a temperature: the pressure
 // and the two densities at which liquid and vapour have equal pressure and
 // equal Gibbs energy.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "solver/slope_zero.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The first zero of dP/drho met when an isotherm is followed in density from
 // a point where dP/drho > 0, towards lower densities (the liquid spinodal) or
 // higher ones (the vapour spinodal).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The work of one solve, for checking the solver's bounds: counted on the
 // stack during the solve and handed out only when asked for.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Activation: copied constants and limits, the non-analytic flag, the getters
 // and the invalidation of the evaluation cache.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Counts heap allocations made while the exported function runs: after a
 // first call, none may happen.  malloc and its relatives are interposed for
 // the whole process, so allocations inside the shared library are seen too.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bounded work over each record's whole range: every call through the entry
 // stays within the solver's bounds (9 start-value evaluations, 40 liquid-side
 // and 40 vapour-side iterations; after a failed liquid iteration, at most 60

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* A C host of the shared library: the public header compiles as C, and the
    exported function answers through it. */
 #include <math.h>

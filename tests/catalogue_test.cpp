@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The catalogue's data, checked through the physics the equations must give.
 #include <gtest/gtest.h>
 

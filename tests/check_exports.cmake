@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Reads the shared library's dynamic symbol table: the one defined symbol must
 # be QuanelLiquidDensity, and the soname libquanel.so.1.
 execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The extended shared library's dynamic symbols: exactly its eight functions,
 # none of them (nor anything it imports) the classic function, no dependency
 # on the classic library, and the versioned soname.

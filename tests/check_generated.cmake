@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 cmake_minimum_required(VERSION 3.25)
 # Runs the generators of fluids/ into WORK and compares every file they write
 # with the committed one, byte for byte; also fails on a committed record

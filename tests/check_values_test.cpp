@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The published check values of fluids/check_values.csv, evaluated through the
 // equations' pressure function (not the library's solver):
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command-line tool's parsing and batch mode, without spawning processes.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The delta sums that the pressure routines take in one pass over the terms
 // against the same pairs requested one by one from the general evaluator:
 // the same bits and the same cache marks, at new points and at points that

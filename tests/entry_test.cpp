@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The exported entry: selection from the low bytes of the two slots, the
 // kept selection, input checks and the NaN results.
 #include <gtest/gtest.h>

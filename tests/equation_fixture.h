@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small equations made for a test: the rows given, every other field from a
 // catalogue record.  The equation points at the rows, which must outlive it
 // and every working state activated for it.

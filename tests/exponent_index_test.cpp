@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The exponent index: distinct t, d and (l, gamma) in order of first
 // occurrence, and each term's positions in them; the term plans built ahead
 // of time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Heap allocations made by the extended library's calls, counted by
 // interposing malloc for the whole process.  After a thread's first state
 // none may happen on the caller's thread: single calls and array calls on

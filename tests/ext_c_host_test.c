@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* A C host of the extended library: its header compiles as C (and includes
    quanel.h), the structs have the layout every host is written against, and
    the functions answer through it with the classic function's bits. */

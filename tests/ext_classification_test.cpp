@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The classification where it rests on the saturation state and the liquid
 // spinodal: the saturation states themselves (equal pressure and equal Gibbs
 // energy of the two phases), the phase boundary at the saturation pressure,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The extended library under a hostile caller's floating-point environment
 // (exceptions unmasked, directed rounding, flush-to-zero, pending flags):
 // no function traps, every result has the bits it has under the default

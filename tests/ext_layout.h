@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* The byte layout of the extended library's structs, as a C compiler of the
    host lays them out: every field's offset and size, and no byte of a struct
    that belongs to no field.  Shared by the Linux C host and the Windows

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The extended library against the classic function: every density of every
 // call (single and array, any number of threads) has the bits of one
 // QuanelLiquidDensity call; and the parts of each answer that do not need the

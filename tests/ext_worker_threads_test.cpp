@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How an array call shares its elements among threads: every element is
 // computed exactly once, by one of at most the requested threads, also when
 // the system starts fewer workers than asked for (or none); and the thread

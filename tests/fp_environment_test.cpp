@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The exported function under a hostile caller's floating-point environment:
 // exceptions unmasked, directed rounding, flush-to-zero, pending flags.  It
 // must not trap, must return the same bits as under the default

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The liquid spinodal: the first dP/drho = 0 coming down from the dense side.
 #include <gtest/gtest.h>
 

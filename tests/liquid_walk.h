@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An independent account of an isotherm's liquid branch for the tests: a walk
 // down in density from the record's maximum density in small fixed steps,
 // until dP/drho stops being positive.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prints, per record, where a call returns NaN because the equation has no
 // liquid root, as the README's table, from the liquid spinodal: the
 // temperature from which the spinodal pressure is above the lowest swept

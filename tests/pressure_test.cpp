@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pressure and its density derivatives.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The residual Helmholtz evaluator: every pair against finite differences of
 // the pair below it, the guard, the term cut-off and the result cache.
 #include <gtest/gtest.h>

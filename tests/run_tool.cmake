@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs quanel-density once and checks its exit status and output.
 #   TOOL          the program
 #   ARGS          its arguments, separated by |

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The saturation state: liquid and vapour at equal pressure and equal Gibbs
 // energy, checked against the conditions that define it and against the
 // isotherm and the saturation curve as a whole.

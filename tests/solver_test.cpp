@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The density solver: its exits and codes, and the pressure oracle of every
 // converged density.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The critical-region terms: their guards at and around the critical point,
 // and the distance-function flag.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The states of a sweep over one record's range: temperatures from its
 // minimum to its maximum, pressures log-spaced from 1e-3 kPa to its maximum,
 // plus the edges where the solver changes its course.

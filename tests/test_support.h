@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared helpers of the tests: the catalogue by name, fresh working states,
 // the pressure oracle of a converged density and the benchmark states.
 #pragma once

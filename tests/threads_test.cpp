@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Concurrent calls of the exported function: 16 threads, each running every
 // fluid and equation in an order of its own, must get the bits a single
 // thread got.  Built with -fsanitize=thread, the same test also shows that

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # quanel-density end to end: tables, batch input from a file, help and version.
 function(quanel_tool_test name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "INPUT;RC;LINES;STDOUT_REGEX;STDERR_REGEX" "ARGS")

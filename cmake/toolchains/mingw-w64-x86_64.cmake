@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross build of the Windows DLL with Debian's mingw-w64 compilers
 # (g++-mingw-w64-x86-64-win32).
 set(CMAKE_SYSTEM_NAME Windows)

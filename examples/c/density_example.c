@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* A C program using the installed quanel library: the liquid density of
    carbon dioxide at 250 K and 5000 kPa with both equations, and a state
    without a liquid root.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """A (T, P) table of liquid densities for one fluid with dask.array over the
 quanel package, on a distributed.LocalCluster of worker processes.
 

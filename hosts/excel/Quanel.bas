@@ -1,4 +1,5 @@
 Attribute VB_Name = "Quanel"
+' SPDX-License-Identifier: MIT
 ' quanel for Excel: the liquid molar density (mol/L) of six pure fluids.
 '
 ' Import this module into the workbook (VBA editor: File > Import File) and
@@ -14,8 +15,7 @@ Attribute VB_Name = "Quanel"
 ' Fluids: 0 or co2, 1 or n2, 2 or h2, 3 or o2, 4 or ar, 5 or n2o.
 ' End of the generated fluid names.
 ' The cell shows #NUM! where the library has no density (NaN: invalid input,
-' no liquid root, vapour iteration did not converge) and #VALUE! for an
-' unknown fluid.
+' or no liquid root at that pressure) and #VALUE! for an unknown fluid.
 Option Explicit
 
 ' double QuanelLiquidDensity(double temperature, double pressure,

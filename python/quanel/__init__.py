@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Liquid molar densities of six pure fluids from Helmholtz equations of state.
 
     >>> import quanel

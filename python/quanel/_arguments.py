@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Checking and converting the arguments every function shares."""
 
 import numbers

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Generated from fluids/catalogue.csv by fluids/generate_catalogue.py; do not edit.
 FLUIDS = (
     # (fluid code, name, short name, has a GERG-2004 equation)

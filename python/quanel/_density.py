@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """liquid_density and liquid_state for scalars, sequences and NumPy arrays.
 
 The states go to the library in one call (QuanelDensities or

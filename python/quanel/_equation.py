@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """equation: the published data of an equation of state."""
 
 import ctypes

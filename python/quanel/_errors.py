@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The exception of errors="raise"."""
 
 from ._arguments import fluid_name

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Finding and loading the extended library, which does the package's work.
 
 Where it is looked for, in order:

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """What the functions return: a liquid state, a saturation state, an equation."""
 
 import dataclasses

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """saturation: the vapour-liquid equilibrium of an equation at a temperature."""
 
 import ctypes

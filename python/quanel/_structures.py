@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The extended library's result records, field for field as the C header
 declares them; NumPy views arrays of them through the same layout."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The library's words for its status and phase codes, read once."""
 
 import functools

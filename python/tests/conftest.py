@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Which package and libraries the tests run against.
 
 * QUANEL_LIBRARY (or QUANEL_EXT_LIBRARY) set, as CTest does: the package of

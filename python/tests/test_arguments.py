@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """What the functions accept: fluids, gerg, errors, threads, numbers."""
 
 import math

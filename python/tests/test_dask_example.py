@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """examples/dask on a small table: a LocalCluster of two worker processes
 gives the bits of one direct call."""
 

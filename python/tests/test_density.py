@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """liquid_density: every input form has the bits of the classic C function."""
 
 import math

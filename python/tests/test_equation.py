@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """equation and saturation outside the saturation numerics: the published
 data of every record, and where there is no saturation state."""
 

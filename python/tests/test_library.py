@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Finding and loading the library; the package without NumPy."""
 
 import os

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """What needs the saturation and liquid-spinodal solutions: saturation
 states, the metastable liquid, and the reason "no liquid root".  Run as the
 CTest python_saturation_numerics."""

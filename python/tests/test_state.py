@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """liquid_state: the density of liquid_density with its phase, range and
 reason; arrays are their scalar calls field by field."""
 

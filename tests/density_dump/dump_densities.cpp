@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the densities of the shared library over a fixed set of states as
 // bit patterns, so that two builds can be compared bit for bit with `diff`:
 // the state table of the Windows comparison, the benchmark's liquid states

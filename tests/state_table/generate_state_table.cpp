@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the committed state table (states.csv) to standard output: for each
 // of the eleven records a grid over its temperature and pressure range,
 // three states at its critical point and the two sides of the edge of the

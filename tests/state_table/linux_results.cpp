@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Linux build's answers on the state table, for the Windows hosts to
 // compare with: reads the table, calls the shared library for each state and
 // writes the inputs and the density as bit patterns (exact whatever the

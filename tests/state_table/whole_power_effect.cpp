@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Measures what a pow that computes whole-number powers by repeated squaring
 // in double precision (as the 64-bit mingw-w64 runtime does, up to a few
 // units in the last place off) does to the densities of the state table.

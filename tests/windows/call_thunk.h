@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* One call of the DLL's function through a thunk that records what the
    callee did to the machine state the calling convention protects. */
 #ifndef QUANEL_CALL_THUNK_H

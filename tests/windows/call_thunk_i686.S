@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* 32-bit thunk: calls a stdcall double f(double, double, uint32_t, uint32_t)
    and records the control word and MXCSR on both sides, the stack pointer,
    the x87 status and tag words and whether ebx, esi, edi and ebp survived.

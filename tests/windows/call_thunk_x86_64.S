@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* 64-bit thunk: calls double f(double, double, uint32_t, uint32_t) with the
    x64 convention (xmm0, xmm1, r8d, r9d, 32 bytes of shadow space) and records
    the control word and MXCSR on both sides, the stack pointer, the x87

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The DLL may import only system DLLs: no libgcc, libstdc++ or winpthread to
 # ship beside it.
 execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE failed)

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* A Windows host of quanel.dll, as VBA, LabVIEW, Delphi or ctypes would load
    it: LoadLibrary, GetProcAddress, and every call through an assembly thunk
    that checks the calling convention (call_thunk_*.S).

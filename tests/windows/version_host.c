@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Reads a DLL's version resource back as Explorer and installers do, through
    GetFileVersionInfo and VerQueryValue, and checks it:
      version_host DLL VERSION
