@@ -30,7 +30,7 @@
 
 #include "fluids/catalogue.h"
 #include "eos/pressure.h"
-#include "interface/entry.h"
+#include "interface/density_call.h"
 #include "quanel.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "interface/catalogue_plans.h"
-#include "interface/entry.h"
+#include "interface/density_call.h"
 #include "interface/selection.h"
 #include "solver/liquid_density.h"
 #include "solver/liquid_spinodal.h"

@@ -5,7 +5,7 @@
 #include "quanel.h"
 
 #include "eos/active_equation.h"
-#include "interface/entry.h"
+#include "interface/density_call.h"
 #include "interface/fp_environment.h"
 
 namespace {

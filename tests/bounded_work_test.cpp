@@ -15,7 +15,7 @@
 #include <sstream>
 #include <vector>
 
-#include "interface/entry.h"
+#include "interface/density_call.h"
 #include "liquid_walk.h"
 #include "sweep_grid.h"
 #include "test_support.h"

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <memory>
 
-#include "interface/entry.h"
+#include "interface/density_call.h"
 #include "quanel.h"
 
 #if defined(__x86_64__) || defined(__i386__)

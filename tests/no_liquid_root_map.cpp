@@ -17,7 +17,7 @@
 #include <iterator>
 
 #include "eos/pressure.h"
-#include "interface/entry.h"
+#include "interface/density_call.h"
 #include "solver/liquid_spinodal.h"
 #include "sweep_grid.h"
 #include "test_support.h"

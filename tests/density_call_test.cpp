@@ -8,7 +8,7 @@
 #include <cstring>
 #include <limits>
 
-#include "interface/entry.h"
+#include "interface/density_call.h"
 #include "quanel.h"
 #include "solver/liquid_density.h"
 #include "test_support.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "interface/entry.h"
+#include "interface/density_call.h"
 
 #include <cmath>
 #include <limits>
