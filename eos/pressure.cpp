@@ -56,8 +56,4 @@ PressureDerivatives PressureWithDensityDerivatives(ActiveEquation& state, double
             CurvatureFrom(state, sums, temperature, density)};
 }
 
-double PressureDensityDerivativeFused(ActiveEquation& state, double temperature, double density) {
-    return PressureDensityDerivative(state, temperature, density);
-}
-
 }  // namespace quanel

@@ -35,7 +35,4 @@ struct PressureDerivatives {
 // in that order.
 PressureDerivatives PressureWithDensityDerivatives(ActiveEquation& state, double temperature, double density);
 
-// Another name of PressureDensityDerivative, kept for its callers.
-double PressureDensityDerivativeFused(ActiveEquation& state, double temperature, double density);
-
 }  // namespace quanel

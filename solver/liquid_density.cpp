@@ -68,11 +68,11 @@ struct Solve {
                              vRT);
         const double maxDensity = GetEquationLimits(state).maxDensity;
         if (rho0 > maxDensity) rho0 = maxDensity;
-        double slope = PressureDensityDerivativeFused(state, temperature, rho0);
+        double slope = PressureDensityDerivative(state, temperature, rho0);
         ++work.startEvaluations;
         for (int increases = 0; !(slope > 0.0) && increases < kStartGrowthLimit; ++increases) {
             rho0 = rho0 * kStartGrowth;
-            slope = PressureDensityDerivativeFused(state, temperature, rho0);
+            slope = PressureDensityDerivative(state, temperature, rho0);
             ++work.startEvaluations;
         }
         const double x = std::log(1.0 / rho0);
