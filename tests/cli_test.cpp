@@ -377,8 +377,8 @@ QuanelEquationInfo Equation(std::uint32_t fluid, std::uint32_t variant) {
 
 // --- rows of states ---------------------------------------------------------
 
-// States of a few kinds built by hand, so that the words do not wait for the
-// numerics: what each says on stderr and in its status field.
+// States of every kind built by hand, the rare ones included: what each says
+// on stderr and in its status field.
 TEST(StateWords, NotesAndStatusFieldsSayWhatAStateIs) {
     const QuanelEquationInfo co2 = Equation(0, 0);
     const double nan = std::nan("");
@@ -794,11 +794,11 @@ TEST(Arguments, BadCommandLinesNameTheArgument) {
     }
 }
 
-// --- needing the saturation and liquid-spinodal numerics --------------------
+// --- the saturation pressure and the end of the liquid branch in the words ---
 
 // 250 K, 1000 kPa of carbon dioxide lies below the saturation pressure
 // (1785.0 kPa): a metastable liquid, said so on stderr.
-TEST(NeedsSolvedSaturation, MetastableLiquidNoteNamesTheSaturationPressure) {
+TEST(StateWords, MetastableLiquidNoteNamesTheSaturationPressure) {
     const QuanelState state = ComputeState(250, 1000, 0, 0);
     ASSERT_EQ(state.status, QUANEL_STATUS_OK);
     EXPECT_EQ(StateNote(state, 250, Equation(0, 0)),
@@ -811,7 +811,7 @@ TEST(NeedsSolvedSaturation, MetastableLiquidNoteNamesTheSaturationPressure) {
 // The pressure in a "no liquid root below P kPa" field is where the liquid
 // branch ends: half a percent above it there is a liquid, half a percent
 // below there is none.
-TEST(NeedsSolvedSaturation, NoLiquidRootFieldNamesWhereTheBranchEnds) {
+TEST(StateWords, NoLiquidRootFieldNamesWhereTheBranchEnds) {
     const struct {
         double temperature, pressure;
         std::uint32_t fluid, variant;

@@ -36,7 +36,7 @@ double ReducedGibbs(ActiveEquation& state, double temperature, double density) {
 // Across each record's two-phase range: a saturation state with the liquid
 // denser than the vapour, both at the saturation pressure and with equal
 // Gibbs energy; and the phase boundary of QuanelLiquidState right there.
-TEST(ExtSaturationNumerics, EqualPressureAndGibbsEnergy) {
+TEST(ExtPhases, EqualPressureAndGibbsEnergy) {
     for (const NamedRecord& r : AllRecords()) {
         const FluidEquation& e = *r.record;
         for (double fraction : {0.0, 0.2, 0.5, 0.8, 0.95, 0.99}) {
@@ -70,7 +70,7 @@ TEST(ExtSaturationNumerics, EqualPressureAndGibbsEnergy) {
 // 1785.0 kPa, so 5000 kPa is liquid and 1000 kPa a metastable liquid; at
 // 300 K and 1 kPa the liquid branch does not reach down: no liquid root, with
 // the spinodal pressure the branch ends at.
-TEST(ExtSaturationNumerics, CarbonDioxideStates) {
+TEST(ExtPhases, CarbonDioxideStates) {
     const struct {
         double temperature, pressure;
         std::int32_t status, phase;
@@ -106,7 +106,7 @@ TEST(ExtSaturationNumerics, CarbonDioxideStates) {
 // branch is nearly flat (the nitrogen reference equation, whose spinodal at
 // 119.9 K lies near 586 kPa, far below where the liquid-side iteration from
 // its saturated-liquid start still converges).
-TEST(ExtSaturationNumerics, EitherSideOfTheSpinodal) {
+TEST(ExtPhases, EitherSideOfTheSpinodal) {
     for (const NamedRecord& r : AllRecords()) {
         const double t = 0.95 * r.record->criticalTemperature;
         QuanelState probe{};
@@ -133,7 +133,7 @@ TEST(ExtSaturationNumerics, EitherSideOfTheSpinodal) {
 // it classified last: along isotherms, interleaved with other temperatures
 // and other equations, every state has the bits of one classified in a new
 // workspace.
-TEST(ExtSaturationNumerics, ReusedPressuresHaveTheBitsOfNewSolutions) {
+TEST(ExtPhases, ReusedPressuresHaveTheBitsOfNewSolutions) {
     auto reused = std::make_unique<StateWorkspace>();
     for (int pass = 0; pass < 2; ++pass) {
         for (const NamedRecord& r : AllRecords()) {

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The extended library against the classic function: every density of every
 // call (single and array, any number of threads) has the bits of one
-// QuanelLiquidDensity call; and the parts of each answer that do not need the
-// saturation and spinodal numerics: reasons, phases above Tc, range flags,
-// texts, the equations' data, and the calls' handling of bad arguments.
+// QuanelLiquidDensity call; and the parts of each answer that rest on no
+// saturation state: reasons, phases above Tc, range flags, texts, the
+// equations' data, and the calls' handling of bad arguments.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -60,12 +60,12 @@ quanel_tool_test(tool_too_many_steps RC 2 LINES 0 ARGS --isotherm 250 --from 1 -
 quanel_tool_test(tool_help RC 0 ARGS --help STDOUT_REGEX "temperature T in K, pressure P in kPa, density in mol/L")
 quanel_tool_test(tool_version RC 0 LINES 1 ARGS --version STDOUT_REGEX "^quanel-density ${PROJECT_VERSION}\n$")
 
-# These wait for the saturation and liquid-spinodal numerics.
-quanel_tool_test(tool_needs_solved_saturation_metastable_note RC 0 LINES 1 ARGS 250 1000 co2
+# The saturation pressure and the end of the liquid branch.
+quanel_tool_test(tool_metastable_note RC 0 LINES 1 ARGS 250 1000 co2
   STDOUT_REGEX "^23\\.68[0-9]+\n$"
   STDERR_REGEX "^quanel-density: metastable liquid: the vapour is the stable phase below 1785\\.0 kPa at 250 K\n$")
-quanel_tool_test(tool_needs_solved_saturation_no_liquid_root RC 1 LINES 0 ARGS 300 1 co2
+quanel_tool_test(tool_no_liquid_root_note RC 1 LINES 0 ARGS 300 1 co2
   STDERR_REGEX "^quanel-density: no liquid root: the liquid branch at 300 K ends at [0-9]+\\.[0-9] kPa")
-quanel_tool_test(tool_needs_solved_saturation_table RC 0 LINES 3
+quanel_tool_test(tool_saturation_table RC 0 LINES 3
   ARGS --saturation --from 250 --to 280 --steps 2 co2
   STDOUT_REGEX "\n250,1785\\.0[0-9]+,2[0-9]\\.[0-9]+,[0-9]\\.[0-9]+,ok\n280,[0-9.]+,[0-9.]+,[0-9.]+,ok\n$")

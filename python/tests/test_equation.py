@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-"""equation and saturation outside the saturation numerics: the published
+"""equation, and saturation where there is none: the published
 data of every record, and where there is no saturation state."""
 
 import dataclasses

@@ -1,9 +1,11 @@
 # SPDX-License-Identifier: MIT
-"""What needs the saturation and liquid-spinodal solutions: saturation
-states, the metastable liquid, and the reason "no liquid root".  Run as the
-CTest python_saturation_numerics."""
+"""Saturation states, the metastable liquid and the reason "no liquid root":
+against the published saturation tables (fluids/check_values.csv) and the
+equations' own conditions."""
 
+import csv
 import math
+import os
 
 import numpy
 import pytest
@@ -11,15 +13,30 @@ import pytest
 import quanel
 from test_equation import EQUATIONS
 
-# Published saturation pressures (kPa) of the reference equations.
-PUBLISHED = [("co2", 250.0, 1785.0), ("n2", 100.0, 778.9), ("ar", 100.0, 323.8)]
+CHECK_VALUES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "fluids", "check_values.csv")
+RECORDS = {quanel.equation(code, gerg).name: (code, gerg) for code, gerg in EQUATIONS}
 
 
-@pytest.mark.parametrize("fluid,temperature,pressure", PUBLISHED)
-def test_saturation_pressure_is_the_published_one(fluid, temperature, pressure):
-    s = quanel.saturation(temperature, fluid)
-    assert s.reason == "ok"
-    assert abs(s.pressure / pressure - 1.0) < 2e-3
+def published_saturation_pressures():
+    """(record, temperature K, pressure kPa, half a unit of its last printed digit in kPa)."""
+    rows = []
+    with open(CHECK_VALUES, newline="") as handle:
+        for row in csv.DictReader(handle):
+            if row["kind"] != "saturation" or not row["pressure"]:
+                continue
+            scale = 1000.0 if row["pressure_unit"] == "MPa" else 1.0
+            digits = row["pressure"].split(".")[1] if "." in row["pressure"] else ""
+            half_unit = 0.5 * 10.0 ** -len(digits) * scale
+            rows.append((row["record"], float(row["temperature"]), float(row["pressure"]) * scale, half_unit))
+    return rows
+
+
+@pytest.mark.parametrize("record,temperature,pressure,half_unit", published_saturation_pressures())
+def test_saturation_pressure_is_the_published_one(record, temperature, pressure, half_unit):
+    code, gerg = RECORDS[record]
+    s = quanel.saturation(temperature, code, gerg)
+    assert s.reason == "ok", record
+    assert abs(s.pressure - pressure) <= half_unit, record
 
 
 @pytest.mark.parametrize("code,gerg", EQUATIONS)
