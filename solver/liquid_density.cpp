@@ -120,6 +120,7 @@ struct Solve {
         // a step down is not, `low` stays where it was and a root below it
         // needs a walk of its own.
         double low = 0.0;
+        double xLow = 0.0;
         PressureDerivatives atLow{};
         bool walkNeeded = false;
         double rhoPrev = 0.0;
@@ -149,9 +150,11 @@ struct Solve {
                 continue;
             }
             if (p1 > 0.0 && !walkNeeded && (low == 0.0 || rho < low)) {
-                walkNeeded = low != 0.0 && !NoLiquidSpinodalBetween(low, atLow, rho, at);
+                // ln(rho / low) is xLow - x, x being ln(1 / rho).
+                walkNeeded = low != 0.0 && !NoLiquidSpinodalBetween(low, atLow, xLow - xOld, at);
                 if (!walkNeeded) {
                     low = rho;
+                    xLow = xOld;
                     atLow = at;
                 }
             }

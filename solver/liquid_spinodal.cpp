@@ -33,8 +33,9 @@ LiquidSpinodal FindLiquidSpinodal(ActiveEquation& state, double temperature, Sol
     return {zero.density, zero.pressure, zero.curvature, true};
 }
 
-bool NoLiquidSpinodalBetween(double from, const PressureDerivatives& atFrom, double to, const PressureDerivatives& atTo) {
-    return WalkReachesInOneStep(from, atFrom, to, atTo, Walk::kDown, kLiquidWalkStep, kLiquidDipStep);
+bool NoLiquidSpinodalBetween(double from, const PressureDerivatives& atFrom, double span,
+                             const PressureDerivatives& atTo) {
+    return WalkReachesInOneStep(from, atFrom, span, atTo, Walk::kDown, kLiquidWalkStep, kLiquidDipStep);
 }
 
 LiquidSpinodal SpinodalAbove(ActiveEquation& state, double temperature, double from, double to, int evaluationLimit,

@@ -34,7 +34,9 @@ LiquidSpinodal FindLiquidSpinodal(ActiveEquation& state, double temperature, Sol
 // work->branchEvaluations when work is given.
 // Whether the spinodal search walking down from `from` would step straight
 // on to `to` (mol/L) and find dP/drho above 0 there, from their values alone.
-bool NoLiquidSpinodalBetween(double from, const PressureDerivatives& atFrom, double to, const PressureDerivatives& atTo);
+// `span` is ln(to / from).
+bool NoLiquidSpinodalBetween(double from, const PressureDerivatives& atFrom, double span,
+                             const PressureDerivatives& atTo);
 
 // `ends`, when given, holds the values at `from` and `to`.
 LiquidSpinodal SpinodalAbove(ActiveEquation& state, double temperature, double from, double to, int evaluationLimit,

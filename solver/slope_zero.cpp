@@ -28,11 +28,15 @@ double WalkStep(double density, const PressureDerivatives& at, Walk walk, double
     return std::fabs(newton) < maxStep ? newton : direction * maxStep;
 }
 
-bool WalkReachesInOneStep(double from, const PressureDerivatives& atFrom, double to, const PressureDerivatives& atTo,
+bool WalkReachesInOneStep(double from, const PressureDerivatives& atFrom, double span, const PressureDerivatives& atTo,
                           Walk walk, double maxStep, double dipStep) {
     if (!(atFrom.slope > 0.0 && atTo.slope > 0.0)) return false;
-    const double step = WalkStep(from, atFrom, walk, maxStep, dipStep);
-    return std::fabs(step) >= std::fabs(std::log(to) - std::log(from));
+    const double direction = walk == Walk::kDown ? -1.0 : 1.0;
+    const double change = from * atFrom.curvature;
+    const double distance = std::fabs(span);
+    if (!(direction * change < 0.0)) return distance <= dipStep;
+    // WalkStep's Newton step, |slope / change|, reaches that far: no division.
+    return distance <= maxStep && atFrom.slope >= distance * std::fabs(change);
 }
 
 SlopeZero FindSlopeZero(ActiveEquation& state, double temperature, double start, double stop, Walk walk, double maxStep,

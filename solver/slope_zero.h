@@ -42,10 +42,11 @@ SlopeZero FindSlopeZero(ActiveEquation& state, double temperature, double start,
 // before it meets the zero (without the clip at `stop`).
 double WalkStep(double density, const PressureDerivatives& at, Walk walk, double maxStep, double dipStep);
 
-// Whether the walk from `from` would step straight on to `to` (mol/L) and
-// find dP/drho above 0 there: then, as far as the walk can tell, no zero
-// lies between them, and `to` needs no walk of its own.
-bool WalkReachesInOneStep(double from, const PressureDerivatives& atFrom, double to, const PressureDerivatives& atTo,
+// Whether the walk from `from` (mol/L) would step straight on to a point
+// `span` = ln(to / from) away and find dP/drho above 0 there (`atTo`): then,
+// as far as the walk can tell, no zero lies between them, and that point
+// needs no walk of its own.
+bool WalkReachesInOneStep(double from, const PressureDerivatives& atFrom, double span, const PressureDerivatives& atTo,
                           Walk walk, double maxStep, double dipStep);
 
 }  // namespace quanel
