@@ -101,11 +101,7 @@ TEST(ExtPhases, CarbonDioxideStates) {
 
 // Near each record's liquid spinodal (above zero pressure at 0.95 Tc): a
 // little below it there is no liquid root, and the reason says so; a little
-// above it the branch has a root, so the reason is never "no liquid root" --
-// the state is a metastable liquid, or the iteration gave up where the
-// branch is nearly flat (the nitrogen reference equation, whose spinodal at
-// 119.9 K lies near 586 kPa, far below where the liquid-side iteration from
-// its saturated-liquid start still converges).
+// above it the branch has its root, a metastable liquid.
 TEST(ExtPhases, EitherSideOfTheSpinodal) {
     for (const NamedRecord& r : AllRecords()) {
         const double t = 0.95 * r.record->criticalTemperature;
@@ -118,8 +114,7 @@ TEST(ExtPhases, EitherSideOfTheSpinodal) {
         QuanelLiquidState(t, probe.spinodalPressure * 0.98, r.fluidCode, r.variantFlag, &below);
         EXPECT_EQ(below.status, QUANEL_STATUS_NO_LIQUID_ROOT) << r.name;
         EXPECT_EQ(Bits(below.spinodalPressure), Bits(probe.spinodalPressure)) << r.name;
-        EXPECT_TRUE(above.status == QUANEL_STATUS_OK || above.status == QUANEL_STATUS_NOT_CONVERGED)
-            << r.name << ": " << QuanelStatusText(above.status);
+        EXPECT_EQ(above.status, QUANEL_STATUS_OK) << r.name << ": " << QuanelStatusText(above.status);
         if (above.status == QUANEL_STATUS_OK) {
             EXPECT_EQ(above.phase, QUANEL_PHASE_METASTABLE_LIQUID) << r.name;
             // On the liquid branch, above the spinodal density.
