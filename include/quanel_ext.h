@@ -53,9 +53,11 @@
  *     when P is below the liquid spinodal pressure (which is given: the
  *     liquid branch ends there); QUANEL_STATUS_NO_ROOT at or above Tc when P
  *     is negative; QUANEL_STATUS_NOT_CONVERGED when an iteration gave up
- *     otherwise: below Tc at a pressure at or above the spinodal pressure
- *     (near the spinodal, where the liquid branch is nearly flat, or where
- *     no spinodal was found), or at or above Tc at a pressure of zero or
+ *     otherwise, which is rare: below Tc at a pressure at or above the
+ *     spinodal pressure only within about 1e-6 Tc of the critical
+ *     temperature (where the search of the liquid branch runs out of its
+ *     60 evaluations) or where no spinodal is found; at or above Tc where
+ *     the gas-like iteration does not converge at a pressure of zero or
  *     more.
  *
  * Array calls (QuanelLiquidStates, QuanelDensities): element i is the state
