@@ -127,6 +127,16 @@ void ThreadCounts(benchmark::internal::Benchmark* b) {
     }
 }
 
+// An array call's runs: each thread count and length, in milliseconds of
+// wall-clock time, with the process CPU time of all threads beside it.
+void ArrayCallRuns(benchmark::internal::Benchmark* b) {
+    b->Apply(ThreadCounts)
+        ->ArgNames({"threads", "length"})
+        ->Unit(benchmark::kMillisecond)
+        ->MeasureProcessCPUTime()
+        ->UseRealTime();
+}
+
 // The machine's own scaling, for comparison: n threads of the host each
 // running the loop of single calls at once (items per second of them all).
 void HostThreadCounts(benchmark::internal::Benchmark* b) {
@@ -138,17 +148,7 @@ void HostThreadCounts(benchmark::internal::Benchmark* b) {
 }  // namespace
 
 BENCHMARK(ClassicLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(HostThreadCounts);
-BENCHMARK(Densities)
-    ->Apply(ThreadCounts)
-    ->ArgNames({"threads", "length"})
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
-BENCHMARK(States)
-    ->Apply(ThreadCounts)
-    ->ArgNames({"threads", "length"})
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
+BENCHMARK(Densities)->Apply(ArrayCallRuns);
+BENCHMARK(States)->Apply(ArrayCallRuns);
 
 BENCHMARK_MAIN();

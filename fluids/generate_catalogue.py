@@ -24,8 +24,8 @@ import sys
 
 sys.dont_write_bytecode = True  # no cache beside the sources
 
-from generate_records import (CATALOGUE, ROOT, TABLES, HEADER_COLUMNS, catalogue_records, read_catalogue,
-                              read_csv, snake, write_all)
+from generate_records import (CATALOGUE, ROOT, TABLES, HEADER_COLUMNS, catalogue_records, generate,
+                              read_catalogue, read_csv, snake)
 
 GENERATED = 'Generated from fluids/catalogue.csv by fluids/generate_catalogue.py; do not edit.'
 
@@ -167,11 +167,7 @@ def render_all():
 
 
 def main(argv):
-    if len(argv) > 2:
-        sys.stderr.write(__doc__)
-        return 2
-    write_all(render_all(), argv[1] if len(argv) == 2 else ROOT)
-    return 0
+    return generate(render_all, argv, __doc__)
 
 
 if __name__ == '__main__':

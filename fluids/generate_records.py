@@ -242,12 +242,18 @@ def write_all(files, output_root):
     print('wrote %d files below %s' % (len(files), output_root))
 
 
-def main(argv):
+def generate(render, argv, usage):
+    """A generator's command line, [OUTPUT_ROOT]: writes what render() gives
+    below OUTPUT_ROOT (default: the repository); the usage for other words."""
     if len(argv) > 2:
-        sys.stderr.write(__doc__)
+        sys.stderr.write(usage)
         return 2
-    write_all(render_all(), argv[1] if len(argv) == 2 else ROOT)
+    write_all(render(), argv[1] if len(argv) == 2 else ROOT)
     return 0
+
+
+def main(argv):
+    return generate(render_all, argv, __doc__)
 
 
 if __name__ == '__main__':

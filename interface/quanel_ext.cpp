@@ -63,6 +63,26 @@ void DensitiesShare(void* context, quanel::StateWorkspace& workspace, int64_t be
     }
 }
 
+// Whether an array element has a density.
+bool HasDensity(const QuanelState& s) { return s.status == QUANEL_STATUS_OK; }
+bool HasDensity(double d) { return d == d; }
+
+// An array call: refused (0) without states or buffers; otherwise its
+// elements shared among the threads in the caller's floating-point
+// environment kept, and the count of elements that have a density.
+template <class Result>
+int64_t RunArrayCall(int64_t count, const double* temperature, const double* pressure, uint32_t fluidCode,
+                     uint32_t variantFlag, Result* out, int32_t threads, quanel::ShareFunction share) {
+    if (count <= 0 || temperature == nullptr || pressure == nullptr || out == nullptr) return 0;
+    ArrayCall<Result> call{quanel::EquationOf(fluidCode, variantFlag), temperature, pressure, out};
+    FpScope scope;
+    quanel::RunShared(count, threads, share, &call, gWorkspace);
+    scope.Leave();
+    int64_t densities = 0;
+    for (int64_t i = 0; i < count; ++i) densities += HasDensity(out[i]);
+    return densities;
+}
+
 }  // namespace
 
 extern "C" {
@@ -82,27 +102,13 @@ QUANEL_EXT_API int32_t QUANEL_CALL QuanelLiquidState(double temperature, double 
 QUANEL_EXT_API int64_t QUANEL_CALL QuanelLiquidStates(int64_t count, const double* temperature,
                                                       const double* pressure, uint32_t fluidCode,
                                                       uint32_t variantFlag, QuanelState* out, int32_t threads) {
-    if (count <= 0 || temperature == nullptr || pressure == nullptr || out == nullptr) return 0;
-    ArrayCall<QuanelState> call{quanel::EquationOf(fluidCode, variantFlag), temperature, pressure, out};
-    FpScope scope;
-    quanel::RunShared(count, threads, StatesShare, &call, gWorkspace);
-    scope.Leave();
-    int64_t densities = 0;
-    for (int64_t i = 0; i < count; ++i) densities += out[i].status == QUANEL_STATUS_OK;
-    return densities;
+    return RunArrayCall(count, temperature, pressure, fluidCode, variantFlag, out, threads, StatesShare);
 }
 
 QUANEL_EXT_API int64_t QUANEL_CALL QuanelDensities(int64_t count, const double* temperature, const double* pressure,
                                                    uint32_t fluidCode, uint32_t variantFlag, double* density,
                                                    int32_t threads) {
-    if (count <= 0 || temperature == nullptr || pressure == nullptr || density == nullptr) return 0;
-    ArrayCall<double> call{quanel::EquationOf(fluidCode, variantFlag), temperature, pressure, density};
-    FpScope scope;
-    quanel::RunShared(count, threads, DensitiesShare, &call, gWorkspace);
-    scope.Leave();
-    int64_t densities = 0;
-    for (int64_t i = 0; i < count; ++i) densities += density[i] == density[i];
-    return densities;
+    return RunArrayCall(count, temperature, pressure, fluidCode, variantFlag, density, threads, DensitiesShare);
 }
 
 QUANEL_EXT_API int32_t QUANEL_CALL QuanelSaturation(double temperature, uint32_t fluidCode, uint32_t variantFlag,

@@ -20,12 +20,6 @@
 namespace quanel::testing {
 namespace {
 
-std::uint64_t Bits(double x) {
-    std::uint64_t b;
-    std::memcpy(&b, &x, sizeof b);
-    return b;
-}
-
 // G/(RT) up to a function of T alone: ln rho + alpha_r + delta dalpha_r/ddelta.
 double ReducedGibbs(ActiveEquation& state, double temperature, double density) {
     const double tau = state.reducingTemperature / temperature;

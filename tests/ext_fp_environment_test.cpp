@@ -14,15 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "fp_environment_support.h"
 #include "quanel_ext.h"
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <xmmintrin.h>
-#define HAVE_X86 1
-#else
-#define HAVE_X86 0
-#endif
-
+namespace quanel::testing {
 namespace {
 
 // States whose computation raises invalid, overflow or divide-by-zero inside
@@ -58,70 +53,7 @@ std::vector<unsigned char> Answers() {
     return bytes;
 }
 
-struct Observed {
-    std::fenv_t environment;
-    int flags;
-    int rounding;
-#if HAVE_X86
-    std::uint16_t x87Control;
-    std::uint16_t x87Status;
-    std::uint32_t mxcsr;
-#endif
-};
-
-Observed Observe() {
-    Observed o;
-    std::memset(&o, 0, sizeof o);
-#if HAVE_X86
-    __asm__ __volatile__("fnstcw %0" : "=m"(o.x87Control));
-    __asm__ __volatile__("fnstsw %0" : "=m"(o.x87Status));
-    o.mxcsr = _mm_getcsr();
-#endif
-    o.flags = std::fetestexcept(FE_ALL_EXCEPT);
-    o.rounding = std::fegetround();
-    std::fegetenv(&o.environment);
-    return o;
-}
-
-struct CallerEnvironment {
-    const char* what;
-    int rounding;
-    int unmasked;      // exceptions that trap
-    int pendingFlags;  // flags set before the calls
-    bool flushToZero;  // MXCSR FTZ and DAZ
-    bool x87Double;    // x87 precision control at 53 bits
-};
-
-const CallerEnvironment kCallers[] = {
-    {"default", FE_TONEAREST, 0, 0, false, false},
-    {"trapping, rounding up", FE_UPWARD, FE_INVALID | FE_OVERFLOW | FE_DIVBYZERO, 0, false, false},
-    {"trapping, toward zero, pending flags", FE_TOWARDZERO, FE_INVALID | FE_DIVBYZERO,
-     FE_INEXACT | FE_UNDERFLOW | FE_OVERFLOW, false, false},
-    {"downward, flush-to-zero, 53-bit x87", FE_DOWNWARD, 0, FE_INEXACT, true, true},
-    {"all traps, flush-to-zero", FE_TONEAREST, FE_INVALID | FE_OVERFLOW | FE_DIVBYZERO | FE_UNDERFLOW, 0, true,
-     false},
-};
-
-void Install(const CallerEnvironment& c) {
-    std::fesetenv(FE_DFL_ENV);
-    std::fesetround(c.rounding);
-    if (c.pendingFlags) std::feraiseexcept(c.pendingFlags);
-#if HAVE_X86
-    if (c.flushToZero) _mm_setcsr(_mm_getcsr() | 0x8040u);
-    if (c.x87Double) {
-        std::uint16_t cw;
-        __asm__ __volatile__("fnstcw %0" : "=m"(cw));
-        cw = static_cast<std::uint16_t>((cw & ~0x0300u) | 0x0200u);
-        __asm__ __volatile__("fldcw %0" : : "m"(cw));
-    }
-#endif
-    if (c.unmasked) feenableexcept(c.unmasked);
-}
-
-class ExtFpEnvironment : public ::testing::TestWithParam<CallerEnvironment> {
-protected:
-    void TearDown() override { std::fesetenv(FE_DFL_ENV); }
-};
+class ExtFpEnvironment : public CallerEnvironmentTest {};
 
 TEST_P(ExtFpEnvironment, NoTrapSameResultsCallerEnvironmentKept) {
     std::fesetenv(FE_DFL_ENV);
@@ -135,19 +67,10 @@ TEST_P(ExtFpEnvironment, NoTrapSameResultsCallerEnvironmentKept) {
     const Observed after = Observe();
     std::fesetenv(FE_DFL_ENV);  // compare and report in a calm environment
     EXPECT_TRUE(answers == expected) << caller.what;
-    EXPECT_EQ(before.flags, after.flags);
-    EXPECT_EQ(before.rounding, after.rounding);
-    EXPECT_EQ(0, std::memcmp(&before.environment, &after.environment, sizeof before.environment));
-#if HAVE_X86
-    EXPECT_EQ(before.x87Control, after.x87Control);
-    EXPECT_EQ(before.x87Status, after.x87Status);
-    EXPECT_EQ(before.mxcsr, after.mxcsr);
-#endif
+    ExpectSame(before, after, caller.what);
 }
 
-INSTANTIATE_TEST_SUITE_P(Callers, ExtFpEnvironment, ::testing::ValuesIn(kCallers),
-                         [](const ::testing::TestParamInfo<CallerEnvironment>& info) {
-                             return "caller" + std::to_string(info.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(Callers, ExtFpEnvironment, ::testing::ValuesIn(kCallers), CallerName);
 
 }  // namespace
+}  // namespace quanel::testing

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Shared helpers of the tests: the catalogue by name, fresh working states,
-// the pressure oracle of a converged density and the benchmark states.
+// bit patterns, the pressure oracle of a converged density and the benchmark
+// states.
 #pragma once
 
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "bench/liquid_states.h"
+#include "bits.h"
 #include "eos/active_equation.h"
 #include "eos/pressure.h"
 #include "eos/residual_helmholtz.h"

@@ -26,12 +26,6 @@ struct Call {
     std::uint32_t variantFlag;
 };
 
-std::uint64_t Bits(double x) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &x, sizeof x);
-    return bits;
-}
-
 // The benchmark's liquid states under both equations, and per record the
 // states that end elsewhere: gas-like and dense roots above Tc, no liquid
 // root (NaN), zero and negative pressure, invalid input.  Fluid codes carry

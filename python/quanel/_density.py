@@ -90,12 +90,42 @@ def _reals(value, name):
     return [arguments.real(v, name) for v in value]
 
 
-def _no_density(library, states, flat, code, flag):
-    """The NoDensityError for the state at flat index `flat`."""
-    record = StateRecord()
-    t, p = states.temperatures[flat], states.pressures[flat]
-    library.QuanelLiquidState(t, p, code, flag, ctypes.byref(record))
-    return NoDensityError(reasons()[record.status], float(t), float(p), code, bool(flag), states.index(flat))
+class _Call:
+    """A call's arguments, checked in the order of the signature, its states
+    and the library."""
+
+    def __init__(self, temperature, pressure, fluid, gerg, errors, threads):
+        self.code = arguments.fluid_code(fluid)
+        self.flag = arguments.variant_flag(gerg)
+        self.raising = arguments.raises(errors)
+        self.threads = arguments.thread_count(threads)
+        self.library = load_library()
+        self.states = _States(temperature, pressure)
+
+    def results(self, ctype):
+        """A result buffer of ctype a state, and the pointer the library
+        writes through: a NumPy array for NumPy input, a ctypes array else."""
+        states = self.states
+        if states.numpy is not None:
+            results = states.numpy.empty(states.count, dtype=states.numpy.dtype(ctype))
+            return results, results.ctypes.data_as(ctypes.POINTER(ctype))
+        results = (ctype * states.count)()
+        return results, results
+
+    def check(self, found, missing):
+        """With errors="raise", NoDensityError for the first state without a
+        density when the library found fewer than all; missing() gives a flag
+        a state, true where it has none."""
+        if self.raising and found < self.states.count:
+            raise self._no_density(self.states.first(missing()))
+
+    def _no_density(self, flat):
+        """The NoDensityError for the state at flat index `flat`."""
+        record = StateRecord()
+        t, p = self.states.temperatures[flat], self.states.pressures[flat]
+        self.library.QuanelLiquidState(t, p, self.code, self.flag, ctypes.byref(record))
+        return NoDensityError(reasons()[record.status], float(t), float(p), self.code, bool(self.flag),
+                              self.states.index(flat))
 
 
 def liquid_density(temperature: Values, pressure: Values, fluid: Union[str, int], gerg: bool = False, *,
@@ -119,20 +149,12 @@ def liquid_density(temperature: Values, pressure: Values, fluid: Union[str, int]
     caller's thread, which suits Dask workers and other process pools; 0 one
     per core).
     """
-    code = arguments.fluid_code(fluid)
-    flag = arguments.variant_flag(gerg)
-    raising = arguments.raises(errors)
-    thread_count = arguments.thread_count(threads)
-    library = load_library()
-    states = _States(temperature, pressure)
-    if states.numpy is not None:
-        densities = states.numpy.empty(states.count, dtype=states.numpy.float64)
-        out = densities.ctypes.data_as(_DOUBLE_P)
-    else:
-        densities = out = (ctypes.c_double * states.count)()
-    found = library.QuanelDensities(states.count, states.t_pointer, states.p_pointer, code, flag, out, thread_count)
-    if raising and found < states.count:
-        raise _no_density(library, states, states.first(d != d for d in densities), code, flag)
+    call = _Call(temperature, pressure, fluid, gerg, errors, threads)
+    states = call.states
+    densities, out = call.results(ctypes.c_double)
+    found = call.library.QuanelDensities(states.count, states.t_pointer, states.p_pointer, call.code, call.flag, out,
+                                         call.threads)
+    call.check(found, lambda: (d != d for d in densities))
     return states.shaped(densities)
 
 
@@ -150,23 +172,14 @@ def liquid_state(temperature: Values, pressure: Values, fluid: Union[str, int], 
     scalars, lists for sequences and NumPy arrays for arrays.  errors="raise"
     raises NoDensityError for the first state without a density.
     """
-    code = arguments.fluid_code(fluid)
-    flag = arguments.variant_flag(gerg)
-    raising = arguments.raises(errors)
-    thread_count = arguments.thread_count(threads)
-    library = load_library()
-    states = _States(temperature, pressure)
+    call = _Call(temperature, pressure, fluid, gerg, errors, threads)
+    states = call.states
     numpy = states.numpy
-    if numpy is not None:
-        records = numpy.empty(states.count, dtype=numpy.dtype(StateRecord))
-        out = records.ctypes.data_as(ctypes.POINTER(StateRecord))
-    else:
-        records = out = (StateRecord * states.count)()
-    found = library.QuanelLiquidStates(states.count, states.t_pointer, states.p_pointer, code, flag, out,
-                                       thread_count)
-    if raising and found < states.count:
-        statuses = records["status"] if numpy is not None else (r.status for r in records)
-        raise _no_density(library, states, states.first(s != 0 for s in statuses), code, flag)
+    records, out = call.results(StateRecord)
+    found = call.library.QuanelLiquidStates(states.count, states.t_pointer, states.p_pointer, call.code, call.flag,
+                                            out, call.threads)
+    call.check(found, lambda: (s != 0 for s in (records["status"] if numpy is not None else
+                                                 (r.status for r in records))))
     if numpy is not None:
         words = numpy.array(phases())
         texts = numpy.array(reasons())

@@ -23,12 +23,6 @@
 namespace quanel::testing {
 namespace {
 
-std::uint64_t Bits(double x) {
-    std::uint64_t b;
-    std::memcpy(&b, &x, sizeof b);
-    return b;
-}
-
 void Row(const char* set, std::uint32_t code, std::uint32_t flag, double t, double p) {
     const double density = QuanelLiquidDensity(t, p, code, flag);
     std::printf("%s,%u,%u,%016" PRIx64 ",%016" PRIx64 ",%016" PRIx64 ",%.17g,%.17g,%.17g\n", set, code, flag,

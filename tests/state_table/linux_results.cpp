@@ -11,17 +11,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "../bits.h"
 #include "quanel.h"
 
-namespace {
-
-std::uint64_t Bits(double x) {
-    std::uint64_t b;
-    std::memcpy(&b, &x, sizeof b);
-    return b;
-}
-
-}  // namespace
+using quanel::testing::Bits;
 
 int main(int argc, char** argv) {
     if (argc != 3) {

@@ -8,41 +8,15 @@
      dll_host traps DLL               a caller with exceptions unmasked
      dll_host runtime                 accuracy of the C runtime's pow, exp, log
    Exit status 0 when every check holds. */
-#include <windows.h>
-
-#include <inttypes.h>
 #include <math.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <string.h>
 
 #include "call_thunk.h"
-
-#if defined(_WIN64)
-#define DLL_BITS 64
-#else
-#define DLL_BITS 32
-#endif
-
-static int failures = 0;
-
-#define CHECK(condition, ...)                 \
-    do {                                      \
-        if (!(condition)) {                   \
-            ++failures;                       \
-            if (failures <= 20) {             \
-                printf("FAIL: " __VA_ARGS__); \
-                printf("\n");                 \
-            }                                 \
-        }                                     \
-    } while (0)
+#include "host_support.h"
 
 static const uint16_t kControl64 = 0x037F; /* all masked, 64-bit precision, nearest */
 static const uint16_t kControl53 = 0x027F; /* the same at 53-bit precision (MSVC's default) */
 static const uint32_t kMxcsrDefault = 0x1F80;
 
-static void SetControl(uint16_t control) { __asm__ __volatile__("fldcw %0" : : "m"(control)); }
-static void SetMxcsr(uint32_t mxcsr) { __asm__ __volatile__("ldmxcsr %0" : : "m"(mxcsr)); }
 static void ClearX87Flags(void) { __asm__ __volatile__("fnclex"); }
 
 /* Sets x87 exception flags (masked ones, so nothing traps). */
@@ -53,18 +27,6 @@ static void RaiseX87Flags(uint16_t flags) {
     __asm__ __volatile__("fldenv %0" : : "m"(image));
 }
 
-static uint64_t Bits(double x) {
-    uint64_t b;
-    memcpy(&b, &x, sizeof b);
-    return b;
-}
-
-static double FromBits(uint64_t b) {
-    double x;
-    memcpy(&x, &b, sizeof x);
-    return x;
-}
-
 #if DLL_BITS == 32
 #define QUANEL_TEST_STDCALL __stdcall
 static double __cdecl WrongConvention(double t, double p, uint32_t code, uint32_t flag) {
@@ -73,15 +35,6 @@ static double __cdecl WrongConvention(double t, double p, uint32_t code, uint32_
 #else
 #define QUANEL_TEST_STDCALL
 #endif
-
-static HMODULE Load(const char* path) {
-    HMODULE module = LoadLibraryA(path);
-    if (!module) {
-        printf("FAIL: LoadLibrary(%s): error %lu\n", path, (unsigned long)GetLastError());
-        exit(1);
-    }
-    return module;
-}
 
 static AnyFunction Plain(HMODULE module) {
     FARPROC f = GetProcAddress(module, "QuanelLiquidDensity");
@@ -144,16 +97,11 @@ static void ThunkSelfCheck(void) {
 static int Exports(const char* path) {
     ThunkSelfCheck();
     HMODULE module = Load(path);
-    const unsigned char* base = (const unsigned char*)module;
-    const IMAGE_DOS_HEADER* dos = (const IMAGE_DOS_HEADER*)base;
-    const IMAGE_NT_HEADERS* nt = (const IMAGE_NT_HEADERS*)(base + dos->e_lfanew);
-    const IMAGE_DATA_DIRECTORY* entry = &nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
-    const IMAGE_EXPORT_DIRECTORY* exports = (const IMAGE_EXPORT_DIRECTORY*)(base + entry->VirtualAddress);
-    const DWORD* names = (const DWORD*)(base + exports->AddressOfNames);
+    const IMAGE_EXPORT_DIRECTORY* exports = ExportDirectory(module);
     const unsigned expected = DLL_BITS == 32 ? 2 : 1;
     printf("%u-bit quanel.dll: ordinal base %lu, %lu functions, %lu names:", DLL_BITS, (unsigned long)exports->Base,
            (unsigned long)exports->NumberOfFunctions, (unsigned long)exports->NumberOfNames);
-    for (DWORD i = 0; i < exports->NumberOfNames; ++i) printf(" %s", (const char*)(base + names[i]));
+    for (DWORD i = 0; i < exports->NumberOfNames; ++i) printf(" %s", ExportName(module, exports, i));
     printf("\n");
     CHECK(exports->Base == 1, "ordinal base %lu", (unsigned long)exports->Base);
     CHECK(exports->NumberOfFunctions == expected && exports->NumberOfNames == expected,
@@ -220,15 +168,12 @@ static int Table(const char* path, const char* resultsPath, int precisionBits) {
     char line[512];
     if (!fgets(line, sizeof line, in)) return 1;
     while (fgets(line, sizeof line, in)) {
-        unsigned code, flag;
-        uint64_t tBits, pBits, dBits;
-        char kind[32];
-        if (sscanf(line, "%u,%u,%" SCNx64 ",%" SCNx64 ",%" SCNx64 ",%31[^,]", &code, &flag, &tBits, &pBits, &dBits,
-                   kind) != 6) {
-            printf("FAIL: bad line %s", line);
-            return 1;
-        }
-        const double t = FromBits(tBits), p = FromBits(pBits), expected = FromBits(dBits);
+        struct ResultRow row;
+        if (!ParseResultRow(line, &row)) return 1;
+        const unsigned code = row.code, flag = row.flag;
+        const double t = row.t, p = row.p, expected = row.density;
+        const uint64_t dBits = row.densityBits;
+        const char* kind = row.kind;
         SetControl(control);
         SetMxcsr(kMxcsrDefault);
         const double density = Call(plain, t, p, code, flag);
@@ -274,17 +219,6 @@ static int Table(const char* path, const char* resultsPath, int precisionBits) {
            edgeStates, edgeMismatches, edge.count, edge.identical, edge.largest, edge.where);
     printf("  %d NaN states agree\n", nanStates);
     return failures;
-}
-
-static LONG CALLBACK ReportTrap(EXCEPTION_POINTERS* info) {
-    const DWORD code = info->ExceptionRecord->ExceptionCode;
-    if ((code >= 0xC000008D && code <= 0xC0000093) || code == 0xC00002B4 || code == 0xC00002B5) {
-        printf("FAIL: floating-point trap 0x%08lx at %p\n", (unsigned long)code,
-               info->ExceptionRecord->ExceptionAddress);
-        fflush(stdout);
-        ExitProcess(3);
-    }
-    return EXCEPTION_CONTINUE_SEARCH;
 }
 
 /* A host that unmasks invalid, divide-by-zero and overflow (as Delphi

@@ -12,35 +12,11 @@
                                                from several host threads at once
      ext_host traps EXT_DLL                    a caller with exceptions unmasked
    Exit status 0 when every check holds. */
-#include <windows.h>
-
-#include <inttypes.h>
 #include <math.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <string.h>
 
 #include "../ext_layout.h"
+#include "host_support.h"
 #include "quanel_ext.h"
-
-#if defined(_WIN64)
-#define DLL_BITS 64
-#else
-#define DLL_BITS 32
-#endif
-
-static int failures = 0;
-
-#define CHECK(condition, ...)                 \
-    do {                                      \
-        if (!(condition)) {                   \
-            ++failures;                       \
-            if (failures <= 20) {             \
-                printf("FAIL: " __VA_ARGS__); \
-                printf("\n");                 \
-            }                                 \
-        }                                     \
-    } while (0)
 
 typedef double(QUANEL_CALL *ClassicFunction)(double, double, uint32_t, uint32_t);
 typedef int32_t(QUANEL_CALL *StateFunction)(double, double, uint32_t, uint32_t, QuanelState *);
@@ -67,27 +43,6 @@ struct Ext {
 static const char *const kNames[8] = {"QuanelLiquidState", "QuanelLiquidStates", "QuanelDensities",
                                       "QuanelSaturation",  "QuanelEquation",     "QuanelStatusText",
                                       "QuanelPhaseText",   "QuanelExtVersion"};
-
-static uint64_t Bits(double x) {
-    uint64_t b;
-    memcpy(&b, &x, sizeof b);
-    return b;
-}
-
-static double FromBits(uint64_t b) {
-    double x;
-    memcpy(&x, &b, sizeof x);
-    return x;
-}
-
-static HMODULE Load(const char *path) {
-    HMODULE module = LoadLibraryA(path);
-    if (!module) {
-        printf("FAIL: LoadLibrary(%s): error %lu\n", path, (unsigned long)GetLastError());
-        exit(1);
-    }
-    return module;
-}
 
 static FARPROC Find(HMODULE module, const char *name) {
     FARPROC f = GetProcAddress(module, name);
@@ -120,17 +75,12 @@ static struct Ext LoadExt(const char *path) {
 static int Exports(const char *path) {
     failures += ExtLayoutFaults();
     HMODULE module = Load(path);
-    const unsigned char *base = (const unsigned char *)module;
-    const IMAGE_DOS_HEADER *dos = (const IMAGE_DOS_HEADER *)base;
-    const IMAGE_NT_HEADERS *nt = (const IMAGE_NT_HEADERS *)(base + dos->e_lfanew);
-    const IMAGE_DATA_DIRECTORY *entry = &nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
-    const IMAGE_EXPORT_DIRECTORY *exports = (const IMAGE_EXPORT_DIRECTORY *)(base + entry->VirtualAddress);
-    const DWORD *names = (const DWORD *)(base + exports->AddressOfNames);
+    const IMAGE_EXPORT_DIRECTORY *exports = ExportDirectory(module);
     printf("%u-bit quanel-ext.dll: ordinal base %lu, %lu functions, %lu names:", DLL_BITS,
            (unsigned long)exports->Base, (unsigned long)exports->NumberOfFunctions,
            (unsigned long)exports->NumberOfNames);
     for (DWORD i = 0; i < exports->NumberOfNames; ++i) {
-        const char *name = (const char *)(base + names[i]);
+        const char *name = ExportName(module, exports, i);
         printf(" %s", name);
         CHECK(strstr(name, "QuanelLiquidDensity") == NULL, "exports %s", name);
         int known = 0;
@@ -195,24 +145,18 @@ static int ReadResults(const char *path) {
         }
     }
     while (fgets(line, sizeof line, in)) {
-        unsigned code, flag;
-        uint64_t tBits, pBits, dBits;
-        char kind[32];
-        if (sscanf(line, "%u,%u,%" SCNx64 ",%" SCNx64 ",%" SCNx64 ",%31[^,]", &code, &flag, &tBits, &pBits, &dBits,
-                   kind) != 6) {
-            printf("FAIL: bad line %s", line);
-            return 0;
-        }
-        struct Group *g = GroupOf(code, flag);
+        struct ResultRow row;
+        if (!ParseResultRow(line, &row)) return 0;
+        struct Group *g = GroupOf(row.code, row.flag);
         if (!g || g->count == MAX_STATES) {
             printf("FAIL: line %s", line);
             return 0;
         }
-        g->t[g->count] = FromBits(tBits);
-        g->p[g->count] = FromBits(pBits);
-        g->linux[g->count] = FromBits(dBits);
-        g->nearCritical[g->count] = strcmp(kind, "near-critical") == 0;
-        g->edge[g->count] = strcmp(kind, "nan-edge") == 0;
+        g->t[g->count] = row.t;
+        g->p[g->count] = row.p;
+        g->linux[g->count] = row.density;
+        g->nearCritical[g->count] = strcmp(row.kind, "near-critical") == 0;
+        g->edge[g->count] = strcmp(row.kind, "nan-edge") == 0;
         ++g->count;
     }
     fclose(in);
@@ -360,19 +304,6 @@ static int Threads(const char *extPath) {
     return failures;
 }
 
-static LONG CALLBACK ReportTrap(EXCEPTION_POINTERS *info) {
-    const DWORD code = info->ExceptionRecord->ExceptionCode;
-    if ((code >= 0xC000008D && code <= 0xC0000093) || code == 0xC00002B4 || code == 0xC00002B5) {
-        printf("FAIL: floating-point trap 0x%08lx at %p\n", (unsigned long)code,
-               info->ExceptionRecord->ExceptionAddress);
-        fflush(stdout);
-        ExitProcess(3);
-    }
-    return EXCEPTION_CONTINUE_SEARCH;
-}
-
-static void SetControl(uint16_t control) { __asm__ __volatile__("fldcw %0" : : "m"(control)); }
-static void SetMxcsr(uint32_t mxcsr) { __asm__ __volatile__("ldmxcsr %0" : : "m"(mxcsr)); }
 static uint16_t Control(void) {
     uint16_t c;
     __asm__ __volatile__("fnstcw %0" : "=m"(c));
