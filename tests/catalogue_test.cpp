@@ -31,10 +31,10 @@ TEST(Catalogue, CriticalPressureComesBackAtTheCriticalPoint) {
     }
 }
 
-// Pressure and dP/drho of the GERG-2004 records against an independent
-// implementation of the same pure-fluid equations (T K, rho mol/L, P kPa,
-// dP/drho kPa L/mol).
-TEST(Catalogue, GergRecordsMatchAnIndependentImplementation) {
+// Pressure and dP/drho of the GERG-2004 records at four states each, the
+// critical point among them, against check values of the same pure-fluid
+// equations (T K, rho mol/L, P kPa, dP/drho kPa L/mol).
+TEST(Catalogue, GergRecordsMatchTheirCheckValues) {
     struct Case {
         const char* record;
         double temperature, density, pressure, slope;
