@@ -167,8 +167,14 @@ QUANEL_EXT_API int64_t QUANEL_CALL QuanelDensities(int64_t count, const double *
                                                    int32_t threads);
 
 /* Saturation pressure and saturated densities at T, from the record's
-   minimum temperature up to below Tc (else QUANEL_STATUS_NO_SATURATION).
-   Returns out->status; out may be null. */
+   minimum temperature up to below Tc (else QUANEL_STATUS_NO_SATURATION):
+   liquid and vapour at equal pressure and equal Gibbs energy, to about
+   1e-12 where the conditioning allows.  The pressure is the vapour side's,
+   which keeps its digits at the lowest temperatures.  Solved up to within
+   1e-5 Tc of the stored critical temperature for every record (to 1e-7 Tc
+   for carbon dioxide, to 2.6e-5 Tc for the hydrogen reference equation,
+   whose own critical point lies just below the stored one); closer,
+   QUANEL_STATUS_NOT_CONVERGED.  Returns out->status; out may be null. */
 QUANEL_EXT_API int32_t QUANEL_CALL QuanelSaturation(double temperature, uint32_t fluidCode, uint32_t variantFlag,
                                                     QuanelSaturationState *out);
 
