@@ -171,10 +171,11 @@ QUANEL_EXT_API int64_t QUANEL_CALL QuanelDensities(int64_t count, const double *
    liquid and vapour at equal pressure and equal Gibbs energy, to about
    1e-12 where the conditioning allows.  The pressure is the vapour side's,
    which keeps its digits at the lowest temperatures.  Solved up to within
-   1e-5 Tc of the stored critical temperature for every record (to 1e-7 Tc
-   for carbon dioxide, to 2.6e-5 Tc for the hydrogen reference equation,
-   whose own critical point lies just below the stored one); closer,
-   QUANEL_STATUS_NOT_CONVERGED.  Returns out->status; out may be null. */
+   1e-5 Tc of the stored critical temperature (1e-7 Tc for the carbon
+   dioxide reference equation; the GERG-2004 oxygen and argon equations up
+   to the stored Tc itself), except for the hydrogen reference equation,
+   whose own critical point lies just below the stored one: to 2.6e-5 Tc.
+   Closer, QUANEL_STATUS_NOT_CONVERGED.  Returns out->status; out may be null. */
 QUANEL_EXT_API int32_t QUANEL_CALL QuanelSaturation(double temperature, uint32_t fluidCode, uint32_t variantFlag,
                                                     QuanelSaturationState *out);
 
