@@ -200,7 +200,7 @@ for arch in i686 x86_64; do
     i686) bits=32 loader=WinDLL ;;
     x86_64) bits=64 loader=CDLL ;;
   esac
-  folder="build-zip-$arch"
+  folder="build/win$bits"  # the folders of the README's Windows section
   cmake -S . -B "$folder" -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/mingw-w64-$arch.cmake" \
     -DQUANEL_BUILD_WINDOWS_TESTS=OFF >/dev/null
   cmake --build "$folder" -j "$jobs" >/dev/null
