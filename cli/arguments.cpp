@@ -154,7 +154,7 @@ bool ParseArguments(const std::vector<std::string>& arguments, Command& command,
     }
     const std::string& fluid = positional[expected - 1];
     if (!ParseFluid(fluid, command.fluidCode)) {
-        error = "unknown fluid '" + Printable(fluid) + "' (use 0-5, co2, n2, h2, o2, ar or n2o)";
+        error = "unknown fluid '" + Printable(fluid) + "' (use " + FluidChoices() + ")";
         return false;
     }
     if (info) {

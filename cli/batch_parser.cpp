@@ -105,7 +105,7 @@ LineKind BatchParser::Parse(std::string_view line, BatchRow& row, std::string& m
     }
     std::uint32_t code = 0;
     if (!ParseFluid(fields[2], code)) {
-        message = FieldError(lineNumber_, 2, fields[2], "a fluid (0-5, co2, n2, h2, o2, ar or n2o)");
+        message = FieldError(lineNumber_, 2, fields[2], "a fluid (" + FluidChoices() + ")");
         return LineKind::kError;
     }
     if (fields[3] != "0" && fields[3] != "1") {

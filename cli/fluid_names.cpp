@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "cli/fluid_names.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "fluids/catalogue.h"
 
@@ -38,6 +41,58 @@ bool ParseFluid(std::string_view text, std::uint32_t& code) {
 
 std::string_view FluidShortName(std::uint32_t code) {
     return code < kFluidCount ? std::string_view(kFluids[code].shortName) : std::string_view("?");
+}
+
+std::string FluidChoices() {
+    std::string choices = "0-" + std::to_string(kFluidCount - 1);
+    for (std::size_t i = 0; i < kFluidCount; ++i) {
+        choices += i + 1 == kFluidCount ? " or " : ", ";
+        choices += kFluids[i].shortName;
+    }
+    return choices;
+}
+
+namespace {
+
+// A publication as far as its year: "Span and Wagner (1996)".
+std::string Authors(const FluidEquation& equation) {
+    const std::string_view publication = equation.publication;
+    const std::size_t year = publication.find(')');
+    return std::string(publication.substr(0, year == std::string_view::npos ? publication.size() : year + 1));
+}
+
+std::string Padded(std::string text, std::size_t width) {
+    if (text.size() < width) text.append(width - text.size(), ' ');
+    return text;
+}
+
+}  // namespace
+
+std::string FluidTable() {
+    std::size_t namesWidth = 0;
+    std::size_t referenceWidth = 0;
+    std::vector<std::string> names, references;
+    for (const CatalogueFluid& fluid : kFluids) {
+        std::string spelt = fluid.name;
+        for (char& c : spelt) {
+            if (c == ' ') c = '-';
+        }
+        names.push_back(std::string(fluid.shortName) + ", " + spelt);
+        references.push_back(Authors(*fluid.reference));
+        namesWidth = std::max(namesWidth, names.back().size());
+        referenceWidth = std::max(referenceWidth, references.back().size());
+    }
+    const std::string heading = "code or name (case-insensitive)";
+    namesWidth = std::max(namesWidth, heading.size());
+    std::string table = "  FLUID  " + Padded(heading, namesWidth + 2) +
+                        Padded("reference equation (default)", referenceWidth + 2) + "--gerg\n";
+    for (std::size_t i = 0; i < kFluidCount; ++i) {
+        const CatalogueFluid& fluid = kFluids[i];
+        table += "  " + Padded(std::to_string(fluid.code), 7) + Padded(names[i], namesWidth + 2) +
+                 Padded(references[i], referenceWidth + 2) + (fluid.gerg != nullptr ? "GERG-2004" : "(the same)") +
+                 "\n";
+    }
+    return table;
 }
 
 }  // namespace quanel::cli

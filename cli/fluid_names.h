@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace quanel::cli {
@@ -16,5 +17,12 @@ bool ParseFluid(std::string_view text, std::uint32_t& code);
 
 // The short name of fluid code 0 to 5 ("co2" ... "n2o"); "?" otherwise.
 std::string_view FluidShortName(std::uint32_t code);
+
+// What a fluid may be given as, for messages: "0-5, co2, n2, h2, o2, ar or n2o".
+std::string FluidChoices();
+
+// The help's table of the fluids: a heading line, then per fluid its code,
+// its names and the publications of its equations.
+std::string FluidTable();
 
 }  // namespace quanel::cli

@@ -36,6 +36,7 @@ namespace {
 
 using namespace quanel::cli;
 
+// Before the table of the fluids.
 constexpr const char* kHelp =
     "usage: quanel-density T P FLUID [--gerg]\n"
     "       quanel-density --isotherm T --from P1 --to P2 --steps N FLUID [--gerg] [--log]\n"
@@ -48,14 +49,10 @@ constexpr const char* kHelp =
     "\n"
     "Liquid molar density from the fluid's Helmholtz equation of state.\n"
     "Units: temperature T in K, pressure P in kPa, density in mol/L.\n"
-    "\n"
-    "  FLUID  code or name (case-insensitive)     reference equation (default)   --gerg\n"
-    "  0      co2, carbon-dioxide                 Span and Wagner 1996           GERG-2004\n"
-    "  1      n2, nitrogen                        Span et al. 2000               GERG-2004\n"
-    "  2      h2, hydrogen                        Leachman et al. 2009           GERG-2004\n"
-    "  3      o2, oxygen                          Schmidt and Wagner 1985        GERG-2004\n"
-    "  4      ar, argon                           Tegeler, Span and Wagner 1999  GERG-2004\n"
-    "  5      n2o, nitrous-oxide                  Lemmon and Span 2006           (same)\n"
+    "\n";
+
+// After the table of the fluids.
+constexpr const char* kHelpAfterFluids =
     "\n"
     "One state prints the density with 17 significant digits on stdout. Where\n"
     "it is not a stable liquid inside the equation's range a one-line note on\n"
@@ -176,7 +173,7 @@ int main(int argc, char** argv) {
     int status = 0;
     switch (command.mode) {
         case Mode::kHelp:
-            std::cout << kHelp;
+            std::cout << kHelp << FluidTable() << kHelpAfterFluids;
             break;
         case Mode::kVersion:
             std::cout << "quanel-density " << QUANEL_VERSION << '\n';
