@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: MIT
+// A record's saturation and liquid-spinodal curves, compiled in: piecewise
+// Chebyshev expansions of the equation's own curves from the record's minimum
+// temperature up to the equation's own critical point (where dP/drho and
+// d2P/drho2 vanish together), generated once at extended precision by
+// fluids/generate_curves.py.  Evaluating them iterates nothing and allocates
+// nothing.
+#pragma once
+
+#include "fluids/fluid_equation.h"
+
+namespace quanel {
+
+// A record's compiled curves (fluids/curves/).
+struct CompiledCurves;
+
+// The compiled curves of a catalogue record, or nullptr for any other record.
+const CompiledCurves* CompiledCurvesOf(const FluidEquation& equation);
+
+// The equation's own critical point (K, kPa, mol/L), which may differ from
+// the stored critical constants of the record.
+struct OwnCriticalPoint {
+    double temperature;
+    double pressure;
+    double density;
+};
+OwnCriticalPoint OwnCriticalPointOf(const CompiledCurves& curves);
+
+// The lowest temperature of the curves: the record's minimum temperature.
+double CurvesMinTemperature(const CompiledCurves& curves);
+
+// The saturation state at T: found for minimum temperature <= T <= own
+// critical temperature (at the own critical temperature the critical point
+// itself); otherwise found is false and the values are NaN.
+struct CurveSaturation {
+    double pressure;       // kPa
+    double liquidDensity;  // mol/L
+    double vapourDensity;  // mol/L
+    bool found;
+};
+CurveSaturation SaturationFromCurves(const CompiledCurves& curves, double temperature);
+
+// The liquid spinodal at T (the first dP/drho = 0 walking down in density
+// from the record's maximum density): found over the same temperatures as
+// the saturation state.
+struct CurveSpinodal {
+    double pressure;  // kPa
+    double density;   // mol/L
+    bool found;
+};
+CurveSpinodal LiquidSpinodalFromCurves(const CompiledCurves& curves, double temperature);
+
+// Whether P lies below the liquid spinodal pressure at T by more than the
+// curve's error can explain: true only for minimum temperature <= T <= own
+// critical temperature and P < spinodal pressure - margin, the margin being
+// kSpinodalMargin times max(|spinodal pressure|, own critical pressure).
+// Cheap where P is above the highest spinodal pressure of the piece that
+// holds T: then no expansion is summed.
+inline constexpr double kSpinodalMargin = 1e-6;
+bool ClearlyBelowLiquidSpinodal(const CompiledCurves& curves, double temperature, double pressure);
+
+// The saturation temperature at a pressure (kPa): found for pressures from
+// the saturation pressure at the minimum temperature up to the own critical
+// pressure; to about 1e-12 relative in temperature.
+struct CurveSaturationTemperature {
+    double temperature;  // K
+    bool found;
+};
+CurveSaturationTemperature SaturationTemperatureFromCurves(const CompiledCurves& curves, double pressure);
+
+}  // namespace quanel
