@@ -4,8 +4,6 @@
 #include <cmath>
 
 #include "cli/number_text.h"
-#include "eos/active_equation.h"
-#include "interface/liquid_state.h"
 
 namespace quanel::cli {
 namespace {
@@ -36,12 +34,13 @@ std::string TableHeader(CsvDialect dialect) {
 }
 
 QuanelState ComputeState(double temperature, double pressure, std::uint32_t fluidCode, std::uint32_t variantFlag) {
-    static StateWorkspace workspace{};
-    return LiquidStateOf(EquationOf(fluidCode, variantFlag), workspace, temperature, pressure);
+    QuanelState state{};
+    QuanelLiquidState(temperature, pressure, fluidCode, variantFlag, &state);
+    return state;
 }
 
 std::string StatusField(const QuanelState& state, char decimalMark) {
-    std::string field = StatusText(state.status);
+    std::string field = QuanelStatusText(state.status);
     if (state.status == QUANEL_STATUS_NO_LIQUID_ROOT && std::isfinite(state.spinodalPressure)) {
         field += " below " + WithDecimalMark(PressureText(state.spinodalPressure), decimalMark) + " kPa";
     }
@@ -57,7 +56,7 @@ std::string TableRow(const std::string_view (&fields)[4], const QuanelState& sta
         std::string(fields[3]),
         density ? WithDecimalMark(DensityText(state.density), dialect.decimalMark) : std::string(),
         StatusField(state, dialect.decimalMark),
-        PhaseText(state.phase),
+        QuanelPhaseText(state.phase),
         state.inRange ? "true" : "false",
     };
     return Row(row, dialect.separator);
@@ -66,7 +65,7 @@ std::string TableRow(const std::string_view (&fields)[4], const QuanelState& sta
 std::string InvalidRow(const std::string_view (&fields)[4], CsvDialect dialect) {
     const std::string row[8] = {
         Printable(fields[0]), Printable(fields[1]), Printable(fields[2]), Printable(fields[3]),
-        std::string(),        StatusText(QUANEL_STATUS_INVALID_INPUT),    std::string(),
+        std::string(),        QuanelStatusText(QUANEL_STATUS_INVALID_INPUT),    std::string(),
         "false",
     };
     return Row(row, dialect.separator);

@@ -6,10 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "fluids/catalogue.h"
+#include "interface/host_fluids.h"
+#include "quanel_ext.h"
 
 namespace quanel::cli {
 namespace {
+
+using hosts::FluidName;
+using hosts::kFluidCount;
+using hosts::kFluidNames;
 
 // Whether `typed` is `name` in any case, a space of the name typed as '-'.
 bool NamesFluid(std::string_view typed, std::string_view name) {
@@ -30,7 +35,7 @@ bool ParseFluid(std::string_view text, std::uint32_t& code) {
         code = static_cast<std::uint32_t>(text[0] - '0');
         return true;
     }
-    for (const CatalogueFluid& fluid : kFluids) {
+    for (const FluidName& fluid : kFluidNames) {
         if (NamesFluid(text, fluid.shortName) || NamesFluid(text, fluid.name)) {
             code = fluid.code;
             return true;
@@ -40,23 +45,26 @@ bool ParseFluid(std::string_view text, std::uint32_t& code) {
 }
 
 std::string_view FluidShortName(std::uint32_t code) {
-    return code < kFluidCount ? std::string_view(kFluids[code].shortName) : std::string_view("?");
+    return code < kFluidCount ? kFluidNames[code].shortName : std::string_view("?");
 }
 
 std::string FluidChoices() {
     std::string choices = "0-" + std::to_string(kFluidCount - 1);
     for (std::size_t i = 0; i < kFluidCount; ++i) {
         choices += i + 1 == kFluidCount ? " or " : ", ";
-        choices += kFluids[i].shortName;
+        choices += kFluidNames[i].shortName;
     }
     return choices;
 }
 
 namespace {
 
-// A publication as far as its year: "Span and Wagner (1996)".
-std::string Authors(const FluidEquation& equation) {
-    const std::string_view publication = equation.publication;
+// The publication of a fluid's reference equation as far as its year:
+// "Span and Wagner (1996)".
+std::string Authors(std::uint32_t code) {
+    QuanelEquationInfo info{};
+    QuanelEquation(code, QUANEL_REFERENCE, &info);
+    const std::string_view publication = info.publication;
     const std::size_t year = publication.find(')');
     return std::string(publication.substr(0, year == std::string_view::npos ? publication.size() : year + 1));
 }
@@ -72,13 +80,13 @@ std::string FluidTable() {
     std::size_t namesWidth = 0;
     std::size_t referenceWidth = 0;
     std::vector<std::string> names, references;
-    for (const CatalogueFluid& fluid : kFluids) {
-        std::string spelt = fluid.name;
+    for (const FluidName& fluid : kFluidNames) {
+        std::string spelt(fluid.name);
         for (char& c : spelt) {
             if (c == ' ') c = '-';
         }
         names.push_back(std::string(fluid.shortName) + ", " + spelt);
-        references.push_back(Authors(*fluid.reference));
+        references.push_back(Authors(fluid.code));
         namesWidth = std::max(namesWidth, names.back().size());
         referenceWidth = std::max(referenceWidth, references.back().size());
     }
@@ -87,9 +95,9 @@ std::string FluidTable() {
     std::string table = "  FLUID  " + Padded(heading, namesWidth + 2) +
                         Padded("reference equation (default)", referenceWidth + 2) + "--gerg\n";
     for (std::size_t i = 0; i < kFluidCount; ++i) {
-        const CatalogueFluid& fluid = kFluids[i];
+        const FluidName& fluid = kFluidNames[i];
         table += "  " + Padded(std::to_string(fluid.code), 7) + Padded(names[i], namesWidth + 2) +
-                 Padded(references[i], referenceWidth + 2) + (fluid.gerg != nullptr ? "GERG-2004" : "(the same)") +
+                 Padded(references[i], referenceWidth + 2) + (fluid.hasGerg ? "GERG-2004" : "(the same)") +
                  "\n";
     }
     return table;

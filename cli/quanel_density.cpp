@@ -30,7 +30,6 @@
 #include "cli/number_text.h"
 #include "cli/saturation_table.h"
 #include "cli/state_notes.h"
-#include "interface/liquid_state.h"
 
 namespace {
 
@@ -102,7 +101,8 @@ void Note(const std::string& text) { std::cerr << "quanel-density: " << text << 
 int Single(const Command& command) {
     const QuanelState state =
         ComputeState(command.temperature, command.pressure, command.fluidCode, command.variantFlag);
-    const QuanelEquationInfo equation = quanel::EquationInfoOf(command.fluidCode, command.variantFlag);
+    QuanelEquationInfo equation{};
+    QuanelEquation(command.fluidCode, command.variantFlag, &equation);
     if (state.status != QUANEL_STATUS_OK) {
         Note(NoDensityReason(state, command.temperature, equation));
         return 1;
@@ -190,8 +190,12 @@ int main(int argc, char** argv) {
             status = Saturation(command);
             break;
         case Mode::kInfo:
-            Write(EquationInfoText(quanel::EquationInfoOf(command.fluidCode, command.variantFlag)));
+        {
+            QuanelEquationInfo equation{};
+            QuanelEquation(command.fluidCode, command.variantFlag, &equation);
+            Write(EquationInfoText(equation));
             break;
+        }
         case Mode::kBatch:
             status = Batch(command);
             break;

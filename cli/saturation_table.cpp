@@ -2,14 +2,13 @@
 #include "cli/saturation_table.h"
 
 #include "cli/number_text.h"
-#include "eos/active_equation.h"
-#include "interface/liquid_state.h"
 
 namespace quanel::cli {
 
 QuanelSaturationState ComputeSaturation(double temperature, std::uint32_t fluidCode, std::uint32_t variantFlag) {
-    static ActiveEquation state{};
-    return SaturationOf(EquationOf(fluidCode, variantFlag), state, temperature);
+    QuanelSaturationState state{};
+    QuanelSaturation(temperature, fluidCode, variantFlag, &state);
+    return state;
 }
 
 std::string SaturationRow(double temperature, const QuanelSaturationState& state) {
@@ -19,7 +18,7 @@ std::string SaturationRow(double temperature, const QuanelSaturationState& state
         row += ',';
         if (found) row += DensityText(value);
     }
-    row.append(",").append(StatusText(state.status)).append("\n");
+    row.append(",").append(QuanelStatusText(state.status)).append("\n");
     return row;
 }
 

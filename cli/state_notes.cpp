@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "cli/number_text.h"
-#include "interface/liquid_state.h"
 
 namespace quanel::cli {
 namespace {
@@ -15,7 +14,7 @@ std::string RangeNote(const QuanelEquationInfo& e) {
 }
 
 std::string PhaseNote(const QuanelState& state, double temperature, const QuanelEquationInfo& e) {
-    const std::string phase = PhaseText(state.phase);
+    const std::string phase = QuanelPhaseText(state.phase);
     const std::string tc = ShortestText(e.criticalTemperature);
     switch (state.phase) {
         case QUANEL_PHASE_METASTABLE_LIQUID:
@@ -43,7 +42,7 @@ std::string StateNote(const QuanelState& state, double temperature, const Quanel
 }
 
 std::string NoDensityReason(const QuanelState& state, double temperature, const QuanelEquationInfo& equation) {
-    const std::string word = StatusText(state.status);
+    const std::string word = QuanelStatusText(state.status);
     const std::string at = ShortestText(temperature) + " K";
     switch (state.status) {
         case QUANEL_STATUS_INVALID_INPUT:

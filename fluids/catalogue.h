@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 
 #include "fluids/catalogue_table.h"
@@ -54,24 +55,26 @@ constexpr bool CatalogueKeepsInvariants() {
 }
 
 // The two views of the table agree: fluid codes 0, 1, 2, ... in order, each
-// fluid's reference record selected by flag 0 (by any flag when it has no
-// GERG-2004 record) and its GERG-2004 record by flag 1, every record once.
+// fluid's reference record next in the records' table and selected there by
+// flag 0 (by any flag when the fluid has no GERG-2004 record), its GERG-2004
+// record the one after it and selected by flag 1, every record once.
 constexpr bool FluidsMatchRecords() {
-    std::size_t r = 0;
+    constexpr std::int32_t kRecords = static_cast<std::int32_t>(std::size(kCatalogueRecords));
+    std::int32_t r = 0;
     for (std::size_t f = 0; f < kFluidCount; ++f) {
         const CatalogueFluid& fluid = kFluids[f];
-        if (fluid.code != f || fluid.reference == nullptr) return false;
+        if (fluid.code != f || fluid.referenceRecord != r || r >= kRecords) return false;
         const CatalogueRecord& reference = kCatalogueRecords[r++];
-        if (reference.record != fluid.reference || reference.fluidCode != f || reference.variantFlag != 0) {
+        if (reference.fluidCode != f || reference.variantFlag != 0) return false;
+        if (fluid.gergRecord >= 0) {
+            if (fluid.gergRecord != r || r >= kRecords) return false;
+            const CatalogueRecord& gerg = kCatalogueRecords[r++];
+            if (gerg.fluidCode != f || gerg.variantFlag != 1) return false;
+        } else if (fluid.gergRecord != -1) {
             return false;
         }
-        if (fluid.gerg != nullptr) {
-            if (r >= std::size(kCatalogueRecords)) return false;
-            const CatalogueRecord& gerg = kCatalogueRecords[r++];
-            if (gerg.record != fluid.gerg || gerg.fluidCode != f || gerg.variantFlag != 1) return false;
-        }
     }
-    return r == std::size(kCatalogueRecords);
+    return r == kRecords;
 }
 
 static_assert(CatalogueKeepsInvariants(), "a catalogue record breaks an invariant of the engine");

@@ -9,13 +9,16 @@
 
 namespace quanel {
 
-// A fluid as its users name it, and its equations.
+// A fluid as its users name it, and its equations as positions in the
+// records' table (positions rather than addresses, so that the tables can be
+// checked at compile time by every compiler, also under the undefined
+// behaviour sanitizer, which makes address comparisons non-constant).
 struct CatalogueFluid {
-    std::uint32_t code;              // the fluid code, 0 to 5
-    const char* name;                // "carbon dioxide"
-    const char* shortName;           // "co2"
-    const FluidEquation* reference;  // selected by a zero variant flag
-    const FluidEquation* gerg;       // selected by a nonzero one; nullptr: the reference serves any flag
+    std::uint32_t code;            // the fluid code, 0 to 5
+    const char* name;              // "carbon dioxide"
+    const char* shortName;         // "co2"
+    std::int32_t referenceRecord;  // selected by a zero variant flag
+    std::int32_t gergRecord;       // selected by a nonzero one; -1: the reference serves any flag
 };
 
 // A record and the arguments that select it.

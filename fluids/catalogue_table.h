@@ -18,15 +18,16 @@
 
 namespace quanel {
 
-// Code, name, short name, reference equation, GERG-2004 equation (none: the
-// reference equation serves any variant flag).
+// Code, name, short name, and the positions in kCatalogueRecords of the
+// reference equation and the GERG-2004 equation (-1: none, the reference
+// equation serves any variant flag).
 inline constexpr CatalogueFluid kFluids[] = {
-    {0, "carbon dioxide", "co2", &CarbonDioxideReference, &CarbonDioxideGerg},
-    {1, "nitrogen", "n2", &NitrogenReference, &NitrogenGerg},
-    {2, "hydrogen", "h2", &HydrogenReference, &HydrogenGerg},
-    {3, "oxygen", "o2", &OxygenReference, &OxygenGerg},
-    {4, "argon", "ar", &ArgonReference, &ArgonGerg},
-    {5, "nitrous oxide", "n2o", &NitrousOxide, nullptr},
+    {0, "carbon dioxide", "co2", 0, 1},
+    {1, "nitrogen", "n2", 2, 3},
+    {2, "hydrogen", "h2", 4, 5},
+    {3, "oxygen", "o2", 6, 7},
+    {4, "argon", "ar", 8, 9},
+    {5, "nitrous oxide", "n2o", 10, -1},
 };
 
 // Record, fluid code, the variant flag that selects it.

@@ -50,14 +50,16 @@ def render_cpp(fluids):
         '',
         'namespace quanel {',
         '',
-        '// Code, name, short name, reference equation, GERG-2004 equation (none: the',
-        '// reference equation serves any variant flag).',
+        '// Code, name, short name, and the positions in kCatalogueRecords of the',
+        '// reference equation and the GERG-2004 equation (-1: none, the reference',
+        '// equation serves any variant flag).',
         'inline constexpr CatalogueFluid kFluids[] = {',
     ]
+    position = {name: r for r, (name, _, _) in enumerate(records)}
     for fluid in fluids:
-        gerg = '&' + fluid['gerg_record'] if fluid['gerg_record'] else 'nullptr'
-        lines.append('    {%s, "%s", "%s", &%s, %s},' % (fluid['code'], fluid['name'], fluid['short_name'],
-                                                      fluid['reference_record'], gerg))
+        gerg = position[fluid['gerg_record']] if fluid['gerg_record'] else -1
+        lines.append('    {%s, "%s", "%s", %d, %d},' % (fluid['code'], fluid['name'], fluid['short_name'],
+                                                    position[fluid['reference_record']], gerg))
     lines += [
         '};',
         '',

@@ -9,12 +9,15 @@
 namespace quanel {
 namespace {
 
-// By fluid code: the record of a zero variant flag, then that of a nonzero one.
+// By fluid code: the record of a zero variant flag, then that of a nonzero
+// one (the reference record of a fluid without a GERG-2004 one).
 constexpr auto kByCode = [] {
     std::array<std::array<const FluidEquation*, 2>, kFluidCount> byCode{};
-    for (std::size_t f = 0; f < kFluidCount; ++f) {
-        const CatalogueFluid& fluid = kFluids[f];
-        byCode[f] = {fluid.reference, fluid.gerg != nullptr ? fluid.gerg : fluid.reference};
+    for (const CatalogueFluid& fluid : kFluids) {
+        const FluidEquation* reference = kCatalogueRecords[fluid.referenceRecord].record;
+        const FluidEquation* gerg =
+            fluid.gergRecord >= 0 ? kCatalogueRecords[fluid.gergRecord].record : reference;
+        byCode[fluid.code] = {reference, gerg};
     }
     return byCode;
 }();
