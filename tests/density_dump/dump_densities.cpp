@@ -1,37 +1,76 @@
 // SPDX-License-Identifier: MIT
 // Writes the densities of the shared library over a fixed set of states as
-// bit patterns, so that two builds can be compared bit for bit with `diff`:
-// the state table of the Windows comparison, the benchmark's liquid states
-// with both equations of each fluid, and a dense grid over every record (its
-// temperature range and log-spaced pressures, with the edges where the solver
-// changes its course).  The committed dump (densities.csv beside this file)
-// is the record of what every change did to the densities.
+// bit patterns, with each state's status, phase and range flag from the
+// extended library: the state table of the Windows comparison, the
+// benchmark's liquid states with both equations of each fluid, a dense grid
+// over every record (its temperature range and log-spaced pressures, with the
+// edges where the solver changes its course), and every record's range edges
+// on either side (minimum and maximum temperature and maximum pressure, each
+// exactly, one double away and a millionth away).  The committed dump
+// (densities.csv beside this file) is the record of what every change did to
+// the states; the CTest density_dump fails on any changed bit or code.
 //
-//   quanel-dump-densities states.csv > densities.csv
+//   quanel-dump-densities states.csv [densities.csv]   (default: stdout)
+//
+// Exits 1 when an extended-library density is not the classic call's bits.
 #include <cinttypes>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
+#include <vector>
 
 #include "quanel.h"
+#include "quanel_ext.h"
 #include "../sweep_grid.h"
 #include "../test_support.h"
 
 namespace quanel::testing {
 namespace {
 
-void Row(const char* set, std::uint32_t code, std::uint32_t flag, double t, double p) {
-    const double density = QuanelLiquidDensity(t, p, code, flag);
-    std::printf("%s,%u,%u,%016" PRIx64 ",%016" PRIx64 ",%016" PRIx64 ",%.17g,%.17g,%.17g\n", set, code, flag,
-                Bits(t), Bits(p), Bits(density), t, p, density);
+struct Dump {
+    std::FILE* out;
+    bool sameBits = true;
+
+    void Row(const char* set, std::uint32_t code, std::uint32_t flag, double t, double p) {
+        const double density = QuanelLiquidDensity(t, p, code, flag);
+        QuanelState state{};
+        QuanelLiquidState(t, p, code, flag, &state);
+        if (Bits(state.density) != Bits(density)) {
+            std::fprintf(stderr, "extended density differs: %u,%u,%.17g K,%.17g kPa: %.17g against %.17g\n", code,
+                         flag, t, p, state.density, density);
+            sameBits = false;
+        }
+        std::fprintf(out, "%s,%u,%u,%016" PRIx64 ",%016" PRIx64 ",%016" PRIx64 ",%d,%d,%d,%.17g,%.17g,%.17g\n", set,
+                     code, flag, Bits(t), Bits(p), Bits(density), state.status, state.phase, state.inRange, t, p,
+                     density);
+    }
+};
+
+// Exactly x, the doubles next to it, and x (1 -+ 1e-6).
+std::vector<double> EdgeValues(double x) {
+    return {x * (1.0 - 1e-6), Below(x), x, Above(x), x * (1.0 + 1e-6)};
 }
 
-int Dump(const char* stateTable) {
-    std::printf("set,fluidCode,variantFlag,temperature_bits,pressure_bits,density_bits,temperature_K,pressure_kPa,"
-                "density_mol_per_L\n");
+// A record's range edges on either side: every edge temperature (and the
+// middle of the range) with every edge pressure and the critical pressure.
+void RangeEdges(Dump& dump, const NamedRecord& r) {
+    const FluidEquation& e = *r.record;
+    std::vector<double> temperatures = EdgeValues(e.minTemperature);
+    for (double t : EdgeValues(e.maxTemperature)) temperatures.push_back(t);
+    temperatures.push_back(0.5 * (e.minTemperature + e.maxTemperature));
+    std::vector<double> pressures = EdgeValues(e.maxPressure);
+    pressures.push_back(e.criticalPressure);
+    for (double t : Sorted(temperatures)) {
+        for (double p : Sorted(pressures)) dump.Row("edge", r.fluidCode, r.variantFlag, t, p);
+    }
+}
+
+int Write(const char* stateTable, std::FILE* out) {
+    Dump dump{out};
+    std::fprintf(out, "set,fluidCode,variantFlag,temperature_bits,pressure_bits,density_bits,status,phase,in_range,"
+                      "temperature_K,pressure_kPa,density_mol_per_L\n");
     std::ifstream in(stateTable);
     std::string line;
     if (!std::getline(in, line)) {
@@ -41,27 +80,38 @@ int Dump(const char* stateTable) {
     while (std::getline(in, line)) {
         unsigned code = 0, flag = 0;
         double t = 0.0, p = 0.0;
-        if (std::sscanf(line.c_str(), "%u,%u,%lf,%lf", &code, &flag, &t, &p) == 4) Row("table", code, flag, t, p);
+        if (std::sscanf(line.c_str(), "%u,%u,%lf,%lf", &code, &flag, &t, &p) == 4) dump.Row("table", code, flag, t, p);
     }
     for (const BenchState& s : LiquidStates()) {
-        Row("bench", s.fluidCode, 0, s.temperature, s.pressure);
-        if (s.fluidCode != 5) Row("bench", s.fluidCode, 1, s.temperature, s.pressure);
+        dump.Row("bench", s.fluidCode, 0, s.temperature, s.pressure);
+        if (s.fluidCode != 5) dump.Row("bench", s.fluidCode, 1, s.temperature, s.pressure);
     }
     for (const NamedRecord& r : AllRecords()) {
         for (double t : SweepTemperatures(*r.record, 60)) {
-            for (double p : SweepPressures(*r.record, t, 40)) Row("grid", r.fluidCode, r.variantFlag, t, p);
+            for (double p : SweepPressures(*r.record, t, 40)) dump.Row("grid", r.fluidCode, r.variantFlag, t, p);
         }
     }
-    return 0;
+    for (const NamedRecord& r : AllRecords()) RangeEdges(dump, r);
+    return dump.sameBits ? 0 : 1;
 }
 
 }  // namespace
 }  // namespace quanel::testing
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s states.csv > densities.csv\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s states.csv [densities.csv]\n", argv[0]);
         return 2;
     }
-    return quanel::testing::Dump(argv[1]);
+    std::FILE* out = argc == 3 ? std::fopen(argv[2], "w") : stdout;
+    if (out == nullptr) {
+        std::fprintf(stderr, "cannot write %s\n", argv[2]);
+        return 2;
+    }
+    const int status = quanel::testing::Write(argv[1], out);
+    if (std::fclose(out) != 0) {
+        std::fprintf(stderr, "cannot write the dump\n");
+        return 2;
+    }
+    return status;
 }
