@@ -12,10 +12,12 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "interface/density_call.h"
 #include "quanel.h"
 #include "quanel_ext.h"
 #include "test_support.h"
@@ -343,6 +345,45 @@ TEST(ExtClassification, AboveTheCriticalTemperature) {
             }
         }
     }
+}
+
+// Above Tc a state without a density is QUANEL_STATUS_NO_ROOT only at a
+// negative pressure; where the gas-like iteration runs out of its 40
+// iterations at a pressure of zero or more, it did not converge.  Such
+// states exist far above the range of the argon reference equation: just
+// below the region line at some thousand times Tc, where the gas-like root is
+// far from the ideal-gas start.
+TEST(ExtClassification, AFailedGasLikeIterationIsNotConverged) {
+    const NamedRecord& r = RecordNamed("ArgonReference");
+    const double tc = r.record->criticalTemperature, pc = r.record->criticalPressure;
+    int failed = 0;
+    for (const double ratio : {3000.0, 5000.0, 1e4, 3e4}) {
+        const double t = ratio * tc;
+        const double line = ((t / tc - 1.0) * 7.0 + 1.0) * 0.99 * pc;
+        for (const double share : {0.999, 0.99, 0.9}) {
+            const double p = share * line;
+            const FluidEquation* selection = nullptr;
+            auto state = std::make_unique<ActiveEquation>();
+            SolverWork work{};
+            const CallResult call =
+                LiquidDensityCall(selection, *state, t, p, r.fluidCode, r.variantFlag, &work);
+            QuanelState s{};
+            QuanelLiquidState(t, p, r.fluidCode, r.variantFlag, &s);
+            EXPECT_EQ(Bits(s.density), Bits(call.density)) << "T=" << t << " P=" << p;
+            if (call.outcome == CallOutcome::kOk) {
+                EXPECT_EQ(s.status, QUANEL_STATUS_OK);
+                EXPECT_EQ(s.phase, QUANEL_PHASE_SUPERCRITICAL_GAS_LIKE);
+                continue;
+            }
+            ++failed;
+            EXPECT_EQ(work.vapourIterations, 40) << "T=" << t << " P=" << p;
+            EXPECT_EQ(s.status, QUANEL_STATUS_NOT_CONVERGED) << "T=" << t << " P=" << p;
+            EXPECT_EQ(s.phase, QUANEL_PHASE_NONE);
+        }
+    }
+    // The cases must hold failures, or they test nothing: if the iteration
+    // converges everywhere here now, look for states where it does not.
+    EXPECT_GT(failed, 0);
 }
 
 // In range: T from the minimum to the maximum temperature, 0 < P <= the
