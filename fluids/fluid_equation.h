@@ -33,7 +33,9 @@ struct TermRow {
 //   n * tau^t * delta^d * Delta^b * exp(-C * (delta - 1)^m - D * (1 - tau)^m),
 //   Delta = theta^2 + B * ((delta - 1)^2)^a,
 //   theta = (1 - tau) + A * |delta - 1|^(1/beta),
-// with c0 = m, c1 = b, c2 = beta, c3 = A, c4 = C, c5 = D, c6 = B, c7 = a.
+// with c0 = m, c1 = b, c2 = beta, c3 = A, c4 = C, c5 = D, c6 = B, c7 = a.  The
+// coefficient tables name them per kind (fluids/tables/gaussian_terms.csv and
+// non_analytic_terms.csv); fluids/generate_records.py places them here.
 struct SpecialTermRow {
     std::array<double, 8> column;
 };

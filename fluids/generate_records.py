@@ -9,7 +9,11 @@ place in the repository, fluids/records/.  The tables:
 
   fluids/tables/records.csv        one row of header fields per record; its
                                    `source` is the record's publication text
-  fluids/tables/special_terms.csv  columns record,term,c0..c7,source
+  fluids/tables/gaussian_terms.csv      the Gaussian terms: columns record, term,
+                                        tau_bracket_exponent, delta_factor,
+                                        tau_factor, gamma, epsilon, source
+  fluids/tables/non_analytic_terms.csv  the non-analytic terms: columns record,
+                                        term, m, b, beta, A, C, D, B, a, source
   fluids/tables/<RecordName>.csv   columns term,n,t,d,l,gamma,source: the
                                    publication's coefficient table, ordinary
                                    terms first, then the special terms
@@ -39,7 +43,16 @@ INT_FIELDS = ['termCount', 'termParameterCount', 'specialTermCount', 'specialPar
 HEADER_COLUMNS = (['record'] + DOUBLE_FIELDS + ['idealGasModel'] + DOUBLE_FIELDS_2 + INT_FIELDS
                   + ['reservedCount1', 'reservedCount2', 'source'])
 TERM_COLUMNS = ['term', 'n', 't', 'd', 'l', 'gamma', 'source']
-SPECIAL_COLUMNS = ['record', 'term'] + ['c%d' % c for c in range(8)] + ['source']
+# The special terms' parameters by kind, in the order of the record's eight
+# columns c0 to c7 (SpecialTermRow in fluids/fluid_equation.h); a Gaussian
+# row's last three columns are 0.
+SPECIAL_PARAMETERS = {
+    'gaussian': ['tau_bracket_exponent', 'delta_factor', 'tau_factor', 'gamma', 'epsilon'],
+    'non_analytic': ['m', 'b', 'beta', 'A', 'C', 'D', 'B', 'a'],
+}
+SPECIAL_TABLES = {'gaussian': 'gaussian_terms.csv', 'non_analytic': 'non_analytic_terms.csv'}
+# |D| at or above this marks a non-analytic row in the record (kNonAnalyticMark).
+NON_ANALYTIC_MARK = 1e-12
 CATALOGUE_COLUMNS = ['code', 'name', 'variety', 'short_name', 'formula', 'cas_number', 'refrigerant',
                      'reference_record', 'gerg_record']
 
@@ -80,6 +93,40 @@ def read_csv(path, columns=None):
         if 'source' in row and not row['source'].strip():
             raise ValueError('%s: a row without source' % path)
     return rows
+
+
+def read_special_terms(tables=TABLES):
+    """The special terms of every record, from the Gaussian and the
+    non-analytic table: {record name: [row, ...]} with each record's rows in
+    term order, a row being a dict with 'term' (int), 'kind' ('gaussian' or
+    'non_analytic'), 'parameters' ({column name: the table's decimal text},
+    the names of SPECIAL_PARAMETERS[kind]) and 'source'."""
+    by_record = {}
+    for kind, table in SPECIAL_TABLES.items():
+        names = SPECIAL_PARAMETERS[kind]
+        path = os.path.join(tables, table)
+        for row in read_csv(path, ['record', 'term'] + names + ['source']):
+            for name in names:
+                literal(row[name])
+            if kind == 'non_analytic' and abs(float(row['D'])) < NON_ANALYTIC_MARK:
+                raise ValueError('%s: %s term %s: D below %g reads as a Gaussian term'
+                                 % (table, row['record'], row['term'], NON_ANALYTIC_MARK))
+            by_record.setdefault(row['record'], []).append({
+                'term': int(integer(row['term'])), 'kind': kind,
+                'parameters': {name: row[name] for name in names}, 'source': row['source']})
+    for record, rows in by_record.items():
+        rows.sort(key=lambda row: row['term'])
+        terms = [row['term'] for row in rows]
+        if len(set(terms)) != len(terms):
+            raise ValueError('special terms of %s: a term number twice in %s' % (record, terms))
+    return by_record
+
+
+def special_columns(row):
+    """A special row of read_special_terms as the record's columns c0 to c7
+    (decimal texts)."""
+    names = SPECIAL_PARAMETERS[row['kind']]
+    return [row['parameters'][name] for name in names] + ['0'] * (8 - len(names))
 
 
 def fluid_identifier(name):
@@ -154,7 +201,7 @@ def render_record(header, fluid, terms, specials):
         if int(row['term']) != position:
             raise ValueError('%s: term %s out of order' % (name, row['term']))
     for position, row in enumerate(specials, start=term_count + 1):
-        if int(row['term']) != position:
+        if row['term'] != position:
             raise ValueError('%s: special term %s out of order' % (name, row['term']))
 
     ident = fluid_identifier(fluid['name'])
@@ -184,7 +231,7 @@ def render_record(header, fluid, terms, specials):
         out.append('// c0 to c7 of each special term, in term order.')
         out.append('inline constexpr SpecialTermRow %sSpecialTerms[] = {' % name)
         for row in specials:
-            out.append('    {{%s}},  // %s' % (', '.join(literal(row['c%d' % c]) for c in range(8)), row['term']))
+            out.append('    {{%s}},  // %s' % (', '.join(literal(c) for c in special_columns(row)), row['term']))
         out.append('};')
     else:
         out.append('// No special terms: one row of zeros that nothing reads.')
@@ -217,18 +264,18 @@ def render_all():
     """Every record header, by its path below the repository."""
     fluids, record_fluid = read_catalogue()
     headers = read_csv(os.path.join(TABLES, 'records.csv'), HEADER_COLUMNS)
-    specials = read_csv(os.path.join(TABLES, 'special_terms.csv'), SPECIAL_COLUMNS)
+    specials = read_special_terms()
     order = [record for record, _, _ in catalogue_records(fluids)]
     if [header['record'] for header in headers] != order:
         raise ValueError('records.csv: records %s, the catalogue has %s' % ([h['record'] for h in headers], order))
-    for row in specials:
-        if row['record'] not in record_fluid:
-            raise ValueError('special_terms.csv: unknown record %r' % row['record'])
+    for record in specials:
+        if record not in record_fluid:
+            raise ValueError('special terms of an unknown record %r' % record)
     files = {'fluids/records/identification.h': render_identification(fluids)}
     for header in headers:
         name = header['record']
         terms = read_csv(os.path.join(TABLES, name + '.csv'), TERM_COLUMNS)
-        own = [row for row in specials if row['record'] == name]
+        own = specials.get(name, [])
         files['fluids/records/%s.h' % snake(name)] = render_record(header, record_fluid[name], terms, own)
     return files
 
