@@ -4,7 +4,7 @@
 namespace quanel {
 
 void ActivateEquation(ActiveEquation& state, const FluidEquation& equation, std::int32_t& status,
-                      const TermPlan* prebuiltPlan) {
+                      const TermPlan* plan) {
     status = 0;
     state.equation = &equation;
 
@@ -12,24 +12,9 @@ void ActivateEquation(ActiveEquation& state, const FluidEquation& equation, std:
     state.reducingDensity = equation.reducingDensity;
     state.gasConstant = equation.gasConstant;
 
-    state.plan = prebuiltPlan;
-    if (state.plan == nullptr) {
-        BuildTermPlan(state.builtPlan, equation);
-        state.plan = &state.builtPlan;
-    }
-    state.noNonAnalyticTerms = state.plan->hasNonAnalyticTerms ? 0 : 1;
-
-    // Invalidate the evaluation cache: the evaluator only works at delta above
-    // 1e-10, so a lastDelta of 0 never counts as the same point, and the first
-    // evaluation rewrites the term values and the delta tables before it reads
-    // them.  The tau table is rewritten only for a tau more than 1e-12 away
-    // from lastTau = 0, so a first evaluation at a smaller tau reads it: its
-    // rows in use start at 0.  Rows beyond the counts are never read.
-    EvaluationCache& cache = state.cache;
-    cache.lastDelta = 0.0;
-    cache.lastTau = 0.0;
-    cache.special.tauValid = false;
-    for (int r = 0; r < state.plan->index.tauExponentCount; ++r) cache.tauLogPower[r] = 0.0;
+    state.plan = plan;
+    state.noNonAnalyticTerms = plan->hasNonAnalyticTerms ? 0 : 1;
+    InvalidateEvaluationCache(state.cache, *plan);
 
     state.minTemperature = equation.minTemperature;
     state.maxTemperature = equation.maxTemperature;

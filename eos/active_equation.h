@@ -2,10 +2,11 @@
 // The working state of one equation of state and the routines that activate it.
 //
 // Everything here is rebuilt from the selected record on every activation:
-// copied constants and limits, the non-analytic flag, the term plan (or a
-// reference to one built ahead of time) and the evaluation cache.  The
-// record to activate is passed in; which record is selected is kept apart by
-// the caller, since it is the one value that outlives a call.
+// copied constants and limits, the non-analytic flag, where the record's term
+// plan is (the plan itself lives with whoever built it: the catalogue's are
+// built at compile time) and the evaluation cache.  The record to activate
+// is passed in; which record is selected is kept apart by the caller, since
+// it is the one value that outlives a call.
 #pragma once
 
 #include <cstdint>
@@ -28,20 +29,18 @@ struct ActiveEquation {
     // 1 when no special row is non-analytic; only then is the distance-function
     // factor left out of every special term.
     std::int32_t noNonAnalyticTerms;
-    // The term plan of the active record: one built ahead of time and handed
-    // to the activation, or builtPlan.
+    // The term plan of the active record, handed to the activation.
     const TermPlan* plan;
-    TermPlan builtPlan;
     EvaluationCache cache;
 };
 
 // Makes the record the active equation of the working state and sets status
-// to 0.  prebuiltPlan, when given, must be the record's own term plan (built
-// by BuildTermPlan, typically at compile time); otherwise the plan is built
-// here.  Cannot fail; the record is trusted to keep the catalogue's
-// invariants.
+// to 0.  plan must be the record's own term plan (built by BuildTermPlan: at
+// compile time for the catalogue, CatalogueTermPlan) and outlive the state's
+// use; never null.  Cannot fail; the record is trusted to keep the
+// catalogue's invariants.
 void ActivateEquation(ActiveEquation& state, const FluidEquation& equation, std::int32_t& status,
-                      const TermPlan* prebuiltPlan = nullptr);
+                      const TermPlan* plan);
 
 struct CriticalParameters {
     double temperature;  // K

@@ -13,7 +13,7 @@ namespace {
 // Tau table: t * ln(tau) for every distinct tau exponent.
 void RefreshTauTable(EvaluationCache& cache, const ExponentIndex& index, double tau) {
     const double lnTau = std::log(tau);
-    cache.lastTau = tau;
+    cache.marks.lastTau = tau;
     for (int r = 0; r < index.tauExponentCount; ++r) cache.tauLogPower[r] = lnTau * index.tauExponents[r];
 }
 
@@ -23,7 +23,7 @@ void RefreshTauTable(EvaluationCache& cache, const ExponentIndex& index, double 
 void RefreshDeltaTables(EvaluationCache& cache, const TermPlan& plan, double delta) {
     const ExponentIndex& index = plan.index;
     const double lnDelta = std::log(delta);
-    cache.lastDelta = delta;
+    cache.marks.lastDelta = delta;
     for (int r = 0; r < index.deltaExponentCount; ++r) cache.deltaLogPower[r] = lnDelta * index.deltaExponents[r];
     const double delta2 = delta * delta;
     const double delta3 = delta2 * delta;
@@ -120,18 +120,19 @@ void ValueSpecialTerms(ActiveEquation& state) {
 }
 
 QUANEL_ALWAYS_INLINE bool IsSamePoint(const EvaluationCache& cache, double tau, double delta) {
-    return std::fabs(tau - cache.lastTau) < kSameTau && std::fabs(delta - cache.lastDelta) < kSameDelta;
+    return std::fabs(tau - cache.marks.lastTau) < kSameTau && std::fabs(delta - cache.marks.lastDelta) < kSameDelta;
 }
 
 // A new point: clear the marks, refresh the tables that moved, prepare the
 // special terms and value every term.
 void Refresh(ActiveEquation& state, double tau, double delta) {
     EvaluationCache& cache = state.cache;
-    cache.resultValid = 0;
-    cache.ordinaryShareReady = 0;
-    if (std::fabs(tau - cache.lastTau) > kSameTau) RefreshTauTable(cache, state.plan->index, tau);
-    if (std::fabs(delta - cache.lastDelta) > kSameDelta) RefreshDeltaTables(cache, *state.plan, delta);
-    PrepareSpecialTerms(cache.special, *state.plan, state.equation->specialTermCount, tau, delta);
+    CacheMarks& marks = cache.marks;
+    marks.resultValid = 0;
+    marks.ordinaryShareReady = 0;
+    if (std::fabs(tau - marks.lastTau) > kSameTau) RefreshTauTable(cache, state.plan->index, tau);
+    if (std::fabs(delta - marks.lastDelta) > kSameDelta) RefreshDeltaTables(cache, *state.plan, delta);
+    PrepareSpecialTerms(state, tau, delta);
     ValueOrdinaryTerms(cache, *state.plan, state.equation->termCount);
     ValueSpecialTerms(state);
 }
@@ -200,7 +201,7 @@ void SumTerms(ActiveEquation& state, double tau, double delta) {
                                                     cache.expArgument[plan[k].expPairIndex]);
         }
         ForEachSlot<kOrdinary & ~kComplete>([&](int slot) { cache.ordinaryShare[slot] = sums.at[slot]; });
-        cache.ordinaryShareReady |= kOrdinary & ~kComplete;
+        cache.marks.ordinaryShareReady |= kOrdinary & ~kComplete;
     }
 
     for (int k = 0; k < equation.specialTermCount; ++k) {
@@ -214,7 +215,7 @@ void SumTerms(ActiveEquation& state, double tau, double delta) {
         }
     }
     ForEachSlot<kComplete>([&](int slot) { cache.resultCache[slot] = sums.at[slot]; });
-    cache.resultValid |= kComplete;
+    cache.marks.resultValid |= kComplete;
 }
 
 // One pair at a point already refreshed: from its kept ordinary share when
@@ -222,7 +223,7 @@ void SumTerms(ActiveEquation& state, double tau, double delta) {
 template <int kSlot>
 void CompletePair(ActiveEquation& state, double tau, double delta) {
     constexpr PairSet kPair = 1u << kSlot;
-    if ((state.cache.ordinaryShareReady & kPair) != 0) {
+    if ((state.cache.marks.ordinaryShareReady & kPair) != 0) {
         SumTerms<0, kPair>(state, tau, delta);
     } else {
         SumTerms<kPair, kPair>(state, tau, delta);
@@ -264,7 +265,7 @@ double ResidualHelmholtz(ActiveEquation& state, int tauOrder, int deltaOrder, do
         Refresh(state, tau, delta);
         SumTerms<kAlpha, kAlpha>(state, tau, delta);
     }
-    if ((cache.resultValid & (1u << slot)) == 0) CompletePair(state, slot, tau, delta);
+    if ((cache.marks.resultValid & (1u << slot)) == 0) CompletePair(state, slot, tau, delta);
     return cache.resultCache[slot];
 }
 
@@ -273,7 +274,7 @@ DeltaSums ResidualDeltaSums(ActiveEquation& state, double tau, double delta, int
     EvaluationCache& cache = state.cache;
     if (IsSamePoint(cache, tau, delta)) {
         for (int j = 1; j <= highestOrder; ++j) {
-            if ((cache.resultValid & Pairs(0, j)) == 0) CompletePair(state, PairSlot(0, j), tau, delta);
+            if ((cache.marks.resultValid & Pairs(0, j)) == 0) CompletePair(state, PairSlot(0, j), tau, delta);
         }
     } else {
         Refresh(state, tau, delta);

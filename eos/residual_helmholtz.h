@@ -6,8 +6,10 @@
 
 #include <array>
 
+#include "eos/cache_marks.h"
 #include "eos/derivative_pairs.h"
 #include "eos/special_terms.h"
+#include "eos/term_plan.h"
 #include "fluids/fluid_equation.h"
 
 namespace quanel {
@@ -16,26 +18,33 @@ struct ActiveEquation;
 
 // The evaluator's working state, part of the active equation.
 struct EvaluationCache {
-    // Activation resets lastTau, lastDelta and the tau table's rows in use;
-    // the first evaluation after it rewrites the other tables before reading
-    // them.
-    double lastTau;    // tau of the last tau-table refresh
-    double lastDelta;  // delta of the last delta-table refresh
+    CacheMarks marks;
     std::array<double, kTermCapacity> termValue;      // value of term k, ordinary rows then special rows
     std::array<double, kTermCapacity> tauLogPower;    // t * ln(tau), per tau exponent
     std::array<double, kTermCapacity> deltaLogPower;  // d * ln(delta), per delta exponent
     std::array<double, kTermCapacity> expArgument;    // gamma * delta^l, per (l, gamma) pair
 
     // Per pair (PairSlot): its sum at the current point, and the ordinary
-    // terms' share of a sum whose special terms are still to be added.  The
-    // marks are cleared by every refresh.
+    // terms' share of a sum whose special terms are still to be added.
     std::array<double, kPairSlots> resultCache;
-    PairSet resultValid;
     std::array<double, kPairSlots> ordinaryShare;
-    PairSet ordinaryShareReady;
 
     SpecialTermsCache special;
 };
+
+// Marks nothing of the cache as valid, for a newly activated plan: the next
+// evaluation refreshes at any point.  The evaluator only works at delta above
+// 1e-10, so a lastDelta of 0 never counts as the same point, and the first
+// evaluation rewrites the term values and the delta tables before it reads
+// them.  The tau table is rewritten only for a tau more than 1e-12 away from
+// lastTau = 0, so a first evaluation at a smaller tau reads it: its rows in
+// use start at 0.  Rows beyond the counts are never read.
+inline void InvalidateEvaluationCache(EvaluationCache& cache, const TermPlan& plan) {
+    cache.marks.lastDelta = 0.0;
+    cache.marks.lastTau = 0.0;
+    cache.marks.specialTauValid = false;
+    for (int r = 0; r < plan.index.tauExponentCount; ++r) cache.tauLogPower[r] = 0.0;
+}
 
 // tau^i * delta^j * d^(i+j) alpha_r / dtau^i ddelta^j for the pairs (i, j) =
 // (0, 0), (0, 1), (0, 2), (0, 3), (1, 0), (2, 0), (3, 0), (1, 1), (2, 1), (1, 2),

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "eos/numeric.h"
+#include "eos/active_equation.h"
 #include "eos/thresholds.h"
 
 namespace quanel {
@@ -166,8 +167,12 @@ void PrepareNonAnalytic(SpecialCacheRow& out, DistancePieces& pieces, const Spec
 
 }  // namespace
 
-void PrepareSpecialTerms(SpecialTermsCache& cache, const TermPlan& plan, int count, double tau, double delta) {
-    const bool tauSideKept = cache.tauValid && cache.tau == tau;
+void PrepareSpecialTerms(ActiveEquation& state, double tau, double delta) {
+    SpecialTermsCache& cache = state.cache.special;
+    CacheMarks& marks = state.cache.marks;
+    const TermPlan& plan = *state.plan;
+    const int count = state.equation->specialTermCount;
+    const bool tauSideKept = marks.specialTauValid && marks.specialTau == tau;
     for (int k = 0; k < count; ++k) {
         SpecialCacheRow& out = cache.rows[k];
         const SpecialTermPlan& row = plan.special[k];
@@ -179,8 +184,8 @@ void PrepareSpecialTerms(SpecialTermsCache& cache, const TermPlan& plan, int cou
             PrepareGaussian(out, row, delta, previous);
         }
     }
-    cache.tau = tau;
-    cache.tauValid = true;
+    marks.specialTau = tau;
+    marks.specialTauValid = true;
 }
 
 }  // namespace quanel

@@ -48,18 +48,17 @@ struct DistancePieces {
 
 struct SpecialTermsCache {
     std::array<SpecialCacheRow, kTermCapacity> rows;
-    // The tau at which the rows' tau sides were last prepared; not valid
-    // after an activation.
-    double tau;
-    bool tauValid;
     DistancePieces pieces;
 };
 
-// Rewrites the cache row of each of the count special terms from tau and
-// delta: the guarded brackets, the exponent parts and the distance-function
-// factor Psi = Delta^b with its derivatives up to third order.  The tau sides
-// are kept while tau stays where they were prepared.
-void PrepareSpecialTerms(SpecialTermsCache& cache, const TermPlan& plan, int count, double tau, double delta);
+struct ActiveEquation;
+
+// Rewrites the cache row (state.cache.special) of each special term of the
+// active equation from tau and delta: the guarded brackets, the exponent
+// parts and the distance-function factor Psi = Delta^b with its derivatives
+// up to third order.  The tau sides are kept while tau stays where the
+// cache's marks say they were prepared.
+void PrepareSpecialTerms(ActiveEquation& state, double tau, double delta);
 
 // Per-pair sums, indexed by PairSlot.
 struct PairSums {

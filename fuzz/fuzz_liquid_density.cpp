@@ -30,6 +30,7 @@
 
 #include "fluids/catalogue.h"
 #include "eos/pressure.h"
+#include "interface/catalogue_plans.h"
 #include "interface/density_call.h"
 #include "quanel.h"
 
@@ -118,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (std::isfinite(d) && !(std::fabs(a.pressure) < 1e-16) && a.temperature >= selection->minTemperature &&
         a.temperature <= selection->maxTemperature && std::fabs(a.pressure) <= selection->maxPressure) {
         std::int32_t status = 0;
-        quanel::ActivateEquation(gOracle, *selection, status);
+        quanel::ActivateEquation(gOracle, *selection, status, quanel::CatalogueTermPlan(*selection));
         const double computed = quanel::Pressure(gOracle, a.temperature, d);
         const double allowed =
             std::fmax(1e-8 * std::fabs(a.pressure), 1e-12 * d * gOracle.gasConstant * a.temperature);

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "equation_fixture.h"
+#include "interface/catalogue_plans.h"
 #include "test_support.h"
 
 namespace quanel::testing {
@@ -22,7 +23,7 @@ TEST(Activation, NonAnalyticFlagOnlyForCarbonDioxideReference) {
 TEST(Activation, CopiesConstantsAndSetsStatus) {
     auto state = std::make_unique<ActiveEquation>();
     std::int32_t status = 77;
-    ActivateEquation(*state, HydrogenReference, status);
+    ActivateEquation(*state, HydrogenReference, status, CatalogueTermPlan(HydrogenReference));
     EXPECT_EQ(status, 0);
     EXPECT_EQ(state->reducingTemperature, 33.145);
     EXPECT_EQ(state->reducingDensity, 15.508);
@@ -89,12 +90,12 @@ TEST(Activation, InvalidatesTheEvaluationCache) {
     auto reused = Activated(CarbonDioxideReference);
     (void)ResidualHelmholtz(*reused, 0, 1, tau, delta);
     std::int32_t status = 0;
-    ActivateEquation(*reused, CarbonDioxideGerg, status);
-    EXPECT_EQ(reused->cache.lastDelta, 0.0);
-    EXPECT_EQ(reused->cache.lastTau, 0.0);
+    ActivateEquation(*reused, CarbonDioxideGerg, status, CatalogueTermPlan(CarbonDioxideGerg));
+    EXPECT_EQ(reused->cache.marks.lastDelta, 0.0);
+    EXPECT_EQ(reused->cache.marks.lastTau, 0.0);
     EXPECT_EQ(ResidualHelmholtz(*reused, 0, 1, tau, delta), expected);
     // And activating the same record again gives the same results as once.
-    ActivateEquation(*reused, CarbonDioxideGerg, status);
+    ActivateEquation(*reused, CarbonDioxideGerg, status, CatalogueTermPlan(CarbonDioxideGerg));
     EXPECT_EQ(ResidualHelmholtz(*reused, 0, 1, tau, delta), expected);
     EXPECT_EQ(ResidualHelmholtz(*reused, 0, 0, tau, delta), ResidualHelmholtz(*fresh, 0, 0, tau, delta));
 }

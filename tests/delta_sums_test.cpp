@@ -17,14 +17,14 @@ bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // Valid slots and their values must agree between the two states.
 void ExpectSameCache(const ActiveEquation& a, const ActiveEquation& b, const char* where) {
-    ASSERT_EQ(a.cache.resultValid, b.cache.resultValid) << where;
+    ASSERT_EQ(a.cache.marks.resultValid, b.cache.marks.resultValid) << where;
     for (int slot = 0; slot < kPairSlots; ++slot) {
-        if ((a.cache.resultValid & (1u << slot)) != 0) {
+        if ((a.cache.marks.resultValid & (1u << slot)) != 0) {
             ASSERT_TRUE(SameBits(a.cache.resultCache[slot], b.cache.resultCache[slot])) << where << " slot " << slot;
         }
     }
-    ASSERT_TRUE(SameBits(a.cache.lastDelta, b.cache.lastDelta)) << where;
-    ASSERT_TRUE(SameBits(a.cache.lastTau, b.cache.lastTau)) << where;
+    ASSERT_TRUE(SameBits(a.cache.marks.lastDelta, b.cache.marks.lastDelta)) << where;
+    ASSERT_TRUE(SameBits(a.cache.marks.lastTau, b.cache.marks.lastTau)) << where;
 }
 
 // Sequences of points at one tau that step by less than the evaluator's

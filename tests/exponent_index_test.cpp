@@ -114,7 +114,7 @@ TEST(TermPlan, PrebuiltPlansGiveTheBitsOfARunTimeBuild) {
         ActivateEquation(*fromCatalogue, e, status, prebuilt);
         ASSERT_EQ(fromCatalogue->plan, prebuilt);
         auto built = Activated(e);
-        ASSERT_EQ(built->plan, &built->builtPlan);
+        ASSERT_EQ(built->plan, &built->ownPlan);
 
         const ExponentIndex& a = prebuilt->index;
         const ExponentIndex& b = built->plan->index;

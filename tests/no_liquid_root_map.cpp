@@ -29,7 +29,7 @@ constexpr double kLowestPressure = 1e-3;  // kPa
 
 struct Probe {
     const NamedRecord& record;
-    std::unique_ptr<ActiveEquation> state = Activated(*record.record);
+    std::unique_ptr<ActivatedEquation> state = Activated(*record.record);
 
     bool NoRoot(double t, double p) {
         const FluidEquation* selection = record.record;

@@ -137,16 +137,16 @@ TEST(ResidualHelmholtz, EveryPairMatchesFiniteDifferencesOfThePairBelow) {
 TEST(ResidualHelmholtz, GuardReturnsZeroAndLeavesTheCache) {
     auto state = Activated(NitrogenGerg);
     const double s1 = ResidualHelmholtz(*state, 0, 1, 1.1, 0.8);
-    const auto before = state->cache.resultValid;
+    const auto before = state->cache.marks.resultValid;
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Point outside[] = {{"delta at the guard", 1.1, 1e-10}, {"negative delta", 1.1, -0.5},
                              {"zero tau", 0.0, 0.8},             {"negative tau", -1.0, 0.8},
                              {"NaN delta", 1.1, nan},            {"NaN tau", nan, 0.8}};
     for (const Point& p : outside) {
         EXPECT_EQ(ResidualHelmholtz(*state, 0, 1, p.tau, p.delta), 0.0) << p.region;
-        EXPECT_EQ(state->cache.lastTau, 1.1) << p.region;
-        EXPECT_EQ(state->cache.lastDelta, 0.8) << p.region;
-        EXPECT_EQ(state->cache.resultValid, before) << p.region;
+        EXPECT_EQ(state->cache.marks.lastTau, 1.1) << p.region;
+        EXPECT_EQ(state->cache.marks.lastDelta, 0.8) << p.region;
+        EXPECT_EQ(state->cache.marks.resultValid, before) << p.region;
     }
     EXPECT_EQ(ResidualHelmholtz(*state, 0, 1, 1.1, 0.8), s1);
 }
@@ -164,8 +164,8 @@ TEST(ResidualHelmholtz, NearbyPointIsAnsweredFromTheCache) {
     ASSERT_NE(nearDelta, delta);
     ASSERT_NE(nearTau, tau);
     EXPECT_EQ(ResidualHelmholtz(*state, 0, 1, nearTau, nearDelta), s1);
-    EXPECT_EQ(state->cache.lastDelta, delta);
-    EXPECT_EQ(state->cache.lastTau, tau);
+    EXPECT_EQ(state->cache.marks.lastDelta, delta);
+    EXPECT_EQ(state->cache.marks.lastTau, tau);
 
     // (0, 2) at the nearby point comes from the terms of the old point: the
     // same as a first call at the old point.

@@ -47,12 +47,12 @@ TEST(Solver, LowPressureShortcutsEvaluateNothing) {
         s = Solve(*state, 0.0, 5e-9, phase, 0, 123.0);
         EXPECT_EQ(s.density, 123.0) << "T <= 0 leaves the density as it was";
     }
-    EXPECT_EQ(state->cache.lastDelta, 0.0) << "nothing was evaluated";
+    EXPECT_EQ(state->cache.marks.lastDelta, 0.0) << "nothing was evaluated";
 
     // With phase 1 a tiny pressure is solved by the iterations; carbon
     // dioxide at 300 K has no liquid root that close to zero pressure.
     s = Solve(*state, 300.0, 5e-9, kLiquidRoot);
-    EXPECT_NE(state->cache.lastDelta, 0.0);
+    EXPECT_NE(state->cache.marks.lastDelta, 0.0);
     EXPECT_EQ(s.errorCode, kLiquidNotConverged);
     EXPECT_GT(s.density, CarbonDioxideReference.criticalDensity) << "stayed on the liquid side";
 }

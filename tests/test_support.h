@@ -16,6 +16,7 @@
 #include "eos/active_equation.h"
 #include "eos/pressure.h"
 #include "eos/residual_helmholtz.h"
+#include "eos/term_plan.h"
 #include "fluids/catalogue.h"
 
 namespace quanel::testing {
@@ -46,11 +47,18 @@ inline const NamedRecord& RecordNamed(const std::string& name) {
     std::abort();
 }
 
-// A working state of its own, activated for the record.
-inline std::unique_ptr<ActiveEquation> Activated(const FluidEquation& equation) {
-    auto state = std::make_unique<ActiveEquation>();
+// A working state of its own with the term plan it works from, built at run
+// time (as for a record outside the catalogue, which has no prebuilt plan).
+struct ActivatedEquation : ActiveEquation {
+    TermPlan ownPlan;
+};
+
+// A working state of its own, activated for the record with a plan of its own.
+inline std::unique_ptr<ActivatedEquation> Activated(const FluidEquation& equation) {
+    auto state = std::make_unique<ActivatedEquation>();
+    BuildTermPlan(state->ownPlan, equation);
     std::int32_t status = -1;
-    ActivateEquation(*state, equation, status);
+    ActivateEquation(*state, equation, status, &state->ownPlan);
     return state;
 }
 
