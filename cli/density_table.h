@@ -22,9 +22,8 @@ struct CsvDialect {
 //   temperature_K,pressure_kPa,fluid,variant,density_mol_per_L,status,phase,in_range
 std::string TableHeader(CsvDialect dialect);
 
-// The state through the library's classification of the equation's own
-// call; its density has the bits of the classic function.  Keeps one working
-// state for the process; not for concurrent use.
+// The state as QuanelLiquidState gives it; its density has the bits of the
+// classic function.
 QuanelState ComputeState(double temperature, double pressure, std::uint32_t fluidCode, std::uint32_t variantFlag);
 
 // The status field: the status word, and for "no liquid root" the lowest

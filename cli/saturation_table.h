@@ -12,8 +12,7 @@ namespace quanel::cli {
 inline constexpr const char* kSaturationHeader =
     "temperature_K,saturation_pressure_kPa,liquid_density_mol_per_L,vapour_density_mol_per_L,status";
 
-// The saturation state of the equation at `temperature`.  Keeps one working
-// state for the process; not for concurrent use.
+// The saturation state of the equation at `temperature` (QuanelSaturation).
 QuanelSaturationState ComputeSaturation(double temperature, std::uint32_t fluidCode, std::uint32_t variantFlag);
 
 // One row, ending in '\n': the temperature as the shortest text that reads

@@ -44,7 +44,7 @@ void TakeBlocks(SharedWork& work, StateWorkspace& workspace) noexcept {
 }
 
 // A worker: the library's floating-point environment for its whole life,
-// and a working state of its own (about 24 KiB).
+// and a working state of its own on its stack (12,056 bytes on x86-64).
 void WorkerBody(SharedWork& work) noexcept {
     SavedFpEnvironment initial;
     EnterLibraryFpEnvironment(initial);
@@ -92,10 +92,10 @@ extern "C" void* QuanelWorkerEntry(void* argument) {
     return nullptr;
 }
 
-// 1 MiB of stack, as Windows gives a thread (a state needs a few KiB; the
-// working state is thread-local).  The system's default of several MiB
-// would outgrow the C library's cache of thread stacks, so that every call
-// mapped and faulted in fresh stacks.
+// 1 MiB of stack, as Windows gives a thread: room for the worker's working
+// state (12,056 bytes on x86-64) and its calls.  The system's default of
+// several MiB would outgrow the C library's cache of thread stacks, so that
+// every call mapped and faulted in fresh stacks.
 constexpr std::size_t kWorkerStack = std::size_t{1} << 20;
 
 bool StartWorker(WorkerHandle& handle, SharedWork& work) noexcept {
