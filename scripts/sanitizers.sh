@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Sanitizer builds with clang (needs clang and libclang-rt-14-dev):
-#   build-asan/  every test under AddressSanitizer + UndefinedBehaviorSanitizer
-#                (but the allocation count, the Python package and the
-#                installed package), with the fuzzer (scripts/fuzz.sh runs it)
-#                and its seed corpus;
-#   build-tsan/  the threaded tests under ThreadSanitizer (concurrent calls of
-#                the classic function, the extended library's worker threads).
+# Sanitizer builds, with clang (needs clang and libclang-rt-14-dev) and with
+# the system's GCC:
+#   build-asan/      clang: every test under AddressSanitizer +
+#                    UndefinedBehaviorSanitizer (but the allocation count, the
+#                    Python package and the installed package), with the two
+#                    fuzzers (scripts/fuzz.sh runs them) and their seed corpora;
+#   build-gcc-asan/  GCC: the same tests under its AddressSanitizer +
+#                    UndefinedBehaviorSanitizer (no fuzzers: libFuzzer is
+#                    clang's);
+#   build-tsan/      clang: the threaded tests under ThreadSanitizer
+#                    (concurrent calls of the classic function, the extended
+#                    library's worker threads).
 # Any sanitizer report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,6 +25,11 @@ CC=clang CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo 
   -DQUANEL_SANITIZE=address,undefined -DQUANEL_BUILD_FUZZER=ON -DQUANEL_BUILD_BENCHMARKS=OFF -DQUANEL_INSTALL=OFF
 cmake --build build-asan -j "$jobs"
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+CC=gcc CXX=g++ cmake -S . -B build-gcc-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DQUANEL_SANITIZE=address,undefined -DQUANEL_BUILD_BENCHMARKS=OFF -DQUANEL_INSTALL=OFF
+cmake --build build-gcc-asan -j "$jobs"
+ctest --test-dir build-gcc-asan --output-on-failure -j "$jobs"
 
 CC=clang CXX=clang++ cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUANEL_SANITIZE=thread -DQUANEL_BUILD_TOOLS=OFF -DQUANEL_BUILD_BENCHMARKS=OFF -DQUANEL_INSTALL=OFF
