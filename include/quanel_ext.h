@@ -170,12 +170,18 @@ QUANEL_EXT_API int64_t QUANEL_CALL QuanelDensities(int64_t count, const double *
    minimum temperature up to below Tc (else QUANEL_STATUS_NO_SATURATION):
    liquid and vapour at equal pressure and equal Gibbs energy, to about
    1e-12 where the conditioning allows.  The pressure is the vapour side's,
-   which keeps its digits at the lowest temperatures.  Solved up to within
-   1e-5 Tc of the stored critical temperature (1e-7 Tc for the carbon
-   dioxide reference equation; the GERG-2004 oxygen and argon equations up
-   to the stored Tc itself), except for the hydrogen reference equation,
-   whose own critical point lies just below the stored one: to 2.6e-5 Tc.
-   Closer, QUANEL_STATUS_NOT_CONVERGED.  Returns out->status; out may be null. */
+   which keeps its digits at the lowest temperatures.  How close to the
+   stored Tc it is solved (measured at 2001 temperatures per record, spaced
+   by a constant ratio from 1e-3 Tc to 1e-13 Tc below Tc, and at the 64
+   doubles below Tc): the oxygen reference, the GERG-2004 oxygen and argon
+   and the nitrous oxide equations up to the last double below Tc; the other
+   GERG-2004 equations and the nitrogen and argon reference equations to
+   within 3.3e-6 Tc, the hydrogen reference equation (whose own critical
+   point lies just below the stored one) to within 2.6e-5 Tc; the carbon
+   dioxide reference equation from 7.6e-4 Tc below Tc on at scattered
+   temperatures only (about 3 % of those between 1e-3 Tc and 1e-5 Tc below
+   Tc).  Where not solved: QUANEL_STATUS_NOT_CONVERGED.  This is the one
+   place that states these limits.  Returns out->status; out may be null. */
 QUANEL_EXT_API int32_t QUANEL_CALL QuanelSaturation(double temperature, uint32_t fluidCode, uint32_t variantFlag,
                                                     QuanelSaturationState *out);
 

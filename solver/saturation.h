@@ -25,12 +25,9 @@ struct SaturationState {
 // two pressures agree to about 1e-12 (the liquid's to its rounding floor
 // 1e-12 rho R T at low temperatures) and the Gibbs energies to about 1e-12 R T.
 //
-// Solved from the minimum temperature to within 1e-5 Tc of every record's
-// stored critical temperature (3e-5 Tc for the hydrogen reference equation,
-// whose own critical point lies just below its stored one); closer to Tc it
-// may give converged = false, never values that miss the conditions.  The
-// oxygen and argon GERG-2004 records, whose own critical point lies above
-// their stored one, are solved up to their stored Tc.  Costs about as much
+// Solved from the minimum temperature up to near Tc, per record as
+// include/quanel_ext.h (QuanelSaturation) states; closer to Tc it may give
+// converged = false, never values that miss the conditions.  Costs about as much
 // as 70 evaluations of P with its density derivatives (some 8 times a liquid
 // density call); allocates nothing.
 SaturationState FindSaturation(ActiveEquation& state, double temperature);
