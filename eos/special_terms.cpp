@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "eos/numeric.h"
 #include "eos/active_equation.h"
+#include "eos/numeric.h"
 #include "eos/thresholds.h"
 
 namespace quanel {
