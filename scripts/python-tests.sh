@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs the package from a copy of this checkout into a fresh virtual
-# environment (offline, with Debian's setuptools; NumPy, pytest and Dask from
+# environment (offline, without build isolation; NumPy, pytest and Dask from
 # the system) and runs python/tests with it from another folder, with no
 # QUANEL_LIBRARY: the package must work with the libraries it bundles.
 # Arguments go to pytest.  QUANEL_PYTHON names the interpreter.
