@@ -2,7 +2,8 @@
 # Install rules and packaging.
 #
 # Linux: the two shared libraries with their sonames, the headers, the tool,
-# a CMake package (find_package(Quanel) -> Quanel::quanel, Quanel::quanel_ext),
+# a CMake package (find_package(Quanel) -> Quanel::quanel, Quanel::quanel_ext,
+# which links Quanel::quanel too),
 # pkg-config files and, in a component installed only into the Debian
 # package, the Python package.  `cpack -G DEB` in the build folder makes one
 # Debian package per component:

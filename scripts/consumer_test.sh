@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs the build in BUILD_DIR (default build) into a scratch prefix and
-# builds and runs examples/c against it, once through find_package(Quanel)
+# builds and runs examples/c (both programs) against it, once through find_package(Quanel)
 # and once through pkg-config as the README does it: the library's folder
 # (pkg-config's libdir) goes into the program's run path, so the program
 # runs without LD_LIBRARY_PATH.  The Debian packages are tested installed
@@ -23,6 +23,7 @@ echo "== find_package(Quanel)"
 cmake -S "$root/examples/c" -B "$scratch/cmake" -DCMAKE_PREFIX_PATH="$scratch/prefix" >/dev/null
 cmake --build "$scratch/cmake" >/dev/null
 "$scratch/cmake/density_example"
+"$scratch/cmake/ext_example"
 
 echo "== pkg-config"
 export PKG_CONFIG_PATH="$scratch/prefix/lib/pkgconfig" PKG_CONFIG_LIBDIR=
@@ -30,10 +31,12 @@ export PKG_CONFIG_PATH="$scratch/prefix/lib/pkgconfig" PKG_CONFIG_LIBDIR=
 "$cc" -std=c99 -Wall -Wextra -Wpedantic -Werror -o "$scratch/pc_example" "$root/examples/c/density_example.c" \
   $(pkg-config --cflags --libs quanel) -Wl,-rpath,"$(pkg-config --variable=libdir quanel)" -lm
 env -u LD_LIBRARY_PATH "$scratch/pc_example"
-# The extended library's file: its flags bring both headers' folder and link
-# libquanel-ext.so.1.
-echo 'int main(void) { return 0; }' > "$scratch/empty.c"
+# The extended library's example: quanel-ext's flags bring both headers'
+# folder and link both libraries.
 # shellcheck disable=SC2046
-"$cc" -o "$scratch/pc_ext" "$scratch/empty.c" -Wl,--no-as-needed $(pkg-config --cflags --libs quanel-ext)
-readelf -d "$scratch/pc_ext" | grep -q 'NEEDED.*\[libquanel-ext\.so\.1\]'
-test -f "$(pkg-config --variable=includedir quanel-ext)/quanel_ext.h"
+"$cc" -std=c99 -Wall -Wextra -Wpedantic -Werror -o "$scratch/pc_ext_example" "$root/examples/c/ext_example.c" \
+  $(pkg-config --cflags --libs quanel-ext) -Wl,-rpath,"$(pkg-config --variable=libdir quanel-ext)" -lm
+env -u LD_LIBRARY_PATH "$scratch/pc_ext_example"
+for soname in libquanel-ext.so.1 libquanel.so.1; do
+  readelf -d "$scratch/pc_ext_example" | grep -q "NEEDED.*\[${soname//./\\.}\]"
+done

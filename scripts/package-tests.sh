@@ -141,15 +141,19 @@ cc -std=c99 -Wall -Wextra -Wpedantic -Werror -o pc_example "$root/examples/c/den
   $(pkg-config --cflags --libs quanel) -lm
 ./pc_example
 expect_loaded ./pc_example libquanel.so.$major
-echo 'int main(void) { return 0; }' > empty.c
 # shellcheck disable=SC2046
-cc -o pc_ext empty.c -Wl,--no-as-needed $(pkg-config --cflags --libs quanel-ext)
-expect_loaded ./pc_ext libquanel-ext.so.$major
+cc -std=c99 -Wall -Wextra -Wpedantic -Werror -o pc_ext_example "$root/examples/c/ext_example.c" \
+  $(pkg-config --cflags --libs quanel-ext) -lm
+./pc_ext_example
+expect_loaded ./pc_ext_example libquanel-ext.so.$major
+expect_loaded ./pc_ext_example libquanel.so.$major
 
 echo "-- C and CMake, find_package(Quanel)"
 cmake -S "$root/examples/c" -B cmake_example >/dev/null
 cmake --build cmake_example >/dev/null
 ./cmake_example/density_example
+./cmake_example/ext_example
+expect_loaded ./cmake_example/ext_example libquanel.so.$major
 grep -q "Quanel_DIR:PATH=$lib/cmake/Quanel" cmake_example/CMakeCache.txt || fail "find_package did not take $lib/cmake/Quanel"
 
 echo "-- /usr/bin/python3"
