@@ -129,8 +129,8 @@ typedef struct QuanelEquationInfo { /* 424 bytes, no padding */
     double criticalPressure;        /* kPa */
     double criticalDensity;         /* mol/L */
     double tripleTemperature;       /* K */
-    double triplePressure;          /* kPa */
-    double tripleDensity;           /* mol/L */
+    double triplePressure;          /* kPa; NaN where the equation states none (GERG-2004) */
+    double tripleDensity;           /* mol/L; NaN where the equation states none (GERG-2004) */
     double molarMass;               /* g/mol */
     double gasConstant;             /* J/(mol K) */
     double reducingTemperature;     /* K */

@@ -674,7 +674,23 @@ TEST(EquationInfo, NumbersReadBackAsTheRecords) {
             EXPECT_EQ(numbers("maximum density"), std::vector<double>{e.maxDensity});
             EXPECT_EQ(numbers("critical point"),
                       (std::vector<double>{e.criticalTemperature, e.criticalPressure, e.criticalDensity}));
-            EXPECT_EQ(numbers("triple point"), (std::vector<double>{e.tripleTemperature, e.triplePressure, e.tripleDensity}));
+            // A value the equation does not state (NaN) is written "... not stated".
+            std::vector<double> stated;
+            std::string triple = "triple point: ";
+            const char* units[] = {"K", "kPa", "mol/L"};
+            const char* what[] = {"temperature", "pressure", "density"};
+            const double point[] = {e.tripleTemperature, e.triplePressure, e.tripleDensity};
+            for (int k = 0; k < 3; ++k) {
+                if (k) triple += ", ";
+                if (std::isnan(point[k])) {
+                    triple += std::string(what[k]) + " not stated";
+                } else {
+                    stated.push_back(point[k]);
+                    triple += ShortestText(point[k]) + " " + units[k];
+                }
+            }
+            EXPECT_EQ(numbers("triple point"), stated);
+            EXPECT_NE(text.find("\n" + triple + "\n"), std::string::npos) << triple << "\n" << text;
             EXPECT_EQ(numbers("reducing temperature"), std::vector<double>{e.reducingTemperature});
             EXPECT_EQ(numbers("reducing density"), std::vector<double>{e.reducingDensity});
             EXPECT_EQ(numbers("molar mass"), std::vector<double>{e.molarMass});

@@ -303,6 +303,28 @@ TEST(ExtEquation, DataOfEveryRecord) {
     EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0);
 }
 
+// A triple pressure and density are given where the equation states them:
+// for each reference equation they are its own saturation state at the
+// triple temperature (to the digits published); the GERG-2004 equations state
+// none, and QuanelEquation says so with NaN rather than a placeholder.
+TEST(ExtEquation, TriplePointStatedOrNot) {
+    for (const NamedRecord& r : AllRecords()) {
+        QuanelEquationInfo info{};
+        ASSERT_EQ(QuanelEquation(r.fluidCode, r.variantFlag, &info), QUANEL_STATUS_OK);
+        const bool gerg = std::string(r.name).find("Gerg") != std::string::npos;
+        if (gerg) {
+            EXPECT_TRUE(std::isnan(info.triplePressure)) << r.name << " " << info.triplePressure;
+            EXPECT_TRUE(std::isnan(info.tripleDensity)) << r.name << " " << info.tripleDensity;
+            continue;
+        }
+        QuanelSaturationState saturation{};
+        ASSERT_EQ(QuanelSaturation(info.tripleTemperature, r.fluidCode, r.variantFlag, &saturation), QUANEL_STATUS_OK)
+            << r.name;
+        EXPECT_NEAR(saturation.pressure / info.triplePressure, 1.0, 2e-3) << r.name;
+        EXPECT_NEAR(saturation.liquidDensity / info.tripleDensity, 1.0, 2e-3) << r.name;
+    }
+}
+
 // Above Tc the phase follows the region line of the density solver and the
 // state has no saturation or spinodal pressure; a negative pressure has no
 // root (at Tc itself, where the line does not apply, every state gets the
