@@ -92,8 +92,8 @@ constexpr const char* kHelpAfterFluids =
     "           below the equation's minimum temperature) | not converged\n"
     "The numbers are empty unless the status is ok; one temperature without a\n"
     "saturation state exits with status 1.\n"
-    "--info prints the equation's publication, range and constants (\"not\n"
-    "stated\" where the equation gives none).\n"
+    "--info prints the equation's publication, range and constants;\n"
+    "\"not stated\" marks a value the equation does not give.\n"
     "\n"
     "Which root: below the critical temperature Tc the density is the root on\n"
     "the liquid branch, a metastable liquid where the vapour is the stable phase\n"
@@ -106,7 +106,7 @@ constexpr const char* kHelpAfterFluids =
     "Bad arguments: a message naming the argument, exit status 2.\n"
     "\n"
     "Documentation: the manual page (man quanel-density), the README (from the\n"
-    "Debian package: /usr/share/doc/quanel-tools/README.md) and the docs/ folder\n"
+    "Debian package: /usr/share/doc/quanel-tools/README) and the docs/ folder\n"
     "of the source, whose liquid-roots.md says where each equation's liquid\n"
     "branch ends.\n";
 

@@ -18,6 +18,10 @@ libdir=$(PKG_CONFIG_PATH= PKG_CONFIG_LIBDIR=$(echo "$scratch"/prefix/lib*/pkgcon
   pkg-config --variable=libdir quanel)
 test -e "$libdir/libquanel.so.1"
 readelf -d "$libdir/libquanel.so" | grep -q 'SONAME.*libquanel\.so\.1'
+# The tool's manual page, where man finds it below the prefix.
+if [[ -e $build/quanel-density ]]; then
+  cmp <(gzip -dc "$scratch/prefix/share/man/man1/quanel-density.1.gz") "$root/cli/quanel-density.1"
+fi
 
 echo "== find_package(Quanel)"
 cmake -S "$root/examples/c" -B "$scratch/cmake" -DCMAKE_PREFIX_PATH="$scratch/prefix" >/dev/null

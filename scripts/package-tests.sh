@@ -78,7 +78,10 @@ expect_files "libquanel$major" $lib/libquanel.so.$major $lib/libquanel-ext.so.$m
   "/usr/share/doc/libquanel$major/copyright" "/usr/share/doc/libquanel$major/changelog.gz"
 expect_files libquanel-dev /usr/include/quanel.h /usr/include/quanel_ext.h $lib/libquanel.so $lib/libquanel-ext.so \
   $lib/pkgconfig/quanel.pc $lib/pkgconfig/quanel-ext.pc $lib/cmake/Quanel/QuanelConfig.cmake
-expect_files quanel-tools /usr/bin/quanel-density
+expect_files quanel-tools /usr/bin/quanel-density /usr/share/man/man1/quanel-density.1.gz
+for package in "${packages[@]}"; do
+  expect_files "$package" "/usr/share/doc/$package/README"
+done
 expect_files python3-quanel /usr/lib/python3/dist-packages/quanel/__init__.py
 ! contents_of "libquanel$major" | grep -Eq '\.so$|/include/' || fail "libquanel$major holds development files"
 [[ $(dpkg-deb -f "$(deb_of python3-quanel)" Architecture) == all ]] || fail "python3-quanel is not Architecture: all"
@@ -126,6 +129,10 @@ echo "-- shell"
 [[ $(command -v quanel-density) == /usr/bin/quanel-density ]] || fail "quanel-density is not /usr/bin/quanel-density"
 [[ $(quanel-density 250 5000 co2) == "$expected_density" ]] || fail "quanel-density 250 5000 co2: $(quanel-density 250 5000 co2)"
 [[ $(quanel-density --version) == *"$version"* ]] || fail "quanel-density --version: $(quanel-density --version)"
+[[ -f /usr/share/man/man1/quanel-density.1.gz ]] || fail "no /usr/share/man/man1/quanel-density.1.gz installed"
+if command -v man >/dev/null; then
+  [[ $(man -w quanel-density) == /usr/share/man/man1/quanel-density.1.gz ]] || fail "man does not find quanel-density(1)"
+fi
 
 # expect_loaded PROGRAM SONAME: the loader takes SONAME from the package's
 # file (/lib is /usr/lib on a merged-/usr system).

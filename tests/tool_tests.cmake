@@ -81,3 +81,8 @@ if(NOT QUANEL_SANITIZE)
     echo "status $status: $notes"
     [[ $status == 2 && $notes == *"line 1: longer than 65536 bytes"* ]]]=] $<TARGET_FILE:quanel-density>)
 endif()
+
+# The manual page says what the help says.
+add_test(NAME tool_man_page COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/man_page_test.sh $<TARGET_FILE:quanel-density>
+  ${PROJECT_SOURCE_DIR}/cli/quanel-density.1)
+set_tests_properties(tool_man_page PROPERTIES SKIP_RETURN_CODE 77)
