@@ -12,6 +12,11 @@ build=$(cd "${1:-$root/build}" && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cc=${CC:-cc}
+source "$root/scripts/shell-helpers.sh"
+need_command "$cc" gcc
+need_command pkg-config pkg-config
+need_command readelf binutils
+need_file "$build/CMakeCache.txt" "not a configured build folder"
 
 cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
 libdir=$(PKG_CONFIG_PATH= PKG_CONFIG_LIBDIR=$(echo "$scratch"/prefix/lib*/pkgconfig | tr ' ' ':') \

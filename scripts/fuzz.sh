@@ -6,6 +6,8 @@
 # build-asan/fuzz-crash-* and fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/shell-helpers.sh
+need_file build-asan/fuzz/quanel_fuzz "run scripts/sanitizers.sh first, which builds the fuzzer"
 seconds=${1:-60}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

@@ -23,6 +23,13 @@ cd "$(dirname "$0")/.."
 root=$PWD
 source scripts/shell-helpers.sh
 jobs=$(build_jobs)
+for command in cmake:cmake cpack:cmake dpkg-deb:dpkg dpkg-shlibdeps:dpkg-dev lintian:lintian unzip:unzip \
+  readelf:binutils pkg-config:pkg-config cc:gcc wine:wine i686-w64-mingw32-objdump:binutils-mingw-w64-i686 \
+  x86_64-w64-mingw32-objdump:binutils-mingw-w64-x86-64 i686-w64-mingw32-g++-win32:g++-mingw-w64-i686-win32 \
+  x86_64-w64-mingw32-g++-win32:g++-mingw-w64-x86-64-win32; do
+  need_command "${command%%:*}" "${command#*:}"
+done
+need_file build/CMakeCache.txt "run scripts/check.sh first: the Debian packages come from its build/"
 version=$(sed -n 's/^project(quanel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] || { echo "no project version in CMakeLists.txt" >&2; exit 1; }
 major=${version%%.*}

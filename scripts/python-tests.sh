@@ -8,6 +8,10 @@
 set -euo pipefail
 repository=$(cd "$(dirname "$0")/.." && pwd)
 python=${QUANEL_PYTHON:-/usr/bin/python3}
+source "$repository/scripts/shell-helpers.sh"
+need_command "$python" python3
+"$python" -c 'import venv, ensurepip' 2>/dev/null || { echo "$0: $python has no venv (Debian: apt-get install python3-venv)" >&2; exit 1; }
+"$python" -c 'import pytest' 2>/dev/null || { echo "$0: $python has no pytest (Debian: apt-get install python3-pytest)" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
