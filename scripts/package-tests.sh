@@ -228,8 +228,8 @@ for arch in i686 x86_64; do
   zip="$folder/$name.zip"
   [[ -f $zip ]] || fail "cpack made no $zip: $(ls "$folder"/*.zip 2>/dev/null)"
   listed=$(unzip -Z1 "$zip" | grep -v '/$' | sort | tr '\n' ' ')
-  wanted=$(printf '%s\n' "$name/Quanel.bas" "$name/declarations.txt" "$name/quanel-ext.dll" "$name/quanel.dll" \
-    "$name/quanel.h" "$name/quanel_ext.h" | sort | tr '\n' ' ')
+  wanted=$(printf '%s\n' "$name/LICENSE.txt" "$name/Quanel.bas" "$name/declarations.txt" "$name/quanel-ext.dll" \
+    "$name/quanel.dll" "$name/quanel.h" "$name/quanel_ext.h" | sort | tr '\n' ' ')
   [[ $listed == "$wanted" ]] || fail "$zip holds $listed, expected $wanted"
   unzip -q "$zip" -d "$scratch/zip-$arch"
   dlls="$scratch/zip-$arch/$name"
@@ -237,6 +237,8 @@ for arch in i686 x86_64; do
   grep -q 'Declare PtrSafe Function QuanelLiquidDensity Lib' "$dlls/declarations.txt" ||
     fail "$name/declarations.txt: no VBA declaration"
   cmp -s "$dlls/quanel.h" include/quanel.h || fail "$name/quanel.h is not include/quanel.h"
+  cmp -s <(tr -d '\r' < "$dlls/LICENSE.txt") LICENSE || fail "$name/LICENSE.txt is not LICENSE"
+  grep -q $'\r$' "$dlls/LICENSE.txt" || fail "$name/LICENSE.txt has no Windows line ends"
   for dll in quanel quanel-ext; do
     cmake -DDLL="$dlls/$dll.dll" -DOBJDUMP="$arch-w64-mingw32-objdump" -P tests/windows/check_imports.cmake
     if "$arch-w64-mingw32-objdump" -h "$dlls/$dll.dll" | grep -Eq ' \.debug_'; then
