@@ -110,6 +110,42 @@ TEST(ExtThreads, ArrayElementsHaveTheClassicBits) {
     }
 }
 
+// QuanelDensities may write over exactly the array of one of its inputs (or
+// of both, when they are one array): the densities have the bits of a call
+// with separate arrays, over any number of threads.
+TEST(ExtThreads, DensitiesWrittenOverTheirInput) {
+    for (const EquationStates& table : StateTable()) {
+        const EquationStates e = Repeated(table, 4);
+        const auto n = static_cast<std::int64_t>(e.temperature.size());
+        for (std::int32_t threads : {1, 7}) {
+            std::vector<double> separate(e.temperature.size());
+            const std::int64_t found = QuanelDensities(n, e.temperature.data(), e.pressure.data(), e.fluidCode,
+                                                       e.variantFlag, separate.data(), threads);
+            std::vector<double> overTemperature = e.temperature, overPressure = e.pressure;
+            EXPECT_EQ(QuanelDensities(n, overTemperature.data(), e.pressure.data(), e.fluidCode, e.variantFlag,
+                                      overTemperature.data(), threads),
+                      found);
+            EXPECT_EQ(QuanelDensities(n, e.temperature.data(), overPressure.data(), e.fluidCode, e.variantFlag,
+                                      overPressure.data(), threads),
+                      found);
+            int mismatches = 0;
+            for (std::size_t i = 0; i < separate.size(); ++i) {
+                mismatches += Bits(overTemperature[i]) != Bits(separate[i]) || Bits(overPressure[i]) != Bits(separate[i]);
+            }
+            EXPECT_EQ(mismatches, 0) << "fluid " << e.fluidCode << " flag " << e.variantFlag << " threads " << threads;
+
+            // One array as temperature, pressure and density: the states
+            // (x, x), each density written over its own x.
+            std::vector<double> same = e.temperature, sameSeparate(same.size());
+            QuanelDensities(n, same.data(), same.data(), e.fluidCode, e.variantFlag, sameSeparate.data(), threads);
+            QuanelDensities(n, same.data(), same.data(), e.fluidCode, e.variantFlag, same.data(), threads);
+            for (std::size_t i = 0; i < same.size(); ++i) {
+                ASSERT_EQ(Bits(same[i]), Bits(sameSeparate[i])) << i << " T = P = " << e.temperature[i];
+            }
+        }
+    }
+}
+
 // More threads than states, negative requests, and one state.
 TEST(ExtThreads, ThreadRequestsBeyondTheStates) {
     const EquationStates few{0, 0, {250.0, 300.0, 400.0}, {5000.0, 1.0, 2e4}};
