@@ -9,6 +9,14 @@ that runs pip, CMake and a C++ compiler: no setuptools, no wheel package, no
 network.  The wheel is tagged py3-none-<platform>: the libraries do not use
 Python's C API.
 
+Why a backend of its own rather than a wheel made by the CMake build: `pip
+install .` runs a build backend in any case, and one that needs nothing but
+the interpreter works with every Python on PATH, in a fresh virtual
+environment, offline and with or without build isolation, in one command;
+a wheel from the CMake build would need a second command and a known
+folder.  It writes no source distribution and no editable install: the
+package is installed from a checkout, and the libraries are built for it.
+
 CMAKE_BUILD_PARALLEL_LEVEL sets the build's parallel jobs (default 4).
 """
 
