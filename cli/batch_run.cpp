@@ -10,6 +10,40 @@
 #include "cli/density_table.h"
 
 namespace quanel::cli {
+namespace {
+
+enum class LineRead { kLine, kEnd, kTooLong };
+
+// The next line without its line feed, like std::getline, but never more than
+// kMaxBatchLineBytes bytes of it: at the next byte, kTooLong, and the stream
+// is left there.  A failing stream buffer sets badbit.
+LineRead ReadLine(std::istream& in, std::string& line) {
+    line.clear();
+    std::streambuf* buffer = in.rdbuf();
+    if (!buffer || !in.good()) return LineRead::kEnd;
+    try {
+        for (bool any = false;; any = true) {
+            const int c = buffer->sbumpc();
+            if (c == std::char_traits<char>::eof()) {
+                in.setstate(std::ios::eofbit);
+                return any ? LineRead::kLine : LineRead::kEnd;
+            }
+            if (c == '\n') return LineRead::kLine;
+            if (line.size() == kMaxBatchLineBytes) return LineRead::kTooLong;
+            line.push_back(static_cast<char>(c));
+        }
+    } catch (...) {
+        in.setstate(std::ios::badbit);
+        return LineRead::kEnd;
+    }
+}
+
+std::string TooLong(std::uint64_t lineNumber) {
+    return "quanel-density: line " + std::to_string(lineNumber) + ": longer than " +
+           std::to_string(kMaxBatchLineBytes) + " bytes, the limit of a batch line; the batch stops here\n";
+}
+
+}  // namespace
 
 int RunBatch(std::istream& in, std::ostream& out, std::ostream& notes, bool keepGoing) {
     // The lines up to the one that settles the dialect are held back; a ';'
@@ -17,8 +51,15 @@ int RunBatch(std::istream& in, std::ostream& out, std::ostream& notes, bool keep
     std::vector<std::string> held;
     DialectDetector detector;
     bool anyInput = false;
-    for (std::string line; std::getline(in, line);) {
+    bool tooLong = false;
+    for (std::string line;;) {
+        const LineRead read = ReadLine(in, line);
+        if (read == LineRead::kEnd) break;
         anyInput = true;
+        if (read == LineRead::kTooLong) {
+            tooLong = true;
+            break;
+        }
         const bool known = detector.Feed(line);
         held.push_back(std::move(line));
         if (known) break;
@@ -49,10 +90,24 @@ int RunBatch(std::istream& in, std::ostream& out, std::ostream& notes, bool keep
 
     bool stopped = false;
     for (std::size_t i = 0; i < held.size() && !stopped; ++i) stopped = !take(held[i]);
+    // The line past the bound is the one after those held (or read below).
+    std::uint64_t lineNumber = held.size();
     held.clear();
-    for (std::string line; !stopped && std::getline(in, line);) {
+    for (std::string line; !stopped && !tooLong;) {
+        const LineRead read = ReadLine(in, line);
+        if (read == LineRead::kEnd) break;
         anyInput = true;
+        if (read == LineRead::kTooLong) {
+            tooLong = true;
+            break;
+        }
+        ++lineNumber;
         stopped = !take(line);
+    }
+    if (tooLong && !stopped) {
+        out.flush();
+        notes << TooLong(lineNumber + 1);
+        return 2;
     }
     out.flush();
     if (stopped) return 2;
@@ -60,9 +115,9 @@ int RunBatch(std::istream& in, std::ostream& out, std::ostream& notes, bool keep
         notes << "quanel-density: the input could not be read to its end\n";
         return 2;
     }
-    if (anyInput && rows == 0) {
-        notes << "quanel-density: the input has no data rows (a header alone or blank lines; columns are "
-                 "temperature,pressure,fluid,variant separated by ',' or ';')\n";
+    if (rows == 0) {
+        notes << "quanel-density: the input has no data rows (" << (anyInput ? "a header alone or blank lines" : "it is empty")
+              << "; columns are temperature,pressure,fluid,variant separated by ',' or ';')\n";
         return 2;
     }
     return badRows == 0 ? 0 : 2;

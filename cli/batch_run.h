@@ -2,6 +2,7 @@
 // The batch mode of quanel-density: CSV states in, CSV rows with densities out.
 #pragma once
 
+#include <cstddef>
 #include <istream>
 #include <ostream>
 
@@ -14,11 +15,19 @@ namespace quanel::cli {
 // A malformed line stops the batch: the rows before it stay written, nothing
 // of that line is, and the message names the line and the field.  With
 // `keepGoing` the line is written as a row with status "invalid input"
-// instead, its message noted, and the batch goes on.  A non-empty input
-// without any row (a header alone, blank lines) is an error too.
+// instead, its message noted, and the batch goes on.  An input without any
+// row (empty, a header alone, blank lines) is an error too.
+//
+// A line is at most kMaxBatchLineBytes bytes before its line feed; a longer
+// one stops the batch, with `keepGoing` too, as soon as the bound is passed:
+// nothing beyond it is read or kept (an endless input without a line feed,
+// such as /dev/zero, ends there).
 //
 // Returns the exit status: 0 when every row parsed, 2 otherwise (also when
 // the input could not be read to its end).
 int RunBatch(std::istream& in, std::ostream& out, std::ostream& notes, bool keepGoing);
+
+// 64 KiB: a batch line of four fields is a few dozen bytes.
+inline constexpr std::size_t kMaxBatchLineBytes = 65536;
 
 }  // namespace quanel::cli

@@ -12,8 +12,16 @@ std::string Line(const char* name, const std::string& value) {
     return line;
 }
 
+// A value with its unit, or "<what> not stated" where the equation gives
+// none (NaN).
+std::string Value(double value, const char* unit, const char* what) {
+    if (value != value) return std::string(what) + " not stated";
+    return ShortestText(value) + " " + unit;
+}
+
 std::string Point(double temperature, double pressure, double density) {
-    return ShortestText(temperature) + " K, " + ShortestText(pressure) + " kPa, " + ShortestText(density) + " mol/L";
+    return Value(temperature, "K", "temperature") + ", " + Value(pressure, "kPa", "pressure") + ", " +
+           Value(density, "mol/L", "density");
 }
 
 }  // namespace

@@ -81,7 +81,8 @@ constexpr const char* kHelpAfterFluids =
     "line and field, exit status 2; the rows before it stay written. With\n"
     "--keep-going it is written as a row with status 'invalid input' instead\n"
     "and the batch goes on, exiting with status 2 at the end. An input with no\n"
-    "data rows is an error too (status 2).\n"
+    "data rows (an empty one too) is an error (status 2). A line longer than\n"
+    "65536 bytes stops the batch, with --keep-going too (status 2).\n"
     "\n"
     "--saturation prints the saturation state at T, or at N temperatures from\n"
     "T1 to T2, as CSV with 17 significant digits:\n"
@@ -90,9 +91,23 @@ constexpr const char* kHelpAfterFluids =
     "           below the equation's minimum temperature) | not converged\n"
     "The numbers are empty unless the status is ok; one temperature without a\n"
     "saturation state exits with status 1.\n"
-    "--info prints the equation's publication, range and constants.\n"
+    "--info prints the equation's publication, range and constants;\n"
+    "\"not stated\" marks a value the equation does not give.\n"
     "\n"
-    "Bad arguments: a message naming the argument, exit status 2.\n";
+    "Which root: below the critical temperature Tc the density is the root on\n"
+    "the liquid branch, a metastable liquid where the vapour is the stable phase\n"
+    "at that pressure. Above Tc it is the dense root on or above the region line\n"
+    "  P = ((T/Tc - 1) * 7 + 1) * 0.99 * Pc\n"
+    "(phase supercritical dense) and the gas-like root below it (supercritical\n"
+    "gas-like); the line starts at 0.99 Pc at Tc and rises with temperature. At\n"
+    "Tc itself the root is the dense one. Tc and Pc are the equation's (--info).\n"
+    "\n"
+    "Bad arguments: a message naming the argument, exit status 2.\n"
+    "\n"
+    "Documentation: the manual page (man quanel-density), the README (from the\n"
+    "Debian package: /usr/share/doc/quanel-tools/README) and the docs/ folder\n"
+    "of the source, whose liquid-roots.md says where each equation's liquid\n"
+    "branch ends.\n";
 
 void Write(const std::string& text) { std::cout << text; }
 

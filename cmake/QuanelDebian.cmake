@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # The Debian packages, one per install component, from `cpack -G DEB` in a
-# Release build folder.  Each carries the copyright file and the changelog
-# in /usr/share/doc/<package>; the dependencies come from dpkg-shlibdeps,
+# Release build folder.  Each carries the copyright file, the changelog and a
+# README in /usr/share/doc/<package>; the dependencies come from dpkg-shlibdeps,
 # the binaries are stripped.
 set(QUANEL_MAINTAINER "quanel developers <quanel-developers@example.org>"
   CACHE STRING "Maintainer of the Debian packages: name <address>")
@@ -44,8 +44,10 @@ execute_process(COMMAND ${QUANEL_GZIP} -9nf ${debian_doc}/changelog RESULT_VARIA
 if(failed)
   message(FATAL_ERROR "gzip failed on ${debian_doc}/changelog")
 endif()
+# A README: what the packages hold and how each is used.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/README.in ${debian_doc}/README @ONLY)
 foreach(component Runtime Development Tools Python)
-  install(FILES ${debian_doc}/copyright ${debian_doc}/changelog.gz
+  install(FILES ${debian_doc}/copyright ${debian_doc}/changelog.gz ${debian_doc}/README
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${deb_packages_${component}}
     COMPONENT ${component} EXCLUDE_FROM_ALL)
 endforeach()
@@ -107,7 +109,8 @@ set(CPACK_COMPONENT_TOOLS_DESCRIPTION
 ${what_it_does}
 
 This package holds quanel-density, which prints the density of one state, a
-table along an isotherm or an isobar, or the densities of a CSV batch.")
+table along an isotherm or an isobar, or the densities of a CSV batch, and
+its manual page.")
 
 set(CPACK_COMPONENT_PYTHON_DEPENDS Runtime)
 set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-quanel)

@@ -2,13 +2,14 @@
 # Install rules and packaging.
 #
 # Linux: the two shared libraries with their sonames, the headers, the tool,
-# a CMake package (find_package(Quanel) -> Quanel::quanel, Quanel::quanel_ext),
+# a CMake package (find_package(Quanel) -> Quanel::quanel, Quanel::quanel_ext,
+# which links Quanel::quanel too),
 # pkg-config files and, in a component installed only into the Debian
 # package, the Python package.  `cpack -G DEB` in the build folder makes one
 # Debian package per component:
 #   libquanel1      Runtime      libquanel.so.1, libquanel-ext.so.1
 #   libquanel-dev   Development  headers, unversioned links, CMake package, .pc
-#   quanel-tools    Tools        quanel-density
+#   quanel-tools    Tools        quanel-density and its manual page
 #   python3-quanel  Python       quanel in the system's dist-packages
 #
 # Windows: `cpack -G ZIP` makes quanel-<version>-win32.zip or -win64.zip with
@@ -41,6 +42,19 @@ install(TARGETS quanel quanel_ext EXPORT QuanelTargets
 install(FILES ${quanel_headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT Development)
 if(TARGET quanel-density)
   install(TARGETS quanel-density RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Tools)
+  # The manual page, compressed as Debian wants it (man reads either).
+  set(man_page ${PROJECT_SOURCE_DIR}/cli/quanel-density.1)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${man_page})
+  find_program(QUANEL_GZIP gzip)
+  if(QUANEL_GZIP)
+    file(COPY ${man_page} DESTINATION ${PROJECT_BINARY_DIR}/man)
+    execute_process(COMMAND ${QUANEL_GZIP} -9nf ${PROJECT_BINARY_DIR}/man/quanel-density.1 RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR "gzip failed on ${PROJECT_BINARY_DIR}/man/quanel-density.1")
+    endif()
+    set(man_page ${PROJECT_BINARY_DIR}/man/quanel-density.1.gz)
+  endif()
+  install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT Tools)
 endif()
 
 set(config_dir ${CMAKE_INSTALL_LIBDIR}/cmake/Quanel)

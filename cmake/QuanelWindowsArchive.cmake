@@ -2,8 +2,8 @@
 # The Windows release archive: `cpack -G ZIP` in a cross-build folder makes
 # quanel-<version>-win32.zip (i686) or quanel-<version>-win64.zip (x86_64),
 # one folder of that name holding quanel.dll, quanel-ext.dll, quanel.h,
-# quanel_ext.h, Quanel.bas and declarations.txt (the VBA and Python ctypes
-# declarations for this bitness).
+# quanel_ext.h, Quanel.bas, declarations.txt (the VBA and Python ctypes
+# declarations for this bitness) and LICENSE.txt.
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   set(QUANEL_WINDOWS_BITNESS 32)
   # VBA knows only stdcall on 32-bit Windows, which is the DLL's convention;
@@ -21,13 +21,15 @@ else()
 endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/windows_declarations.txt.in
   ${PROJECT_BINARY_DIR}/declarations.txt @ONLY NEWLINE_STYLE CRLF)
+# The licence with Windows line ends, as Notepad shows it.
+configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_BINARY_DIR}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
 
 # The DLLs stripped; their import libraries stay out of the archive.
 install(TARGETS quanel quanel_ext
   RUNTIME DESTINATION .
   ARCHIVE DESTINATION lib COMPONENT ImportLibraries EXCLUDE_FROM_ALL)
 install(FILES ${quanel_headers} ${PROJECT_SOURCE_DIR}/hosts/excel/Quanel.bas ${PROJECT_BINARY_DIR}/declarations.txt
-  DESTINATION .)
+  ${PROJECT_BINARY_DIR}/LICENSE.txt DESTINATION .)
 
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Liquid densities of six pure fluids from Helmholtz equations of state")
 set(CPACK_GENERATOR ZIP)

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 
 namespace quanel {
 
@@ -58,6 +59,11 @@ struct FluidIdentification {
     const char* refrigerantDesignation;
 };
 
+// A descriptive value the equation's publication does not state (an empty
+// cell of fluids/tables/records.csv): a quiet NaN, which QuanelEquation
+// hands out as it is.
+inline constexpr double kNotStated = std::numeric_limits<double>::quiet_NaN();
+
 // Units: K, kPa, mol/L, g/mol, J/(mol K).  Fields marked "descriptive" are
 // filled in but read by no computation.
 struct FluidEquation {
@@ -71,8 +77,8 @@ struct FluidEquation {
     char idealGasModel[4];           // descriptive: "CPP" or "PHK"
     double molarMass;                // descriptive
     double tripleTemperature;        // descriptive
-    double triplePressure;           // descriptive
-    double tripleDensity;            // descriptive
+    double triplePressure;           // descriptive; kNotStated where the equation gives none
+    double tripleDensity;            // descriptive; kNotStated where the equation gives none
     double normalBoilingTemperature; // descriptive
     double acentricFactor;           // descriptive
     double criticalTemperature;

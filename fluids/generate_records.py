@@ -39,6 +39,10 @@ DOUBLE_FIELDS_2 = [
     'criticalPressure', 'criticalDensity', 'reducingTemperature', 'reducingDensity',
     'gasConstant',
 ]
+# Descriptive values an equation may leave unstated (the GERG-2004 equations
+# give no triple pressure or density): an empty cell in records.csv, NaN
+# (kNotStated) in the record.
+MAY_BE_UNSTATED = ['triplePressure', 'tripleDensity']
 INT_FIELDS = ['termCount', 'termParameterCount', 'specialTermCount', 'specialParameterCount']
 HEADER_COLUMNS = (['record'] + DOUBLE_FIELDS + ['idealGasModel'] + DOUBLE_FIELDS_2 + INT_FIELDS
                   + ['reservedCount1', 'reservedCount2', 'source'])
@@ -248,7 +252,8 @@ def render_record(header, fluid, terms, specials):
         raise ValueError('%s: ideal-gas model %r' % (name, model))
     out.append('    .idealGasModel = "%s",' % model)
     for field in DOUBLE_FIELDS_2:
-        out.append('    .%s = %s,' % (field, literal(header[field])))
+        unstated = field in MAY_BE_UNSTATED and header[field] == ''
+        out.append('    .%s = %s,' % (field, 'kNotStated' if unstated else literal(header[field])))
     for field in INT_FIELDS:
         out.append('    .%s = %s,' % (field, integer(header[field])))
     out.append('    .reservedCounts = {%s, %s},' % (integer(header['reservedCount1']),

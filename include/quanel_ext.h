@@ -69,6 +69,21 @@
  * and fork() stay safe.  A thread that cannot be created leaves its share
  * to the others (the caller's thread always computes too).  A count of zero
  * or less, or a null pointer, returns 0 and writes nothing.
+ *
+ * The arrays' memory:
+ *   - Alignment: each array is aligned as its element type is (temperature,
+ *     pressure and density on a multiple of alignof(double), out on one of
+ *     alignof(QuanelState)), as every C array, malloc block, NumPy float64
+ *     array and ctypes array of them is.  A misaligned array is not
+ *     allowed: it may work on x86-64, but other processors and checking
+ *     builds stop on it.
+ *   - Overlap: the inputs may overlap each other (temperature == pressure
+ *     is fine: they are only read).  QuanelDensities may write its densities
+ *     over exactly one of its inputs (density == temperature or density ==
+ *     pressure): element i is read before it is written, and the result has
+ *     the bits of separate arrays.  Any other overlap between an output and
+ *     an input (the output shifted by some elements, a QuanelState array over
+ *     the temperatures) is not allowed and gives wrong values.
  */
 #ifndef QUANEL_EXT_H
 #define QUANEL_EXT_H
@@ -129,8 +144,8 @@ typedef struct QuanelEquationInfo { /* 424 bytes, no padding */
     double criticalPressure;        /* kPa */
     double criticalDensity;         /* mol/L */
     double tripleTemperature;       /* K */
-    double triplePressure;          /* kPa */
-    double tripleDensity;           /* mol/L */
+    double triplePressure;          /* kPa; NaN where the equation states none (GERG-2004) */
+    double tripleDensity;           /* mol/L; NaN where the equation states none (GERG-2004) */
     double molarMass;               /* g/mol */
     double gasConstant;             /* J/(mol K) */
     double reducingTemperature;     /* K */

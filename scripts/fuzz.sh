@@ -9,6 +9,8 @@
 # run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/shell-helpers.sh
+need_file build-asan/fuzz/quanel_fuzz "run scripts/sanitizers.sh first, which builds the fuzzer"
 seconds=${1:-60}
 for fuzzer in quanel_fuzz quanel_fuzz_extended; do
   if [[ ! -x build-asan/fuzz/$fuzzer ]]; then

@@ -23,6 +23,13 @@ cd "$(dirname "$0")/.."
 root=$PWD
 source scripts/shell-helpers.sh
 jobs=$(build_jobs)
+for command in cmake:cmake cpack:cmake dpkg-deb:dpkg dpkg-shlibdeps:dpkg-dev lintian:lintian unzip:unzip \
+  readelf:binutils pkg-config:pkg-config cc:gcc wine:wine i686-w64-mingw32-objdump:binutils-mingw-w64-i686 \
+  x86_64-w64-mingw32-objdump:binutils-mingw-w64-x86-64 i686-w64-mingw32-g++-win32:g++-mingw-w64-i686-win32 \
+  x86_64-w64-mingw32-g++-win32:g++-mingw-w64-x86-64-win32; do
+  need_command "${command%%:*}" "${command#*:}"
+done
+need_file build/CMakeCache.txt "run scripts/check.sh first: the Debian packages come from its build/"
 version=$(sed -n 's/^project(quanel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] || { echo "no project version in CMakeLists.txt" >&2; exit 1; }
 major=${version%%.*}
@@ -78,7 +85,10 @@ expect_files "libquanel$major" $lib/libquanel.so.$major $lib/libquanel-ext.so.$m
   "/usr/share/doc/libquanel$major/copyright" "/usr/share/doc/libquanel$major/changelog.gz"
 expect_files libquanel-dev /usr/include/quanel.h /usr/include/quanel_ext.h $lib/libquanel.so $lib/libquanel-ext.so \
   $lib/pkgconfig/quanel.pc $lib/pkgconfig/quanel-ext.pc $lib/cmake/Quanel/QuanelConfig.cmake
-expect_files quanel-tools /usr/bin/quanel-density
+expect_files quanel-tools /usr/bin/quanel-density /usr/share/man/man1/quanel-density.1.gz
+for package in "${packages[@]}"; do
+  expect_files "$package" "/usr/share/doc/$package/README"
+done
 expect_files python3-quanel /usr/lib/python3/dist-packages/quanel/__init__.py
 ! contents_of "libquanel$major" | grep -Eq '\.so$|/include/' || fail "libquanel$major holds development files"
 [[ $(dpkg-deb -f "$(deb_of python3-quanel)" Architecture) == all ]] || fail "python3-quanel is not Architecture: all"
@@ -126,6 +136,10 @@ echo "-- shell"
 [[ $(command -v quanel-density) == /usr/bin/quanel-density ]] || fail "quanel-density is not /usr/bin/quanel-density"
 [[ $(quanel-density 250 5000 co2) == "$expected_density" ]] || fail "quanel-density 250 5000 co2: $(quanel-density 250 5000 co2)"
 [[ $(quanel-density --version) == *"$version"* ]] || fail "quanel-density --version: $(quanel-density --version)"
+[[ -f /usr/share/man/man1/quanel-density.1.gz ]] || fail "no /usr/share/man/man1/quanel-density.1.gz installed"
+if command -v man >/dev/null; then
+  [[ $(man -w quanel-density) == /usr/share/man/man1/quanel-density.1.gz ]] || fail "man does not find quanel-density(1)"
+fi
 
 # expect_loaded PROGRAM SONAME: the loader takes SONAME from the package's
 # file (/lib is /usr/lib on a merged-/usr system).
@@ -141,15 +155,19 @@ cc -std=c99 -Wall -Wextra -Wpedantic -Werror -o pc_example "$root/examples/c/den
   $(pkg-config --cflags --libs quanel) -lm
 ./pc_example
 expect_loaded ./pc_example libquanel.so.$major
-echo 'int main(void) { return 0; }' > empty.c
 # shellcheck disable=SC2046
-cc -o pc_ext empty.c -Wl,--no-as-needed $(pkg-config --cflags --libs quanel-ext)
-expect_loaded ./pc_ext libquanel-ext.so.$major
+cc -std=c99 -Wall -Wextra -Wpedantic -Werror -o pc_ext_example "$root/examples/c/ext_example.c" \
+  $(pkg-config --cflags --libs quanel-ext) -lm
+./pc_ext_example
+expect_loaded ./pc_ext_example libquanel-ext.so.$major
+expect_loaded ./pc_ext_example libquanel.so.$major
 
 echo "-- C and CMake, find_package(Quanel)"
 cmake -S "$root/examples/c" -B cmake_example >/dev/null
 cmake --build cmake_example >/dev/null
 ./cmake_example/density_example
+./cmake_example/ext_example
+expect_loaded ./cmake_example/ext_example libquanel.so.$major
 grep -q "Quanel_DIR:PATH=$lib/cmake/Quanel" cmake_example/CMakeCache.txt || fail "find_package did not take $lib/cmake/Quanel"
 
 echo "-- /usr/bin/python3"
@@ -210,8 +228,8 @@ for arch in i686 x86_64; do
   zip="$folder/$name.zip"
   [[ -f $zip ]] || fail "cpack made no $zip: $(ls "$folder"/*.zip 2>/dev/null)"
   listed=$(unzip -Z1 "$zip" | grep -v '/$' | sort | tr '\n' ' ')
-  wanted=$(printf '%s\n' "$name/Quanel.bas" "$name/declarations.txt" "$name/quanel-ext.dll" "$name/quanel.dll" \
-    "$name/quanel.h" "$name/quanel_ext.h" | sort | tr '\n' ' ')
+  wanted=$(printf '%s\n' "$name/LICENSE.txt" "$name/Quanel.bas" "$name/declarations.txt" "$name/quanel-ext.dll" \
+    "$name/quanel.dll" "$name/quanel.h" "$name/quanel_ext.h" | sort | tr '\n' ' ')
   [[ $listed == "$wanted" ]] || fail "$zip holds $listed, expected $wanted"
   unzip -q "$zip" -d "$scratch/zip-$arch"
   dlls="$scratch/zip-$arch/$name"
@@ -219,6 +237,8 @@ for arch in i686 x86_64; do
   grep -q 'Declare PtrSafe Function QuanelLiquidDensity Lib' "$dlls/declarations.txt" ||
     fail "$name/declarations.txt: no VBA declaration"
   cmp -s "$dlls/quanel.h" include/quanel.h || fail "$name/quanel.h is not include/quanel.h"
+  cmp -s <(tr -d '\r' < "$dlls/LICENSE.txt") LICENSE || fail "$name/LICENSE.txt is not LICENSE"
+  grep -q $'\r$' "$dlls/LICENSE.txt" || fail "$name/LICENSE.txt has no Windows line ends"
   for dll in quanel quanel-ext; do
     cmake -DDLL="$dlls/$dll.dll" -DOBJDUMP="$arch-w64-mingw32-objdump" -P tests/windows/check_imports.cmake
     if "$arch-w64-mingw32-objdump" -h "$dlls/$dll.dll" | grep -Eq ' \.debug_'; then

@@ -17,6 +17,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/shell-helpers.sh
 jobs=$(build_jobs)
+need_command clang clang
+need_command clang++ clang
+need_command cmake cmake
 export ASAN_OPTIONS=strict_string_checks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS=halt_on_error=1

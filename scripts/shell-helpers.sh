@@ -59,3 +59,20 @@ purge_added() {
     return 1
   fi
 }
+
+# need_command COMMAND PACKAGE: stops the script with a message when COMMAND
+# is not on PATH, naming the Debian package that has it.
+need_command() {
+  command -v "$1" >/dev/null 2>&1 && return 0
+  echo "$(basename "$0"): needs $1, which is not on PATH (Debian: apt-get install $2;" \
+    "scripts/install-test-packages.sh installs every package the tests need)" >&2
+  exit 1
+}
+
+# need_file PATH HOW: stops the script with a message when PATH is missing,
+# saying how to make it.
+need_file() {
+  [[ -e $1 ]] && return 0
+  echo "$(basename "$0"): no $1: $2" >&2
+  exit 1
+}

@@ -9,6 +9,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/shell-helpers.sh
 jobs=$(build_jobs)
+for arch in i686 x86_64; do
+  need_command "$arch-w64-mingw32-g++-win32" "g++-mingw-w64-${arch/_/-}-win32"
+done
+need_command wine wine
+need_command wineserver wine
+need_file build/tests/quanel-linux-results "run scripts/check.sh first, which builds the Linux results' program"
 results="$PWD/build/windows-linux-results.csv"
 build/tests/quanel-linux-results tests/state_table/states.csv "$results"
 # For comparison with the 64-bit DLL: the same with whole-number powers by

@@ -600,7 +600,7 @@ TEST(RunBatch, InputWithoutRowsIsAnError) {
         std::string input;
         int status;
     } cases[] = {
-        {"", 0},
+        {"", 2},
         {"T,P,fluid,variant\n", 2},
         {"T;P;fluid;variant\r\n", 2},
         {"\n \n", 2},
@@ -610,9 +610,87 @@ TEST(RunBatch, InputWithoutRowsIsAnError) {
     for (const auto& c : cases) {
         const BatchResult r = Batch(c.input);
         EXPECT_EQ(r.status, c.status) << Printable(c.input);
-        EXPECT_EQ(Lines(r.out).size(), c.status == 0 && !c.input.empty() ? 2u : 1u) << Printable(c.input);
+        EXPECT_EQ(Lines(r.out).size(), c.status == 0 ? 2u : 1u) << Printable(c.input);
         if (c.status != 0) {
             EXPECT_NE(r.notes.find("no data rows"), std::string::npos) << r.notes;
+            EXPECT_EQ(r.notes.find("empty") != std::string::npos, c.input.empty()) << r.notes;
+        }
+    }
+}
+
+// An endless source of one byte, counting what the batch takes from it.
+class EndlessBytes : public std::streambuf {
+public:
+    EndlessBytes(std::string start, char fill) : start_(std::move(start)), fill_(fill) {}
+    std::uint64_t taken = 0;
+
+protected:
+    int_type underflow() override {
+        const char c = taken < start_.size() ? start_[taken] : fill_;
+        current_ = c;
+        setg(&current_, &current_, &current_ + 1);
+        return traits_type::to_int_type(c);
+    }
+    int_type uflow() override {
+        const int_type c = underflow();
+        ++taken;
+        gbump(1);
+        return c;
+    }
+
+private:
+    std::string start_;
+    char fill_;
+    char current_ = 0;
+};
+
+// A line may hold kMaxBatchLineBytes bytes before its line feed (a row padded
+// with blanks to the bound is still a row); one byte more stops the batch,
+// with --keep-going too, naming the line; the rows before it stay written.
+TEST(RunBatch, LinesPastTheBoundStopTheBatch) {
+    const std::string row = "250,5000,co2,0";
+    const std::string atBound = row + std::string(kMaxBatchLineBytes - row.size(), ' ');
+    const std::string rowText = "250,5000,co2,0,24.059643138945951,ok,liquid,true";
+    const struct {
+        std::string input;
+        int status;
+        std::size_t rowsWritten;
+        const char* note;
+    } cases[] = {
+        {atBound + "\n", 0, 1, ""},
+        {atBound, 0, 1, ""},
+        {"T,P,fluid,variant\n" + atBound + "\n" + row + "\n", 0, 2, ""},
+        {atBound + " \n", 2, 0, "quanel-density: line 1: longer than 65536 bytes"},
+        {row + "\n" + atBound + "x" + "\n" + row + "\n", 2, 1, "quanel-density: line 2: longer than 65536 bytes"},
+        {"T;P;fluid;variant\n1;2;co2;0\n" + std::string(kMaxBatchLineBytes + 1, ';'), 2, 1,
+         "quanel-density: line 3: longer than 65536 bytes"},
+    };
+    for (bool keepGoing : {false, true}) {
+        for (const auto& c : cases) {
+            const BatchResult r = Batch(c.input, keepGoing);
+            EXPECT_EQ(r.status, c.status) << c.input.size();
+            const std::vector<std::string> lines = Lines(r.out);
+            ASSERT_EQ(lines.size(), c.rowsWritten + 1) << r.out.substr(0, 200) << r.notes.substr(0, 200);
+            if (c.rowsWritten && c.input[0] == '2') {
+                EXPECT_EQ(lines[1].substr(0, rowText.size()), rowText);
+            }
+            EXPECT_EQ(r.notes.rfind(c.note, 0), 0u) << r.notes.substr(0, 200);
+            EXPECT_LT(r.notes.size(), 200u);
+        }
+    }
+}
+
+// An endless line (/dev/zero, a stream without a line feed) ends the batch
+// once the bound is passed: no byte beyond it is taken.
+TEST(RunBatch, AnEndlessLineEndsAtTheBound) {
+    for (const std::string start : {"", "250,5000,co2,0\n", "T,P,fluid,variant\n250,5000,co2,0\n"}) {
+        for (char fill : {'\0', '5', ';'}) {
+            EndlessBytes source(start, fill);
+            std::istream in(&source);
+            std::ostringstream out, notes;
+            EXPECT_EQ(RunBatch(in, out, notes, true), 2);
+            EXPECT_LE(source.taken, start.size() + kMaxBatchLineBytes + 1);
+            EXPECT_NE(notes.str().find("longer than 65536 bytes"), std::string::npos) << notes.str();
         }
     }
 }
@@ -674,7 +752,23 @@ TEST(EquationInfo, NumbersReadBackAsTheRecords) {
             EXPECT_EQ(numbers("maximum density"), std::vector<double>{e.maxDensity});
             EXPECT_EQ(numbers("critical point"),
                       (std::vector<double>{e.criticalTemperature, e.criticalPressure, e.criticalDensity}));
-            EXPECT_EQ(numbers("triple point"), (std::vector<double>{e.tripleTemperature, e.triplePressure, e.tripleDensity}));
+            // A value the equation does not state (NaN) is written "... not stated".
+            std::vector<double> stated;
+            std::string triple = "triple point: ";
+            const char* units[] = {"K", "kPa", "mol/L"};
+            const char* what[] = {"temperature", "pressure", "density"};
+            const double point[] = {e.tripleTemperature, e.triplePressure, e.tripleDensity};
+            for (int k = 0; k < 3; ++k) {
+                if (k) triple += ", ";
+                if (std::isnan(point[k])) {
+                    triple += std::string(what[k]) + " not stated";
+                } else {
+                    stated.push_back(point[k]);
+                    triple += ShortestText(point[k]) + " " + units[k];
+                }
+            }
+            EXPECT_EQ(numbers("triple point"), stated);
+            EXPECT_NE(text.find("\n" + triple + "\n"), std::string::npos) << triple << "\n" << text;
             EXPECT_EQ(numbers("reducing temperature"), std::vector<double>{e.reducingTemperature});
             EXPECT_EQ(numbers("reducing density"), std::vector<double>{e.reducingDensity});
             EXPECT_EQ(numbers("molar mass"), std::vector<double>{e.molarMass});

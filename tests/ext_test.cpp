@@ -112,6 +112,42 @@ TEST(ExtThreads, ArrayElementsHaveTheClassicBits) {
     }
 }
 
+// QuanelDensities may write over exactly the array of one of its inputs (or
+// of both, when they are one array): the densities have the bits of a call
+// with separate arrays, over any number of threads.
+TEST(ExtThreads, DensitiesWrittenOverTheirInput) {
+    for (const EquationStates& table : StateTable()) {
+        const EquationStates e = Repeated(table, 4);
+        const auto n = static_cast<std::int64_t>(e.temperature.size());
+        for (std::int32_t threads : {1, 7}) {
+            std::vector<double> separate(e.temperature.size());
+            const std::int64_t found = QuanelDensities(n, e.temperature.data(), e.pressure.data(), e.fluidCode,
+                                                       e.variantFlag, separate.data(), threads);
+            std::vector<double> overTemperature = e.temperature, overPressure = e.pressure;
+            EXPECT_EQ(QuanelDensities(n, overTemperature.data(), e.pressure.data(), e.fluidCode, e.variantFlag,
+                                      overTemperature.data(), threads),
+                      found);
+            EXPECT_EQ(QuanelDensities(n, e.temperature.data(), overPressure.data(), e.fluidCode, e.variantFlag,
+                                      overPressure.data(), threads),
+                      found);
+            int mismatches = 0;
+            for (std::size_t i = 0; i < separate.size(); ++i) {
+                mismatches += Bits(overTemperature[i]) != Bits(separate[i]) || Bits(overPressure[i]) != Bits(separate[i]);
+            }
+            EXPECT_EQ(mismatches, 0) << "fluid " << e.fluidCode << " flag " << e.variantFlag << " threads " << threads;
+
+            // One array as temperature, pressure and density: the states
+            // (x, x), each density written over its own x.
+            std::vector<double> same = e.temperature, sameSeparate(same.size());
+            QuanelDensities(n, same.data(), same.data(), e.fluidCode, e.variantFlag, sameSeparate.data(), threads);
+            QuanelDensities(n, same.data(), same.data(), e.fluidCode, e.variantFlag, same.data(), threads);
+            for (std::size_t i = 0; i < same.size(); ++i) {
+                ASSERT_EQ(Bits(same[i]), Bits(sameSeparate[i])) << i << " T = P = " << e.temperature[i];
+            }
+        }
+    }
+}
+
 // More threads than states, negative requests, and one state.
 TEST(ExtThreads, ThreadRequestsBeyondTheStates) {
     const EquationStates few{0, 0, {250.0, 300.0, 400.0}, {5000.0, 1.0, 2e4}};
@@ -303,6 +339,28 @@ TEST(ExtEquation, DataOfEveryRecord) {
     QuanelEquation(5, 0, &a);
     QuanelEquation(5, 1, &b);
     EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0);
+}
+
+// A triple pressure and density are given where the equation states them:
+// for each reference equation they are its own saturation state at the
+// triple temperature (to the digits published); the GERG-2004 equations state
+// none, and QuanelEquation says so with NaN rather than a placeholder.
+TEST(ExtEquation, TriplePointStatedOrNot) {
+    for (const NamedRecord& r : AllRecords()) {
+        QuanelEquationInfo info{};
+        ASSERT_EQ(QuanelEquation(r.fluidCode, r.variantFlag, &info), QUANEL_STATUS_OK);
+        const bool gerg = std::string(r.name).find("Gerg") != std::string::npos;
+        if (gerg) {
+            EXPECT_TRUE(std::isnan(info.triplePressure)) << r.name << " " << info.triplePressure;
+            EXPECT_TRUE(std::isnan(info.tripleDensity)) << r.name << " " << info.tripleDensity;
+            continue;
+        }
+        QuanelSaturationState saturation{};
+        ASSERT_EQ(QuanelSaturation(info.tripleTemperature, r.fluidCode, r.variantFlag, &saturation), QUANEL_STATUS_OK)
+            << r.name;
+        EXPECT_NEAR(saturation.pressure / info.triplePressure, 1.0, 2e-3) << r.name;
+        EXPECT_NEAR(saturation.liquidDensity / info.tripleDensity, 1.0, 2e-3) << r.name;
+    }
 }
 
 // Above Tc the phase follows the region line of the density solver and the

@@ -49,6 +49,8 @@ quanel_tool_test(tool_batch_keep_going RC 2 LINES 5 INPUT ${data}/batch_bad_line
   ARGS --batch --keep-going)
 quanel_tool_test(tool_batch_header_only RC 2 LINES 1 INPUT ${CMAKE_CURRENT_SOURCE_DIR}/data/batch_header_only.csv
   STDERR_REGEX "no data rows" ARGS --batch)
+quanel_tool_test(tool_batch_empty_file RC 2 LINES 1 ARGS --batch /dev/null
+  STDERR_REGEX "no data rows \\(it is empty")
 quanel_tool_test(tool_saturation_above_critical RC 1 LINES 2 ARGS --saturation 350 co2
   STDOUT_REGEX "^temperature_K,saturation_pressure_kPa,liquid_density_mol_per_L,vapour_density_mol_per_L,status\n350,,,,no saturation state\n$")
 quanel_tool_test(tool_info RC 0 ARGS --info n2 --gerg
@@ -69,3 +71,18 @@ quanel_tool_test(tool_no_liquid_root_note RC 1 LINES 0 ARGS 300 1 co2
 quanel_tool_test(tool_saturation_table RC 0 LINES 3
   ARGS --saturation --from 250 --to 280 --steps 2 co2
   STDOUT_REGEX "\n250,1785\\.0[0-9]+,2[0-9]\\.[0-9]+,[0-9]\\.[0-9]+,ok\n280,[0-9.]+,[0-9.]+,[0-9.]+,ok\n$")
+
+# An endless input without a line feed ends at the bound of a batch line,
+# promptly and in bounded memory (not with a sanitizer's shadow memory,
+# which no address-space limit allows).
+if(NOT QUANEL_SANITIZE)
+  add_test(NAME tool_batch_endless_line COMMAND bash -c [=[
+    notes=$( (ulimit -v 262144; timeout 20 "$0" --batch /dev/zero) 2>&1 >/dev/null); status=$?
+    echo "status $status: $notes"
+    [[ $status == 2 && $notes == *"line 1: longer than 65536 bytes"* ]]]=] $<TARGET_FILE:quanel-density>)
+endif()
+
+# The manual page says what the help says.
+add_test(NAME tool_man_page COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/man_page_test.sh $<TARGET_FILE:quanel-density>
+  ${PROJECT_SOURCE_DIR}/cli/quanel-density.1)
+set_tests_properties(tool_man_page PROPERTIES SKIP_RETURN_CODE 77)

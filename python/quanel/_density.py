@@ -33,8 +33,10 @@ class _States:
             t, p = numpy.broadcast_arrays(_numeric_array(numpy, temperature, "temperature"),
                                           _numeric_array(numpy, pressure, "pressure"))
             self.shape = t.shape
-            self.temperatures = numpy.ascontiguousarray(t, dtype=numpy.float64).reshape(-1)
-            self.pressures = numpy.ascontiguousarray(p, dtype=numpy.float64).reshape(-1)
+            # The library takes contiguous, aligned native doubles (a view
+            # into a byte buffer at an odd offset is copied).
+            self.temperatures = numpy.require(t, numpy.float64, ["C", "A"]).reshape(-1)
+            self.pressures = numpy.require(p, numpy.float64, ["C", "A"]).reshape(-1)
             self.count = self.temperatures.size
             self.t_pointer = self.temperatures.ctypes.data_as(_DOUBLE_P)
             self.p_pointer = self.pressures.ctypes.data_as(_DOUBLE_P)

@@ -19,7 +19,9 @@ def equation(fluid: Union[str, int], gerg: bool = False) -> Equation:
     liquid_density): its record name, formula, publication, range of
     validity (min/max temperature K, max pressure kPa, max density mol/L),
     critical, triple-point and reducing constants (K, kPa, mol/L), molar mass
-    (g/mol), gas constant (J/(mol K)) and its numbers of terms.
+    (g/mol), gas constant (J/(mol K)) and its numbers of terms.  A value the
+    equation does not state is NaN (the GERG-2004 equations' triple pressure
+    and density).
     """
     code = arguments.fluid_code(fluid)
     flag = arguments.variant_flag(gerg)

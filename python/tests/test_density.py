@@ -135,3 +135,32 @@ def test_equals_the_command_line_tool():
             assert float(density) == value
         else:
             assert density == "" and math.isnan(value)
+
+
+def _misaligned(values):
+    """The values as a float64 view at an odd address of a byte buffer."""
+    data = bytearray(8 * len(values) + 1)
+    view = numpy.frombuffer(data, dtype=numpy.float64, offset=1, count=len(values))
+    view[...] = values
+    assert not view.flags.aligned
+    return view
+
+
+@pytest.mark.parametrize("layout", ["misaligned", "big-endian", "strided"])
+def test_any_array_layout_reaches_the_library_as_aligned_doubles(layout):
+    temperatures = numpy.linspace(220.0, 300.0, 9)
+    pressures = numpy.full(9, 8000.0)
+    arranged = {
+        "misaligned": lambda a: _misaligned(a),
+        "big-endian": lambda a: a.astype(">f8"),
+        "strided": lambda a: numpy.repeat(a, 2)[::2],
+    }[layout]
+    t, p = arranged(temperatures), arranged(pressures)
+    states = quanel._density._States(t, p)
+    for array in (states.temperatures, states.pressures):
+        assert array.flags.aligned and array.flags.c_contiguous and array.dtype == numpy.float64
+        assert array.ctypes.data % numpy.dtype(numpy.float64).alignment == 0
+    expected = quanel.liquid_density(temperatures, pressures, "n2o")
+    got = quanel.liquid_density(t, p, "n2o")
+    assert [struct.pack("<d", x) for x in got] == [struct.pack("<d", x) for x in expected]
+    assert list(quanel.liquid_state(t, p, "n2o").density) == list(quanel.liquid_state(temperatures, pressures, "n2o").density)

@@ -21,6 +21,14 @@ def test_each_equation_is_described_consistently(code, gerg):
     assert ("Gerg" in e.name) == gerg and ("GERG-2004" in e.publication) == gerg
     assert e.formula and e.publication.isprintable()
     assert 0 < e.triple_temperature <= e.min_temperature < e.critical_temperature < e.max_temperature
+    # The GERG-2004 equations state no triple pressure or density: NaN, not a
+    # placeholder; the reference equations' are the saturated liquid's.
+    if gerg:
+        assert math.isnan(e.triple_pressure) and math.isnan(e.triple_density)
+    else:
+        saturation = quanel.saturation(e.triple_temperature, code)
+        assert saturation.pressure == pytest.approx(e.triple_pressure, rel=2e-3)
+        assert saturation.liquid_density == pytest.approx(e.triple_density, rel=2e-3)
     assert 0 < e.critical_density < e.max_density and e.max_pressure > e.critical_pressure > 0
     assert 8.31 < e.gas_constant < 8.32 and e.molar_mass > 2 and e.term_count > 0 <= e.special_term_count
     assert all(type(getattr(e, f.name)) is f.type for f in dataclasses.fields(e))
