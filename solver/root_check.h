@@ -29,8 +29,10 @@
 //    rho is one corrected Newton step (at most 1e-3 in ln v) from rho_k.
 //    This is a model of the pressure at rho, not its evaluation: it is exact
 //    to the cubic term of the step and blind to rounding, which inside the
-//    ranges stays far below the tolerance (the tests evaluate every in-range
-//    result of the density dump and of the fuzzing against clause 1).
+//    ranges stays far below the tolerance (measured, not assumed: a test
+//    evaluates every in-range result of each record's grid and benchmark
+//    states, and the fuzz target every in-range result it meets, against
+//    clause 1).
 //  - Everywhere else, and whenever the model misses, the pressure at rho is
 //    evaluated and clauses 1, 3 and 2 decide in that order (one evaluation,
 //    a pass over the terms and two more evaluations at most).
