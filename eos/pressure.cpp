@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "eos/pressure.h"
 
+#include <cfloat>
+#include <cmath>
+
 #include "eos/residual_helmholtz.h"
 
 namespace quanel {
@@ -54,6 +57,16 @@ PressureDerivatives PressureWithDensityDerivatives(ActiveEquation& state, double
     const double r = state.gasConstant;
     return {PressureFrom(sums, temperature, density, r), SlopeFrom(sums, temperature, r),
             CurvatureFrom(state, sums, temperature, density)};
+}
+
+PressureRounding PressureWithRoundingBound(ActiveEquation& state, double temperature, double density) {
+    const double pressure = Pressure(state, temperature, density);
+    const double tau = state.reducingTemperature / temperature;
+    const double delta = density / state.reducingDensity;
+    const DeltaSumRounding s = ResidualDeltaSumRounding(state, tau, delta);
+    constexpr double kUnitRoundoff = DBL_EPSILON * 0.5;
+    const double rhoRT = density * state.gasConstant * temperature;
+    return {pressure, rhoRT * s.bound + 8.0 * kUnitRoundoff * std::fabs(pressure)};
 }
 
 }  // namespace quanel

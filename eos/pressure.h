@@ -35,4 +35,15 @@ struct PressureDerivatives {
 // in that order.
 PressureDerivatives PressureWithDensityDerivatives(ActiveEquation& state, double temperature, double density);
 
+struct PressureRounding {
+    double pressure;  // kPa, the bits of Pressure
+    double bound;     // kPa, a bound on the rounding error of `pressure`
+};
+
+// Pressure with a bound on its rounding error: rho R T times the bound on
+// S1 (ResidualDeltaSumRounding, eos/residual_helmholtz.h), plus the three
+// roundings of (1 + S1) T rho R, at most 4 u |P|, taken as 8 u |P|.
+// Costs a pass over the terms beside the pressure's own.
+PressureRounding PressureWithRoundingBound(ActiveEquation& state, double temperature, double density);
+
 }  // namespace quanel

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "eos/residual_helmholtz.h"
 
+#include <cfloat>
 #include <cmath>
 
 #include "eos/active_equation.h"
@@ -292,6 +293,54 @@ DeltaSums ResidualDeltaSums(ActiveEquation& state, double tau, double delta, int
     }
     return {cache.resultCache[PairSlot(0, 1)], highestOrder >= 2 ? cache.resultCache[PairSlot(0, 2)] : 0.0,
             highestOrder >= 3 ? cache.resultCache[PairSlot(0, 3)] : 0.0};
+}
+
+DeltaSumRounding ResidualDeltaSumRounding(ActiveEquation& state, double tau, double delta) {
+    const double s1 = ResidualDeltaSums(state, tau, delta, 1).s1;
+    if (!Admitted(tau, delta)) return {s1, 0.0};
+    const EvaluationCache& cache = state.cache;
+    const FluidEquation& equation = *state.equation;
+    double weighted = 0.0;  // sum m (8 w + 9)
+    double magnitude = 0.0;  // sum m
+    const OrdinaryTermPlan* plan = state.plan->ordinary.data();
+    for (int k = 0; k < equation.termCount; ++k) {
+        const OrdinaryTermPlan& p = plan[k];
+        const double e = cache.termValue[k];
+        if (e == 0.0) continue;
+        const double g = cache.expArgument[p.expPairIndex];
+        const double x = p.plain ? p.plain1 : p.d - p.l * g;
+        const double pieces = std::fabs(p.d) + std::fabs(p.l * g);
+        const double m = std::fabs(e) * (std::fabs(x) + pieces);
+        const double w = std::fabs(cache.deltaLogPower[p.deltaIndex]) + std::fabs(cache.tauLogPower[p.tauIndex]) +
+                         std::fabs(g) + pieces + std::fabs(p.t);
+        weighted += m * (8.0 * w + 9.0);
+        magnitude += m;
+    }
+    for (int k = 0; k < equation.specialTermCount; ++k) {
+        const SpecialTermPlan& p = state.plan->special[k];
+        const SpecialCacheRow& row = cache.special.rows[k];
+        const double e = cache.termValue[equation.termCount + k];
+        if (e == 0.0) continue;
+        const double pd = p.deltaBracketExponent * row.deltaExpPart / row.deltaBracket;
+        const double xd = p.d + delta * pd;
+        const bool distance = CarriesDistanceFactor(state, k);
+        const double rd = distance ? delta * row.distancePowerD / row.distancePower : 0.0;
+        const double pieces = std::fabs(p.d) + std::fabs(delta * pd) + std::fabs(rd);
+        const double m = std::fabs(e) * (std::fabs(xd + rd) + pieces);
+        // The brackets u and v lose up to u |delta| and u |tau| to the
+        // shifts: their exponent parts move by up to |delta P_d| and
+        // |tau P_t| times u.
+        const double tauSide = std::fabs(tau * p.tauBracketExponent * row.tauExpPart / row.tauBracket);
+        double w = std::fabs(cache.deltaLogPower[p.deltaIndex]) + std::fabs(cache.tauLogPower[p.tauIndex]) +
+                   std::fabs(row.tauExpPart) + std::fabs(row.deltaExpPart) + pieces + tauSide + std::fabs(p.t);
+        if (distance) w += std::fabs(std::log(row.distancePower));
+        weighted += m * (8.0 * w + 9.0);
+        magnitude += m;
+    }
+    constexpr double kUnitRoundoff = DBL_EPSILON * 0.5;
+    constexpr double kSecondOrder = 1.0 + 1.0 / 64.0;  // w u stays below 1e-12
+    const double terms = equation.termCount + equation.specialTermCount;
+    return {s1, kSecondOrder * kUnitRoundoff * (weighted + terms * magnitude)};
 }
 
 }  // namespace quanel

@@ -70,4 +70,42 @@ struct DeltaSums {
 // point the guard refuses.
 DeltaSums ResidualDeltaSums(ActiveEquation& state, double tau, double delta, int highestOrder);
 
+struct DeltaSumRounding {
+    double s1;     // delta dalpha_r/ddelta, the bits of ResidualDeltaSums
+    double bound;  // a bound on the rounding error of s1 (see below)
+};
+
+// S1 at one point with a bound on its rounding error, for telling a root
+// from a density whose pressure is lost in the cancellation of large terms.
+// A pass of its own over the terms, after ResidualDeltaSums has refreshed
+// the point; it changes no result of the evaluator and runs only when asked.
+//
+// The bound, to first order in the unit roundoff u = 2^-53 (libm's exp, log
+// and pow taken as within 1 ulp, 2 u), from each term's (0, 1) contribution
+// c = E X (E the term's value, X its factor, X = d - l G for an ordinary
+// term with G = gamma delta^l, X = d + delta P_d + R_d for a special one):
+//  - the exponent of E is a sum of parts (d ln delta, t ln tau, G; for a
+//    special term its exponent parts A_t, A_d and ln Psi), each off by at
+//    most 4 u of its magnitude after its own roundings (log 2 u, the product
+//    u, the powers of delta or pow a little more for G) and 2 u from the
+//    additions; the rounding of tau = Tred / T and delta = rho / Dred
+//    themselves (u each) moves it by up to (|t| + |d| + |l G|) u, for a
+//    special term (|t| + |d| + |delta P_d| + |tau P_t|) u, the last two
+//    also covering the brackets delta - epsilon and tau - gamma.  With w
+//    the sum of the parts' magnitudes and of these factors, the exponent is
+//    off by at most 6 w u, which exp carries into E as a relative error,
+//    plus 3 u for exp and the coefficient product;
+//  - X is formed from pieces of magnitudes |d| and |l G| (for a special
+//    term |d|, |delta P_d| and |R_d|), off by at most 6 u times their sum;
+//  - with m = |E| (|X| + the pieces' magnitudes), c is off by at most
+//    (6 w + 11) m u <= (8 w + 9) m u (w >= 1 at every point that matters);
+//  - the sum over K terms in order adds at most K u sum(m).
+// So |fl(S1) - S1| <= u (sum m (8 w + 9) + K sum m), and `bound` is that
+// times 1 + 1/64 for the second-order terms (w u stays below 1e-12).  The
+// non-analytic factor Psi enters only through ln Psi and R_d: its own
+// cancellation next to the critical point (delta and tau near 1) is not in
+// the bound, which is meant for states far from it, where the terms are
+// huge beside their sum.  Zero for a point the guard refuses.
+DeltaSumRounding ResidualDeltaSumRounding(ActiveEquation& state, double tau, double delta);
+
 }  // namespace quanel

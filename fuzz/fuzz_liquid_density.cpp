@@ -14,9 +14,11 @@
 // neither NaN nor a finite density of at least 0; anything but 0 at
 // |P| < 1e-16 kPa and a valid temperature; anything but NaN for invalid
 // input or without an equation; a finite density, other than the 0 of
-// |P| < 1e-16 kPa, that is no root within the record's temperature range and
-// up to its maximum pressure: P(T, rho) must be the pressure to 1e-8 relative
-// (or 1e-12 rho R T); more work than 9 start-value evaluations,
+// |P| < 1e-16 kPa, that is no root: anywhere, P(T, rho) evaluated afresh
+// must miss the pressure by at most 1e-6 max(|P|, rho R T) and pass the
+// check of solver/root_check.h, and within the record's temperature range
+// and up to its maximum pressure meet it to 1e-8 relative (or
+// 1e-12 rho R T); more work than 9 start-value evaluations,
 // 40 + 40 iterations and 60 evaluations on the liquid branch; different bits
 // from a repeated call or from the exported function.  The sanitizers the
 // target is built with report the rest.
@@ -32,6 +34,7 @@
 #include "eos/pressure.h"
 #include "interface/catalogue_plans.h"
 #include "interface/density_call.h"
+#include "solver/root_check.h"
 #include "quanel.h"
 
 namespace {
@@ -112,18 +115,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Fail("not 0 at zero pressure", a, d);
     }
 
-    // Within the record's range; outside it (a few kelvin, or pressures far
-    // beyond the maximum) the pressure is a small difference of huge terms
-    // and the iteration's step test, scaled by the pressure, can accept a
-    // density whose pressure is off.
-    if (std::isfinite(d) && !(std::fabs(a.pressure) < 1e-16) && a.temperature >= selection->minTemperature &&
-        a.temperature <= selection->maxTemperature && std::fabs(a.pressure) <= selection->maxPressure) {
+    // Every finite density, other than the 0 of |P| < 1e-16 kPa, is a root:
+    // evaluated afresh, its pressure misses P by at most 1e-6 max(|P|, rho R T)
+    // and passes one of the clauses of solver/root_check.h; within the
+    // record's range it meets P to 1e-8 relative (or 1e-12 rho R T).
+    if (std::isfinite(d) && !(std::fabs(a.pressure) < 1e-16)) {
         std::int32_t status = 0;
         quanel::ActivateEquation(gOracle, *selection, status, quanel::CatalogueTermPlan(*selection));
         const double computed = quanel::Pressure(gOracle, a.temperature, d);
-        const double allowed =
-            std::fmax(1e-8 * std::fabs(a.pressure), 1e-12 * d * gOracle.gasConstant * a.temperature);
-        if (!(std::fabs(computed - a.pressure) <= allowed)) Fail("a density that is no root", a, d);
+        const double rhoRT = d * gOracle.gasConstant * a.temperature;
+        const double miss = std::fabs(computed - a.pressure);
+        if (!(miss <= 1e-6 * std::fmax(std::fabs(a.pressure), rhoRT)) ||
+            !quanel::IsEvaluatedRoot(gOracle, a.temperature, a.pressure, d)) {
+            Fail("a density that is no root", a, d);
+        }
+        if (a.temperature >= selection->minTemperature && a.temperature <= selection->maxTemperature &&
+            std::fabs(a.pressure) <= selection->maxPressure &&
+            !(miss <= std::fmax(1e-8 * std::fabs(a.pressure), 1e-12 * rhoRT))) {
+            Fail("a density in range that misses its pressure", a, d);
+        }
     }
 
     const FluidEquation* again = a.earlier;

@@ -47,7 +47,14 @@
  *         temperature the liquid-side iteration did not converge in 40
  *         iterations, or its density ran away above 1e8 mol/L;
  *       * the vapour-side iteration (taken for gas-like states above the
- *         critical temperature) did not converge in 40 iterations.
+ *         critical temperature) did not converge in 40 iterations;
+ *       * the density found is no root: its pressure misses the pressure by
+ *         more than 1e-8 relative (or 1e-12 rho R T) and by more than the
+ *         evaluation's rounding allows, which happens only far outside the
+ *         equations' ranges (a few kelvin, where the pressure is a small
+ *         difference of huge terms).
+ *     Every finite result other than the 0 above is a root of the equation
+ *     to that precision, inside the ranges or not.
  *     The NaN is a constant: no floating-point exception is raised for it.
  *   Nothing else: no error code, no message, no allocation.  The
  *   temperature and pressure are not compared with the equations' ranges of

@@ -58,7 +58,10 @@
  *     temperature (where the search of the liquid branch runs out of its
  *     60 evaluations) or where no spinodal is found; at or above Tc where
  *     the gas-like iteration does not converge at a pressure of zero or
- *     more.
+ *     more; and, outside the records' ranges (far below the minimum
+ *     temperature), where the iteration ended on a density that is no root:
+ *     its pressure misses P by more than the evaluation's rounding can
+ *     explain (phase QUANEL_PHASE_NONE; see QuanelLiquidDensity).
  *
  * Array calls (QuanelLiquidStates, QuanelDensities): element i is the state
  * (temperature[i], pressure[i]) with the bits of a single call.  The states

@@ -7,6 +7,7 @@
 #include "interface/catalogue_plans.h"
 #include "interface/selection.h"
 #include "solver/liquid_density.h"
+#include "solver/root_check.h"
 
 namespace quanel {
 
@@ -25,9 +26,13 @@ CallResult LiquidDensityCall(const FluidEquation*& selection, ActiveEquation& st
     std::int32_t status = 0;
     ActivateEquation(state, *selection, status, CatalogueTermPlan(*selection));
     double density = 0.0;
-    SolveLiquidDensity(state, temperature, pressure, kLiquidRoot, 0, density, status, work);
+    LastIterate last;
+    SolveLiquidDensity(state, temperature, pressure, kLiquidRoot, 0, density, status, work, &last);
     switch (status) {
         case kSolved:
+            if (!IsRootOfEquation(state, temperature, pressure, density, last)) {
+                return {kNoResult, CallOutcome::kNoRoot};
+            }
             return {density, CallOutcome::kOk};
         case kVapourNotConverged:
             return {kNoResult, CallOutcome::kVapourNotConverged};

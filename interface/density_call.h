@@ -16,6 +16,7 @@ enum class CallOutcome {
     kInvalidInput,        // temperature not finite and above 0, or pressure not finite
     kNoLiquidRoot,        // liquid side did not converge below Tc, or ran away
     kVapourNotConverged,  // vapour side used up its iterations
+    kNoRoot,              // the solver's density is no root of the equation (solver/root_check.h)
 };
 
 struct CallResult {

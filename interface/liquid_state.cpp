@@ -70,6 +70,10 @@ QuanelState LiquidStateOf(const FluidEquation* equation, StateWorkspace& workspa
         out.spinodalPressure = workspace.lastSpinodalPressure;
         out.saturationPressure = workspace.lastSaturationPressure;
     }
+    if (call.outcome == CallOutcome::kNoRoot) {
+        out.status = QUANEL_STATUS_NOT_CONVERGED;  // phase none
+        return out;
+    }
     if (call.outcome == CallOutcome::kOk) {
         out.status = QUANEL_STATUS_OK;
         if (std::fabs(pressure) < kZeroPressure) {

@@ -51,6 +51,7 @@ struct Solve {
     double& density;
     std::int32_t& errorCode;
     SolverWork& work;
+    LastIterate& lastIterate;
     double tolerance = 1e-8;  // raised tenfold at iterations 10 and 15 of either loop
 
     void RaiseToleranceAt(int i) {
@@ -101,6 +102,7 @@ struct Solve {
         const LiquidSpinodal spinodal =
             SpinodalAbove(state, temperature, upper, last, kBranchEvaluationLimit, &work, &ends);
         if (!spinodal.found) return;
+        lastIterate.held = false;
         const BranchRoot root = BranchRootAbove(state, temperature, pressure, spinodal,
                                                 kBranchEvaluationLimit - (work.branchEvaluations - before), &work);
         if (root.found) {
@@ -173,6 +175,7 @@ struct Solve {
                 (std::fabs(dp / (p1 * rho)) <= kPlainStepAgreement * std::fabs(s) ||
                  std::fabs(dp) <= kPressureMet * std::fmax(std::fabs(pressure), rho * gasConstant * temperature))) {
                 density = DensityOf(xOld - s);
+                lastIterate = {rho, at, true};
                 // Below Tc a root less dense than the start may lie behind
                 // the liquid spinodal, on a rising segment inside the
                 // two-phase region that the steps jumped to: a walk down to
@@ -223,7 +226,10 @@ struct Solve {
             if (std::fabs(s) > kVapourSecondOrderBound) s = (std::log(pcalc) - lnP) * pcalc / (-(p1 * rho));
             if (std::fabs(s) > kVapourStepCap) s = kVapourCappedStep;
             RaiseToleranceAt(i);
-            if (std::fabs(s) < kConvergenceScale * tolerance) return;  // density of the current x
+            if (std::fabs(s) < kConvergenceScale * tolerance) {
+                lastIterate = {rho, at, true};
+                return;  // density of the current x
+            }
             x = x - s;
         }
         density = DensityOf(x);
@@ -232,7 +238,8 @@ struct Solve {
 };
 
 void SolveWith(ActiveEquation& state, double temperature, double pressure, std::int32_t phase,
-               std::int32_t hasStartDensity, double& density, std::int32_t& errorCode, SolverWork& work) {
+               std::int32_t hasStartDensity, double& density, std::int32_t& errorCode, SolverWork& work,
+               LastIterate& last) {
     errorCode = kSolved;
     const double gasConstant = state.gasConstant;
 
@@ -250,7 +257,7 @@ void SolveWith(ActiveEquation& state, double temperature, double pressure, std::
     const CriticalParameters critical = GetCriticalParametersOrDefaults(state);
     double vc = 1.0 / critical.density;
     if (!(vc > 0.0)) vc = 1.0;
-    Solve solve{state, temperature, pressure, gasConstant, critical, vc, std::log(vc), density, errorCode, work};
+    Solve solve{state, temperature, pressure, gasConstant, critical, vc, std::log(vc), density, errorCode, work, last};
 
     Side side;
     if (phase == kForceLiquid) {
@@ -311,10 +318,13 @@ bool IsGasLikeSupercritical(const CriticalParameters& critical, double temperatu
 }
 
 void SolveLiquidDensity(ActiveEquation& state, double temperature, double pressure, std::int32_t phase,
-                        std::int32_t hasStartDensity, double& density, std::int32_t& errorCode, SolverWork* work) {
+                        std::int32_t hasStartDensity, double& density, std::int32_t& errorCode, SolverWork* work,
+                        LastIterate* last) {
     SolverWork counted{};
-    SolveWith(state, temperature, pressure, phase, hasStartDensity, density, errorCode, counted);
+    LastIterate iterate{};
+    SolveWith(state, temperature, pressure, phase, hasStartDensity, density, errorCode, counted, iterate);
     if (work != nullptr) *work = counted;
+    if (last != nullptr) *last = iterate;
 }
 
 }  // namespace quanel

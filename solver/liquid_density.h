@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "eos/active_equation.h"
+#include "eos/pressure.h"
 #include "solver/solver_work.h"
 
 namespace quanel {
@@ -46,6 +47,17 @@ inline constexpr std::int32_t kVapourNotConverged = 203;
 // ((T/Tc - 1) 7 + 1) 0.99 Pc is gas-like: the solver takes the vapour side.
 bool IsGasLikeSupercritical(const CriticalParameters& critical, double temperature, double pressure);
 
+// The last iterate a converged liquid-side or vapour-side iteration
+// evaluated, from whose step the result came: the result is `density` itself
+// on the vapour side and one corrected Newton step from it on the liquid
+// side.  Not held for any other result (the liquid branch, the ideal gas,
+// the zero-pressure 0) or when the solve ends without one.
+struct LastIterate {
+    double density;          // mol/L
+    PressureDerivatives at;  // the pressure and its density derivatives there
+    bool held;
+};
+
 // temperature [K], pressure [kPa]; density [mol/L] is the start density on
 // entry when hasStartDensity is 1 and the result on exit.
 //
@@ -63,9 +75,10 @@ bool IsGasLikeSupercritical(const CriticalParameters& critical, double temperatu
 // ends without a root, the liquid branch decides: its root above the liquid
 // spinodal where the branch reaches the pressure (solver/liquid_branch.h).
 // At most 9 start-value evaluations, 40 + 40 iterations and then 60
-// evaluations on the liquid branch.  `work`, when given, receives the counts.
+// evaluations on the liquid branch.  `work`, when given, receives the counts;
+// `last`, when given, the last iterate.
 void SolveLiquidDensity(ActiveEquation& state, double temperature, double pressure, std::int32_t phase,
                         std::int32_t hasStartDensity, double& density, std::int32_t& errorCode,
-                        SolverWork* work = nullptr);
+                        SolverWork* work = nullptr, LastIterate* last = nullptr);
 
 }  // namespace quanel

@@ -141,5 +141,28 @@ TEST(ExtPhases, ReusedPressuresHaveTheBitsOfNewSolutions) {
     }
 }
 
+// Far below the argon reference equation's minimum temperature the iteration
+// ends on densities whose pressure is far from the one asked for (3318 mol/L
+// with 2.23 kPa at 1.5705 K and 0.06513 kPa): no density, "not converged",
+// no phase; the states beside it whose densities are roots keep them.
+TEST(ExtPhases, NoRootFarBelowTheMinimumTemperature) {
+    const struct {
+        double temperature, pressure;
+    } nonRoots[] = {{1.5705, 0.06513}, {2.2427034166291095, 2.214966610311618}};
+    for (const auto& c : nonRoots) {
+        QuanelState s{};
+        EXPECT_EQ(QuanelLiquidState(c.temperature, c.pressure, 4, 0, &s), QUANEL_STATUS_NOT_CONVERGED);
+        EXPECT_EQ(s.phase, QUANEL_PHASE_NONE);
+        EXPECT_TRUE(std::isnan(s.density));
+        EXPECT_EQ(s.inRange, 0);
+        EXPECT_TRUE(std::isnan(QuanelLiquidDensity(c.temperature, c.pressure, 4, 0)));
+    }
+    // At 60 K (below the minimum, 83.8058 K) the liquid is an ordinary root.
+    QuanelState s{};
+    EXPECT_EQ(QuanelLiquidState(60.0, 100.0, 4, 0, &s), QUANEL_STATUS_OK);
+    EXPECT_EQ(s.phase, QUANEL_PHASE_LIQUID);
+    EXPECT_LE(PressureMiss(ArgonReference, 60.0, 100.0, s.density), 1.0);
+}
+
 }  // namespace
 }  // namespace quanel::testing

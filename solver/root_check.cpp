@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: MIT
+#include "solver/root_check.h"
+
+#include <cmath>
+
+#include "eos/pressure.h"
+
+namespace quanel {
+namespace {
+
+constexpr double kRelativeMiss = 1e-8;     // of |P|
+constexpr double kRoundingFloor = 1e-12;   // of rho R T
+constexpr double kRoundingCap = 1e-6;      // of max(|P|, rho R T)
+constexpr int kNeighbourUlps = 4;
+constexpr double kZeroPressure = 1e-16;    // kPa, the solver's zero-pressure line
+
+double ClauseOneTolerance(double pressure, double rhoRT) {
+    return std::fmax(kRelativeMiss * std::fabs(pressure), kRoundingFloor * rhoRT);
+}
+
+double StepsAway(double density, double towards) {
+    for (int i = 0; i < kNeighbourUlps; ++i) density = std::nextafter(density, towards);
+    return density;
+}
+
+}  // namespace
+
+bool InEquationRange(const ActiveEquation& state, double temperature, double pressure) {
+    const EquationLimits limits = GetEquationLimits(state);
+    return temperature >= limits.minTemperature && temperature <= limits.maxTemperature && pressure > 0.0 &&
+           pressure <= limits.maxPressure;
+}
+
+RootClause EvaluatedRootClause(ActiveEquation& state, double temperature, double pressure, double density) {
+    if (density == 0.0) return std::fabs(pressure) < kZeroPressure ? RootClause::kZeroPressure : RootClause::kNone;
+    const double rhoRT = density * state.gasConstant * temperature;
+    const PressureRounding at = PressureWithRoundingBound(state, temperature, density);
+    const double miss = std::fabs(at.pressure - pressure);
+    if (miss <= ClauseOneTolerance(pressure, rhoRT)) return RootClause::kPressureMet;
+    // Past this no clause passes a density: the check allows no more.
+    const double cap = kRoundingCap * std::fmax(std::fabs(pressure), rhoRT);
+    if (!(miss <= cap)) return RootClause::kNone;
+    if (miss <= at.bound) return RootClause::kWithinRounding;
+    const double below = Pressure(state, temperature, StepsAway(density, 0.0));
+    const double above = Pressure(state, temperature, StepsAway(density, HUGE_VAL));
+    if (std::fmin(below, above) <= pressure && pressure <= std::fmax(below, above)) return RootClause::kWithinUlps;
+    return RootClause::kNone;
+}
+
+bool IsEvaluatedRoot(ActiveEquation& state, double temperature, double pressure, double density) {
+    return EvaluatedRootClause(state, temperature, pressure, density) != RootClause::kNone;
+}
+
+bool IsRootOfEquation(ActiveEquation& state, double temperature, double pressure, double density,
+                      const LastIterate& last) {
+    if (last.held && InEquationRange(state, temperature, pressure)) {
+        const double step = density - last.density;
+        const double model =
+            last.at.pressure + last.at.slope * step + 0.5 * last.at.curvature * step * step;
+        const double rhoRT = density * state.gasConstant * temperature;
+        if (std::fabs(model - pressure) <= ClauseOneTolerance(pressure, rhoRT)) return true;
+    }
+    return IsEvaluatedRoot(state, temperature, pressure, density);
+}
+
+}  // namespace quanel
