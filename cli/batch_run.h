@@ -5,6 +5,8 @@
 #include <istream>
 #include <ostream>
 
+#include "cli/arguments.h"
+
 namespace quanel::cli {
 
 // Writes the table header, then exactly one row per input row, in order, in
@@ -17,8 +19,12 @@ namespace quanel::cli {
 // instead, its message noted, and the batch goes on.  A non-empty input
 // without any row (a header alone, blank lines) is an error too.
 //
+// With request.properties every row carries the property columns after
+// in_range (empty in an "invalid input" row).
+//
 // Returns the exit status: 0 when every row parsed, 2 otherwise (also when
 // the input could not be read to its end).
-int RunBatch(std::istream& in, std::ostream& out, std::ostream& notes, bool keepGoing);
+int RunBatch(std::istream& in, std::ostream& out, std::ostream& notes, bool keepGoing,
+             const PropertyRequest& request = {});
 
 }  // namespace quanel::cli
