@@ -85,7 +85,8 @@ void DensitiesShare(void* context, quanel::StateWorkspace& workspace, int64_t be
 void PropertiesShare(void* context, quanel::StateWorkspace& workspace, int64_t begin, int64_t end) {
     const ArrayCall<QuanelProperties> call = *static_cast<const ArrayCall<QuanelProperties>*>(context);
     for (int64_t i = begin; i < end; ++i) {
-        QuanelProperties p = quanel::LiquidPropertiesOf(call.equation, workspace, call.temperature[i], call.pressure[i]);
+        QuanelProperties p =
+            quanel::LiquidPropertiesOf(call.equation, workspace, call.temperature[i], call.pressure[i]);
         PinProperties(p);
         call.out[i] = p;
     }

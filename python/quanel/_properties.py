@@ -62,9 +62,8 @@ def liquid_properties(temperature: Values, pressure: Values, fluid: Union[str, i
 
 
 def _uncertainty(value, name):
-    if not isinstance(value, (int, float)) or isinstance(value, bool):
-        value = arguments.real(value, name)
-    value = float(value)
+    """An input uncertainty: a real number, finite and 0 or more."""
+    value = arguments.real(value, name)
     if not (math.isfinite(value) and value >= 0.0):
         raise ValueError(f"{name} must be a finite number of 0 or more, not {value!r}")
     return value
