@@ -13,7 +13,8 @@ precision (fluids/extended_eos.py, mpmath at 40 digits) at the exact root of
   P is itself uncertain beyond those bounds: such states are listed with
   their misses;
 * h'' - h' within 1e-9 relative from the minimum temperature up to 1e-4 Tc
-  below the equation's own critical temperature.
+  below the equation's own critical temperature (fluids/curves/), and below
+  the stored one.
 
     python3 tests/extended_properties_check.py LIBQUANEL_EXT
 
@@ -25,6 +26,7 @@ import csv
 import ctypes
 import math
 import os
+import re
 import sys
 
 import mpmath
@@ -171,21 +173,30 @@ def check_states(lib, name, code, flag, eq, ill):
     return worst, faults
 
 
+def own_critical_temperature(name):
+    """The equation's own critical temperature, as the compiled curves of
+    fluids/curves/ hold it."""
+    snake = re.sub(r"(?<!^)(?=[A-Z])", "_", name).lower()
+    with open(os.path.join(ROOT, "fluids", "curves", snake + ".h")) as handle:
+        return float(re.search(r"\.criticalTemperature = ([0-9.eE+-]+)", handle.read()).group(1))
+
+
 def check_vaporisation(lib, name, code, flag, eq):
     faults = []
     worst = 0.0
     tc = float(eq.Tc)
     tmin = float(eq.Tmin)
-    # Up to 1e-4 Tc below Tc, where QuanelSaturation has a state; the
-    # records whose own critical temperature lies below the stored one
-    # (hydrogen's reference equation) stop at their last solved temperature.
-    points = [tmin * (1 + 1e-9)] + [tmin + x * (tc - tmin) for x in (0.1, 0.3, 0.5, 0.7, 0.9, 0.97)]
-    points += [tc * (1 - 1e-3), tc * (1 - 1e-4)]
+    # From the minimum temperature up to 1e-4 Tc below the equation's own
+    # critical temperature, and below the stored one, where QuanelSaturation
+    # has its states (the GERG-2004 oxygen and argon equations' own critical
+    # points lie above the stored ones).
+    top = min(own_critical_temperature(name) * (1 - 1e-4), tc * (1 - 1e-12))
+    points = [tmin * (1 + 1e-9)] + [tmin + x * (top - tmin) for x in (0.1, 0.3, 0.5, 0.7, 0.9, 0.97, 0.999)]
+    points.append(top)
     for t in points:
         h = lib.QuanelVaporisationEnthalpy(t, code, flag)
         if math.isnan(h):
-            if t < tc * (1 - 1e-4) * (1 - 1e-9) and name != "HydrogenReference":
-                faults.append(f"{name} at {t} K: no enthalpy of vaporisation")
+            faults.append(f"{name} at {t} K: no enthalpy of vaporisation")
             continue
         state = ctypes_saturation(lib, t, code, flag)
         p, rho_l, rho_v = eq.saturation(mpmath.mpf(t), (mpmath.mpf(state[0]), mpmath.mpf(state[1])))
