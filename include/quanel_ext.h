@@ -1,8 +1,9 @@
 /* SPDX-License-Identifier: MIT */
 /*
  * quanel extended library (libquanel-ext): the liquid density with what it
- * is, the saturation state, arrays of states over worker threads, and the
- * equations' published data.
+ * is, its properties and the equation's stated uncertainty, the saturation
+ * state and the enthalpy of vaporisation, arrays of states over worker
+ * threads, and the equations' published data.
  *
  * Built from the same core as QuanelLiquidDensity, so every density here has
  * the bits of that function for the same state and equation.  Units: K, kPa,
@@ -60,7 +61,8 @@
  *     the gas-like iteration does not converge at a pressure of zero or
  *     more.
  *
- * Array calls (QuanelLiquidStates, QuanelDensities): element i is the state
+ * Array calls (QuanelLiquidStates, QuanelDensities,
+ * QuanelLiquidPropertiesArray): element i is the state
  * (temperature[i], pressure[i]) with the bits of a single call.  The states
  * are split over `threads` threads: 0 one per processor the process may run
  * on, 1 (or a negative number) the caller's thread alone; never more than
