@@ -118,6 +118,7 @@ void ArrayCalls(benchmark::State& bench, Call call) {
 
 void Densities(benchmark::State& bench) { ArrayCalls<double>(bench, QuanelDensities); }
 void States(benchmark::State& bench) { ArrayCalls<QuanelState>(bench, QuanelLiquidStates); }
+void Properties(benchmark::State& bench) { ArrayCalls<QuanelProperties>(bench, QuanelLiquidPropertiesArray); }
 
 void ThreadCounts(benchmark::internal::Benchmark* b) {
     const int cores = PhysicalCores();
@@ -150,5 +151,6 @@ void HostThreadCounts(benchmark::internal::Benchmark* b) {
 BENCHMARK(ClassicLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(HostThreadCounts);
 BENCHMARK(Densities)->Apply(ArrayCallRuns);
 BENCHMARK(States)->Apply(ArrayCallRuns);
+BENCHMARK(Properties)->Apply(ArrayCallRuns);
 
 BENCHMARK_MAIN();

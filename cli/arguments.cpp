@@ -31,7 +31,8 @@ bool ParseArguments(const std::vector<std::string>& arguments, Command& command,
     command = Command{};
     std::vector<std::string> positional;
     bool isotherm = false, isobar = false, batch = false, saturation = false, info = false;
-    bool gerg = false, logarithmic = false, keepGoing = false;
+    bool gerg = false, logarithmic = false, keepGoing = false, properties = false;
+    bool hasUTemperature = false, hasUPressure = false;
     bool hasFrom = false, hasTo = false, hasSteps = false;
     double tableValue = 0.0;
 
@@ -55,13 +56,15 @@ bool ParseArguments(const std::vector<std::string>& arguments, Command& command,
                            : argument == "--keep-going"   ? &keepGoing
                            : argument == "--saturation"   ? &saturation
                            : argument == "--info"         ? &info
+                           : argument == "--properties"   ? &properties
                                                           : nullptr;
         if (flag != nullptr) {
             *flag = true;
             continue;
         }
         const bool takesNumber = argument == "--isotherm" || argument == "--isobar" || argument == "--from" ||
-                                 argument == "--to";
+                                 argument == "--to" || argument == "--u-temperature" ||
+                                 argument == "--u-pressure";
         if (!takesNumber && argument != "--steps") {
             error = "unknown option '" + Printable(argument) + "'";
             return false;
@@ -85,7 +88,15 @@ bool ParseArguments(const std::vector<std::string>& arguments, Command& command,
             error = argument + ": '" + Printable(value) + "' is not a finite number";
             return false;
         }
-        if (argument == "--isotherm" || argument == "--isobar") {
+        if (argument == "--u-temperature" || argument == "--u-pressure") {
+            if (!(number >= 0.0)) {
+                error = argument + ": '" + Printable(value) + "' is below 0";
+                return false;
+            }
+            const bool temperature = argument == "--u-temperature";
+            (temperature ? hasUTemperature : hasUPressure) = true;
+            (temperature ? command.request.uTemperature : command.request.uPressure) = number;
+        } else if (argument == "--isotherm" || argument == "--isobar") {
             (argument == "--isotherm" ? isotherm : isobar) = true;
             tableValue = number;
         } else if (argument == "--from") {
@@ -112,13 +123,23 @@ bool ParseArguments(const std::vector<std::string>& arguments, Command& command,
         return false;
     }
     if (batch && (gerg || logarithmic || range)) {
-        error = "--batch takes no option but --keep-going: the variant is a column of the input";
+        error = "--batch takes no option but --keep-going and --properties: the variant is a column of the input";
         return false;
     }
-    if (info && (logarithmic || range)) {
+    if (info && (logarithmic || range || properties)) {
         error = "--info takes a fluid and --gerg only";
         return false;
     }
+    if ((hasUTemperature || hasUPressure) && !properties) {
+        error = "--u-temperature and --u-pressure add a column to --properties";
+        return false;
+    }
+    if ((hasUTemperature || hasUPressure) && saturation) {
+        error = "--u-temperature and --u-pressure belong to states, not to --saturation";
+        return false;
+    }
+    command.request.properties = properties;
+    command.request.inputUncertainty = hasUTemperature || hasUPressure;
     if (!table && (range || logarithmic)) {
         error = "--from, --to, --steps and --log belong to --isotherm, --isobar or --saturation";
         return false;

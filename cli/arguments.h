@@ -20,6 +20,14 @@ enum class Mode {
     kInfo,             // --info FLUID
 };
 
+// What --properties, --u-temperature and --u-pressure ask for.
+struct PropertyRequest {
+    bool properties = false;        // the property columns
+    bool inputUncertainty = false;  // input_uncertainty_percent too (either option given)
+    double uTemperature = 0.0;      // K, 0 or more
+    double uPressure = 0.0;         // kPa, 0 or more
+};
+
 struct Command {
     Mode mode = Mode::kHelp;
     double temperature = 0.0;  // K: the state, the isotherm or the saturation temperature
@@ -32,6 +40,7 @@ struct Command {
     std::uint32_t variantFlag = 0;  // 1 with --gerg
     std::string batchFile;          // --batch: the file to read; empty or "-" for standard input
     bool keepGoing = false;         // --batch: bad lines become "invalid input" rows
+    PropertyRequest request;        // --properties: states, tables, batches, saturation
 };
 
 // Reads the arguments after the program name.  Returns false with a message

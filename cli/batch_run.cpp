@@ -3,11 +3,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "cli/batch_parser.h"
 #include "cli/density_table.h"
+#include "cli/property_columns.h"
 
 namespace quanel::cli {
 namespace {
@@ -45,7 +47,8 @@ std::string TooLong(std::uint64_t lineNumber) {
 
 }  // namespace
 
-int RunBatch(std::istream& in, std::ostream& out, std::ostream& notes, bool keepGoing) {
+int RunBatch(std::istream& in, std::ostream& out, std::ostream& notes, bool keepGoing,
+             const PropertyRequest& request) {
     // The lines up to the one that settles the dialect are held back; a ';'
     // file of whole numbers is held to its end.
     std::vector<std::string> held;
@@ -65,7 +68,7 @@ int RunBatch(std::istream& in, std::ostream& out, std::ostream& notes, bool keep
         if (known) break;
     }
     const CsvDialect dialect = detector.Dialect();
-    out << TableHeader(dialect) << '\n';
+    out << TableHeader(dialect) << PropertyHeader(request, dialect) << '\n';
 
     BatchParser parser(dialect);
     BatchRow row{};
@@ -77,14 +80,17 @@ int RunBatch(std::istream& in, std::ostream& out, std::ostream& notes, bool keep
         if (kind == LineKind::kHeader || kind == LineKind::kBlank) return true;
         ++rows;
         if (kind == LineKind::kRow) {
-            out << TableRow(row.fields, ComputeState(row.temperature, row.pressure, row.fluidCode, row.variantFlag),
-                            dialect);
+            out << WithPropertyFields(
+                TableRow(row.fields, ComputeState(row.temperature, row.pressure, row.fluidCode, row.variantFlag),
+                         dialect),
+                request, row.temperature, row.pressure, row.fluidCode, row.variantFlag, dialect);
             return true;
         }
         ++badRows;
         notes << "quanel-density: " << message << '\n';
         if (!keepGoing) return false;
-        out << InvalidRow(row.fields, dialect);
+        constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+        out << WithPropertyFields(InvalidRow(row.fields, dialect), request, kNone, kNone, 0, 0, dialect);
         return true;
     };
 

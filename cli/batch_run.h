@@ -6,6 +6,8 @@
 #include <istream>
 #include <ostream>
 
+#include "cli/arguments.h"
+
 namespace quanel::cli {
 
 // Writes the table header, then exactly one row per input row, in order, in
@@ -23,9 +25,13 @@ namespace quanel::cli {
 // nothing beyond it is read or kept (an endless input without a line feed,
 // such as /dev/zero, ends there).
 //
+// With request.properties every row carries the property columns after
+// in_range (empty in an "invalid input" row).
+//
 // Returns the exit status: 0 when every row parsed, 2 otherwise (also when
 // the input could not be read to its end).
-int RunBatch(std::istream& in, std::ostream& out, std::ostream& notes, bool keepGoing);
+int RunBatch(std::istream& in, std::ostream& out, std::ostream& notes, bool keepGoing,
+             const PropertyRequest& request = {});
 
 // 64 KiB: a batch line of four fields is a few dozen bytes.
 inline constexpr std::size_t kMaxBatchLineBytes = 65536;

@@ -8,6 +8,8 @@
 //   quanel-density --saturation T FLUID [--gerg]
 //   quanel-density --saturation --from T1 --to T2 --steps N FLUID [--gerg] [--log]
 //   quanel-density --info FLUID [--gerg]
+//   --properties [--u-temperature K] [--u-pressure kPa] on states, tables,
+//   batches; --properties on saturation states
 //
 // Exit status: 0 done (table rows carry their own status), 1 a single state
 // (or saturation temperature) without an answer, 2 bad arguments or bad
@@ -28,6 +30,7 @@
 #include "cli/equation_info.h"
 #include "cli/fluid_names.h"
 #include "cli/number_text.h"
+#include "cli/property_columns.h"
 #include "cli/saturation_table.h"
 #include "cli/state_notes.h"
 
@@ -37,14 +40,15 @@ using namespace quanel::cli;
 
 // Before the table of the fluids.
 constexpr const char* kHelp =
-    "usage: quanel-density T P FLUID [--gerg]\n"
-    "       quanel-density --isotherm T --from P1 --to P2 --steps N FLUID [--gerg] [--log]\n"
-    "       quanel-density --isobar P --from T1 --to T2 --steps N FLUID [--gerg] [--log]\n"
-    "       quanel-density --batch [FILE] [--keep-going]\n"
-    "       quanel-density --saturation T FLUID [--gerg]\n"
-    "       quanel-density --saturation --from T1 --to T2 --steps N FLUID [--gerg] [--log]\n"
+    "usage: quanel-density T P FLUID [--gerg] [PROPERTIES]\n"
+    "       quanel-density --isotherm T --from P1 --to P2 --steps N FLUID [--gerg] [--log] [PROPERTIES]\n"
+    "       quanel-density --isobar P --from T1 --to T2 --steps N FLUID [--gerg] [--log] [PROPERTIES]\n"
+    "       quanel-density --batch [FILE] [--keep-going] [PROPERTIES]\n"
+    "       quanel-density --saturation T FLUID [--gerg] [--properties]\n"
+    "       quanel-density --saturation --from T1 --to T2 --steps N FLUID [--gerg] [--log] [--properties]\n"
     "       quanel-density --info FLUID [--gerg]\n"
     "       quanel-density --help | --version\n"
+    "PROPERTIES: --properties [--u-temperature K] [--u-pressure kPa]\n"
     "\n"
     "Liquid molar density from the fluid's Helmholtz equation of state.\n"
     "Units: temperature T in K, pressure P in kPa, density in mol/L.\n"
@@ -91,6 +95,16 @@ constexpr const char* kHelpAfterFluids =
     "           below the equation's minimum temperature) | not converged\n"
     "The numbers are empty unless the status is ok; one temperature without a\n"
     "saturation state exits with status 1.\n"
+    "--properties appends, to the rows of states after in_range, the columns\n"
+    "  mass_density_kg_per_m3,Z,drho_dT_P,drho_dP_T,kappa_T,alpha_P,dP_dT_rho,\n"
+    "  ln_phi,h_res_J_per_mol,s_res_J_per_mol_K,cp_minus_cv_J_per_mol_K,\n"
+    "  equation_uncertainty_percent,coverage_factor\n"
+    "(units: kg/m3, mol/(L K), mol/(L kPa), 1/kPa, 1/K, kPa/K, J/mol, J/(mol K);\n"
+    "17 significant digits, empty where there is none; see docs/properties.md),\n"
+    "and with --u-temperature K and/or --u-pressure kPa (an absent one is 0)\n"
+    "input_uncertainty_percent, the density uncertainty those give. One state\n"
+    "with --properties prints the header and the row of a table. With\n"
+    "--saturation it appends vaporisation_enthalpy_J_per_mol.\n"
     "--info prints the equation's publication, range and constants;\n"
     "\"not stated\" marks a value the equation does not give.\n"
     "\n"
@@ -113,7 +127,28 @@ void Write(const std::string& text) { std::cout << text; }
 
 void Note(const std::string& text) { std::cerr << "quanel-density: " << text << '\n'; }
 
+// One state as a table of one row, with the property columns.
+int SingleRow(const Command& command) {
+    const std::string fluid(FluidShortName(command.fluidCode));
+    const std::string variant = std::to_string(command.variantFlag);
+    const std::string t = ShortestText(command.temperature), p = ShortestText(command.pressure);
+    const std::string_view fields[4] = {t, p, fluid, variant};
+    const QuanelState state =
+        ComputeState(command.temperature, command.pressure, command.fluidCode, command.variantFlag);
+    Write(TableHeader({}) + PropertyHeader(command.request, {}) + "\n");
+    Write(WithPropertyFields(TableRow(fields, state, {}), command.request, command.temperature, command.pressure,
+                             command.fluidCode, command.variantFlag, {}));
+    if (state.status != QUANEL_STATUS_OK) {
+        QuanelEquationInfo equation{};
+        QuanelEquation(command.fluidCode, command.variantFlag, &equation);
+        Note(NoDensityReason(state, command.temperature, equation));
+        return 1;
+    }
+    return 0;
+}
+
 int Single(const Command& command) {
+    if (command.request.properties) return SingleRow(command);
     const QuanelState state =
         ComputeState(command.temperature, command.pressure, command.fluidCode, command.variantFlag);
     QuanelEquationInfo equation{};
@@ -131,36 +166,51 @@ int Single(const Command& command) {
 int Table(const Command& command) {
     const std::string fluid(FluidShortName(command.fluidCode));
     const std::string variant = std::to_string(command.variantFlag);
-    Write(TableHeader({}) + "\n");
+    Write(TableHeader({}) + PropertyHeader(command.request, {}) + "\n");
     for (std::uint32_t i = 0; i < command.steps; ++i) {
         const double point = TablePoint(command, i);
         const double temperature = command.mode == Mode::kIsobar ? point : command.temperature;
         const double pressure = command.mode == Mode::kIsotherm ? point : command.pressure;
         const std::string t = ShortestText(temperature), p = ShortestText(pressure);
         const std::string_view fields[4] = {t, p, fluid, variant};
-        Write(TableRow(fields, ComputeState(temperature, pressure, command.fluidCode, command.variantFlag), {}));
+        Write(WithPropertyFields(
+            TableRow(fields, ComputeState(temperature, pressure, command.fluidCode, command.variantFlag), {}),
+            command.request, temperature, pressure, command.fluidCode, command.variantFlag, {}));
     }
     return 0;
 }
 
+// A saturation row, with --properties the enthalpy of vaporisation after
+// the status.
+std::string SaturationLine(const Command& command, double temperature, const QuanelSaturationState& state) {
+    std::string row = SaturationRow(temperature, state);
+    if (!command.request.properties) return row;
+    row.pop_back();
+    row += ',' + VaporisationEnthalpyField(temperature, command.fluidCode, command.variantFlag) + '\n';
+    return row;
+}
+
 int Saturation(const Command& command) {
-    Write(std::string(kSaturationHeader) + "\n");
+    std::string header = kSaturationHeader;
+    if (command.request.properties) header += std::string(",") + kVaporisationEnthalpyColumn;
+    Write(header + "\n");
     if (command.mode == Mode::kSaturation) {
         const QuanelSaturationState state =
             ComputeSaturation(command.temperature, command.fluidCode, command.variantFlag);
-        Write(SaturationRow(command.temperature, state));
+        Write(SaturationLine(command, command.temperature, state));
         return state.status == QUANEL_STATUS_OK ? 0 : 1;
     }
     for (std::uint32_t i = 0; i < command.steps; ++i) {
         const double temperature = TablePoint(command, i);
-        Write(SaturationRow(temperature, ComputeSaturation(temperature, command.fluidCode, command.variantFlag)));
+        Write(SaturationLine(command, temperature,
+                             ComputeSaturation(temperature, command.fluidCode, command.variantFlag)));
     }
     return 0;
 }
 
 int Batch(const Command& command) {
     if (command.batchFile.empty() || command.batchFile == "-") return RunBatch(std::cin, std::cout, std::cerr,
-                                                                               command.keepGoing);
+                                                                               command.keepGoing, command.request);
     std::error_code ignored;
     if (std::filesystem::is_directory(command.batchFile, ignored)) {
         Note("--batch: '" + Printable(command.batchFile, 4096) + "' is a directory");
@@ -171,7 +221,7 @@ int Batch(const Command& command) {
         Note("--batch: cannot open '" + Printable(command.batchFile, 4096) + "': " + std::strerror(errno));
         return 2;
     }
-    return RunBatch(file, std::cout, std::cerr, command.keepGoing);
+    return RunBatch(file, std::cout, std::cerr, command.keepGoing, command.request);
 }
 
 }  // namespace

@@ -108,4 +108,20 @@ struct DeltaSumRounding {
 // huge beside their sum.  Zero for a point the guard refuses.
 DeltaSumRounding ResidualDeltaSumRounding(ActiveEquation& state, double tau, double delta);
 
+struct PropertySums {
+    double a;    // alpha_r
+    double d1;   // delta dalpha_r/ddelta
+    double d2;   // delta^2 d2alpha_r/ddelta2
+    double t1;   // tau dalpha_r/dtau
+    double t1d1; // tau delta d2alpha_r/dtau ddelta
+};
+
+// The pairs (0, 0), (0, 1), (0, 2), (1, 0) and (1, 1) at one point, the
+// derivatives that the properties of a state need: at a new point in one
+// pass over the terms, at the same point the pairs not yet in the cache in
+// one more pass.  The same bits, and the same results marked in the cache,
+// as requesting the pairs one by one from ResidualHelmholtz.  Zero for a
+// point the guard refuses.
+PropertySums ResidualPropertySums(ActiveEquation& state, double tau, double delta);
+
 }  // namespace quanel

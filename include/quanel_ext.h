@@ -1,8 +1,9 @@
 /* SPDX-License-Identifier: MIT */
 /*
  * quanel extended library (libquanel-ext): the liquid density with what it
- * is, the saturation state, arrays of states over worker threads, and the
- * equations' published data.
+ * is, its properties and the equation's stated uncertainty, the saturation
+ * state and the enthalpy of vaporisation, arrays of states over worker
+ * threads, and the equations' published data.
  *
  * Built from the same core as QuanelLiquidDensity, so every density here has
  * the bits of that function for the same state and equation.  Units: K, kPa,
@@ -63,7 +64,8 @@
  *     its pressure misses P by more than the evaluation's rounding can
  *     explain (phase QUANEL_PHASE_NONE; see QuanelLiquidDensity).
  *
- * Array calls (QuanelLiquidStates, QuanelDensities): element i is the state
+ * Array calls (QuanelLiquidStates, QuanelDensities,
+ * QuanelLiquidPropertiesArray): element i is the state
  * (temperature[i], pressure[i]) with the bits of a single call.  The states
  * are split over `threads` threads: 0 one per processor the process may run
  * on, 1 (or a negative number) the caller's thread alone; never more than
@@ -162,6 +164,32 @@ typedef struct QuanelEquationInfo { /* 424 bytes, no padding */
     int32_t reserved;               /* 0 */
 } QuanelEquationInfo;
 
+/* The properties of a state (QuanelLiquidProperties): all from the residual
+   part of the equation at the density of the state, with R the record's gas
+   constant, tau = Tred/T and delta = rho/rhored.  Where there is no density
+   (status not QUANEL_STATUS_OK) every double is NaN.  See docs/properties.md. */
+typedef struct QuanelProperties {          /* 128 bytes, no padding */
+    double density;                        /* mol/L: the bits of QuanelLiquidDensity */
+    double massDensity;                    /* kg/m3: density times the record's molar mass */
+    double compressibilityFactor;          /* Z = P / (rho R T), with the P of the call */
+    double densityTemperatureDerivative;   /* (d rho / d T) at constant P, mol/(L K) */
+    double densityPressureDerivative;      /* (d rho / d P) at constant T, mol/(L kPa) */
+    double isothermalCompressibility;      /* kappa_T = (1/rho)(d rho / d P)_T, 1/kPa */
+    double thermalExpansion;               /* alpha_P = -(1/rho)(d rho / d T)_P, 1/K; negative where
+                                              the liquid contracts on warming */
+    double pressureTemperatureDerivative;  /* (d P / d T) at constant rho, kPa/K */
+    double lnFugacityCoefficient;          /* ar + delta ar_delta - ln Z, with that Z; NaN at P < 0 */
+    double residualEnthalpy;               /* R T (tau ar_tau + delta ar_delta), J/mol */
+    double residualEntropy;                /* R (tau ar_tau - ar), J/(mol K) */
+    double heatCapacityDifference;         /* cp - cv = T alpha_P^2 / (rho kappa_T), J/(mol K) */
+    double equationUncertainty;            /* relative (0.0005 = 0.05 %), NaN where not stated */
+    double uncertaintyCoverage;            /* coverage factor k of that figure, NaN where not stated */
+    int32_t status;                        /* as QuanelState */
+    int32_t phase;                         /* as QuanelState */
+    int32_t inRange;                       /* as QuanelState */
+    int32_t reserved;                      /* 0 */
+} QuanelProperties;
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -202,6 +230,58 @@ QUANEL_EXT_API int64_t QUANEL_CALL QuanelDensities(int64_t count, const double *
    place that states these limits.  Returns out->status; out may be null. */
 QUANEL_EXT_API int32_t QUANEL_CALL QuanelSaturation(double temperature, uint32_t fluidCode, uint32_t variantFlag,
                                                     QuanelSaturationState *out);
+
+/* The state as QuanelLiquidState classifies it (status, phase, inRange), with
+   its properties:
+   - the derivatives: (dP/drho)_T = R T (1 + 2 delta ar_d + delta^2 ar_dd),
+     (dP/dT)_rho = rho R (1 + delta ar_d - delta tau ar_dt),
+     (drho/dP)_T = 1/(dP/drho)_T, (drho/dT)_P = -(dP/dT)_rho/(dP/drho)_T;
+     kappa_T and alpha_P from them (kappa_T > 0 wherever the liquid is
+     mechanically stable, +inf at the spinodal; alpha_P may be negative, as in
+     compressed liquid hydrogen near 30 K);
+   - Z from the call's pressure, not from 1 + delta ar_d, which keeps the
+     digits of a liquid at low pressure (Z near 1e-5);
+   - ln phi, h - h_ideal gas, s - s_ideal gas at the same T and rho, and
+     cp - cv: no equation here holds an ideal-gas part, so cp, cv, the speed
+     of sound and absolute h and s are not given;
+   - equationUncertainty: the smallest density uncertainty that the
+     equation's publication states for a box in T and P holding the state
+     (edges included, whatever the phase, never at P < 0), with its coverage
+     factor; a statement that leaves out the critical region does not apply
+     where 0.95 Tc <= T <= 1.10 Tc and 0.5 rhoc <= rho <= 1.5 rhoc (stored
+     constants, edges included).  NaN where no statement applies: nitrous
+     oxide, the GERG-2004 equations, outside every box.
+   At |P| below 1e-16 kPa (density 0) the ideal-gas limits: Z = 1,
+   ln phi = 0, kappa_T = +inf, alpha_P = 1/T, cp - cv = R.  Returns
+   out->status; out may be null. */
+QUANEL_EXT_API int32_t QUANEL_CALL QuanelLiquidProperties(double temperature, double pressure, uint32_t fluidCode,
+                                                          uint32_t variantFlag, QuanelProperties *out);
+
+/* count states T[i], P[i] as QuanelLiquidProperties, over threads as
+   QuanelLiquidStates, each element the bits of a single call.  Returns the
+   number of densities. */
+QUANEL_EXT_API int64_t QUANEL_CALL QuanelLiquidPropertiesArray(int64_t count, const double *temperature,
+                                                               const double *pressure, uint32_t fluidCode,
+                                                               uint32_t variantFlag, QuanelProperties *out,
+                                                               int32_t threads);
+
+/* The enthalpy of vaporisation h'' - h' at T, J/mol, from the residual parts
+   at the saturated densities of QuanelSaturation (the ideal-gas parts cancel
+   at one temperature); NaN where QuanelSaturation has no state.  Tank
+   boil-off: the heat leak divided by it. */
+QUANEL_EXT_API double QUANEL_CALL QuanelVaporisationEnthalpy(double temperature, uint32_t fluidCode,
+                                                             uint32_t variantFlag);
+
+/* The relative density uncertainty that the uncertainties of the inputs
+   give, sqrt((alpha_P uTemperature)^2 + (kappa_T uPressure)^2), with
+   uTemperature in K and uPressure in kPa (standard uncertainties give a
+   standard uncertainty).  NaN without a density, or when an input
+   uncertainty is not a finite number of 0 or more.  Kept apart from
+   equationUncertainty, which is the equation's: combine them in quadrature
+   at one coverage factor (docs/properties.md). */
+QUANEL_EXT_API double QUANEL_CALL QuanelInputUncertainty(double temperature, double pressure, uint32_t fluidCode,
+                                                         uint32_t variantFlag, double uTemperature,
+                                                         double uPressure);
 
 /* The equation's publication, range and constants.  Returns out->status. */
 QUANEL_EXT_API int32_t QUANEL_CALL QuanelEquation(uint32_t fluidCode, uint32_t variantFlag,

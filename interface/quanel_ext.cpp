@@ -6,6 +6,7 @@
 
 #include "eos/active_equation.h"
 #include "interface/fp_environment.h"
+#include "interface/liquid_properties.h"
 #include "interface/liquid_state.h"
 #include "interface/worker_threads.h"
 
@@ -39,6 +40,24 @@ struct ArrayCall {
     Result* out;
 };
 
+// Pins every double of a properties result.
+void PinProperties(QuanelProperties& p) {
+    quanel::FpBarrier(p.density);
+    quanel::FpBarrier(p.massDensity);
+    quanel::FpBarrier(p.compressibilityFactor);
+    quanel::FpBarrier(p.densityTemperatureDerivative);
+    quanel::FpBarrier(p.densityPressureDerivative);
+    quanel::FpBarrier(p.isothermalCompressibility);
+    quanel::FpBarrier(p.thermalExpansion);
+    quanel::FpBarrier(p.pressureTemperatureDerivative);
+    quanel::FpBarrier(p.lnFugacityCoefficient);
+    quanel::FpBarrier(p.residualEnthalpy);
+    quanel::FpBarrier(p.residualEntropy);
+    quanel::FpBarrier(p.heatCapacityDifference);
+    quanel::FpBarrier(p.equationUncertainty);
+    quanel::FpBarrier(p.uncertaintyCoverage);
+}
+
 // A share of an array call, in the computing thread's working state, with a
 // copy of the call's arguments of its own (the original lives on the
 // caller's stack, among data the caller's thread writes).  Each element is
@@ -63,9 +82,20 @@ void DensitiesShare(void* context, quanel::StateWorkspace& workspace, int64_t be
     }
 }
 
+void PropertiesShare(void* context, quanel::StateWorkspace& workspace, int64_t begin, int64_t end) {
+    const ArrayCall<QuanelProperties> call = *static_cast<const ArrayCall<QuanelProperties>*>(context);
+    for (int64_t i = begin; i < end; ++i) {
+        QuanelProperties p =
+            quanel::LiquidPropertiesOf(call.equation, workspace, call.temperature[i], call.pressure[i]);
+        PinProperties(p);
+        call.out[i] = p;
+    }
+}
+
 // Whether an array element has a density.
 bool HasDensity(const QuanelState& s) { return s.status == QUANEL_STATUS_OK; }
 bool HasDensity(double d) { return d == d; }
+bool HasDensity(const QuanelProperties& p) { return p.status == QUANEL_STATUS_OK; }
 
 // An array call: refused (0) without states or buffers; otherwise its
 // elements shared among the threads in the caller's floating-point
@@ -120,6 +150,50 @@ QUANEL_EXT_API int32_t QUANEL_CALL QuanelSaturation(double temperature, uint32_t
     scope.Leave(s.pressure, s.liquidDensity, s.vapourDensity);
     if (out != nullptr) *out = s;
     return s.status;
+}
+
+QUANEL_EXT_API int32_t QUANEL_CALL QuanelLiquidProperties(double temperature, double pressure, uint32_t fluidCode,
+                                                          uint32_t variantFlag, QuanelProperties* out) {
+    FpScope scope;
+    quanel::FpBarrier(temperature);
+    quanel::FpBarrier(pressure);
+    QuanelProperties p =
+        quanel::LiquidPropertiesOf(quanel::EquationOf(fluidCode, variantFlag), gWorkspace, temperature, pressure);
+    PinProperties(p);
+    scope.Leave();
+    if (out != nullptr) *out = p;
+    return p.status;
+}
+
+QUANEL_EXT_API int64_t QUANEL_CALL QuanelLiquidPropertiesArray(int64_t count, const double* temperature,
+                                                               const double* pressure, uint32_t fluidCode,
+                                                               uint32_t variantFlag, QuanelProperties* out,
+                                                               int32_t threads) {
+    return RunArrayCall(count, temperature, pressure, fluidCode, variantFlag, out, threads, PropertiesShare);
+}
+
+QUANEL_EXT_API double QUANEL_CALL QuanelVaporisationEnthalpy(double temperature, uint32_t fluidCode,
+                                                             uint32_t variantFlag) {
+    FpScope scope;
+    quanel::FpBarrier(temperature);
+    double h = quanel::VaporisationEnthalpyOf(quanel::EquationOf(fluidCode, variantFlag), gWorkspace.engine,
+                                              temperature);
+    scope.Leave(h);
+    return h;
+}
+
+QUANEL_EXT_API double QUANEL_CALL QuanelInputUncertainty(double temperature, double pressure, uint32_t fluidCode,
+                                                         uint32_t variantFlag, double uTemperature,
+                                                         double uPressure) {
+    FpScope scope;
+    quanel::FpBarrier(temperature);
+    quanel::FpBarrier(pressure);
+    quanel::FpBarrier(uTemperature);
+    quanel::FpBarrier(uPressure);
+    double u = quanel::InputUncertaintyOf(quanel::EquationOf(fluidCode, variantFlag), gWorkspace, temperature,
+                                          pressure, uTemperature, uPressure);
+    scope.Leave(u);
+    return u;
 }
 
 QUANEL_EXT_API int32_t QUANEL_CALL QuanelEquation(uint32_t fluidCode, uint32_t variantFlag, QuanelEquationInfo* out) {

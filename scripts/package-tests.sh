@@ -140,6 +140,8 @@ echo "-- shell"
 if command -v man >/dev/null; then
   [[ $(man -w quanel-density) == /usr/share/man/man1/quanel-density.1.gz ]] || fail "man does not find quanel-density(1)"
 fi
+[[ $(quanel-density 250 5000 co2 --properties | tail -n 1) == "250,5000,co2,0,$expected_density,ok,liquid,true,"* ]] ||
+  fail "quanel-density 250 5000 co2 --properties: $(quanel-density 250 5000 co2 --properties)"
 
 # expect_loaded PROGRAM SONAME: the loader takes SONAME from the package's
 # file (/lib is /usr/lib on a merged-/usr system).
@@ -183,6 +185,8 @@ expected, lib = float(sys.argv[1]), os.path.realpath(sys.argv[2])
 assert quanel.__file__.startswith("/usr/lib/python3/dist-packages/quanel/"), quanel.__file__
 density = quanel.liquid_density(250.0, 5000.0, "co2")
 assert density == expected, density
+properties = quanel.liquid_properties(250.0, 5000.0, "co2")
+assert properties.density == expected and properties.equation_uncertainty == 0.0005, properties
 # The libraries the package loaded are libquanel1's, found by the loader.
 with open("/proc/self/maps") as maps:
     mapped = {line.split()[-1] for line in maps if "libquanel" in line}
@@ -236,6 +240,10 @@ for arch in i686 x86_64; do
   grep -q "ctypes.$loader(" "$dlls/declarations.txt" || fail "$name/declarations.txt: no ctypes.$loader"
   grep -q 'Declare PtrSafe Function QuanelLiquidDensity Lib' "$dlls/declarations.txt" ||
     fail "$name/declarations.txt: no VBA declaration"
+  grep -q 'Declare PtrSafe Function QuanelLiquidProperties Lib "C:\\quanel\\quanel-ext.dll"' "$dlls/declarations.txt" ||
+    fail "$name/declarations.txt: no VBA declaration of the properties"
+  grep -q '^Public Function QuanelEquationUncertainty(' "$dlls/Quanel.bas" ||
+    fail "$name/Quanel.bas: no QuanelEquationUncertainty"
   cmp -s "$dlls/quanel.h" include/quanel.h || fail "$name/quanel.h is not include/quanel.h"
   cmp -s <(tr -d '\r' < "$dlls/LICENSE.txt") LICENSE || fail "$name/LICENSE.txt is not LICENSE"
   grep -q $'\r$' "$dlls/LICENSE.txt" || fail "$name/LICENSE.txt has no Windows line ends"

@@ -6,7 +6,7 @@ cmake_minimum_required(VERSION 3.25)
 #   cmake -DPYTHON=... -DSOURCE=<repository> -DWORK=<empty folder> -P check_generated.cmake
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
-foreach(generator generate_records.py generate_catalogue.py)
+foreach(generator generate_records.py generate_catalogue.py generate_uncertainty.py)
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E env PYTHONDONTWRITEBYTECODE=1 "${PYTHON}" "${SOURCE}/fluids/${generator}" "${WORK}"
     RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
@@ -32,8 +32,8 @@ foreach(path IN LISTS committed)
 endforeach()
 if(stale)
   list(JOIN stale "\n  " listing)
-  message(FATAL_ERROR "not as the generators write them (run python3 fluids/generate_records.py and "
-                      "python3 fluids/generate_catalogue.py):\n  ${listing}")
+  message(FATAL_ERROR "not as the generators write them (run python3 fluids/generate_records.py, "
+                      "python3 fluids/generate_catalogue.py and python3 fluids/generate_uncertainty.py):\n  ${listing}")
 endif()
 list(LENGTH generated count)
 message(STATUS "${count} generated files are current")

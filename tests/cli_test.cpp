@@ -450,15 +450,23 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+// The coverage_factor field of a row with --properties.
+std::string CoverageField(const std::string& line) {
+    std::vector<std::string> fields;
+    std::istringstream in(line);
+    for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
+    return fields.size() > 20 ? fields[20] : std::string();
+}
+
 struct BatchResult {
     int status;
     std::string out, notes;
 };
 
-BatchResult Batch(const std::string& input, bool keepGoing = false) {
+BatchResult Batch(const std::string& input, bool keepGoing = false, const PropertyRequest& request = {}) {
     std::istringstream in(input);
     std::ostringstream out, notes;
-    const int status = RunBatch(in, out, notes, keepGoing);
+    const int status = RunBatch(in, out, notes, keepGoing, request);
     return {status, out.str(), notes.str()};
 }
 
@@ -526,6 +534,70 @@ TEST(RunBatch, RowsAreTheLibrarysAnswers) {
     EXPECT_EQ(outLines[13], "400,-10,co2,0,,no root,,false");
     EXPECT_EQ(outLines[14], "350,0,co2,0,0,ok,,false");
     EXPECT_EQ(outLines[15].substr(outLines[15].size() - 6), ",false");
+}
+
+// --properties: after in_range every field reads back as the library's
+// property, the uncertainties in percent, empty where NaN; in the ';'
+// dialect with its decimal comma.
+TEST(RunBatch, PropertyColumnsAreTheLibrarysProperties) {
+    PropertyRequest request;
+    request.properties = true;
+    request.inputUncertainty = true;
+    request.uTemperature = 0.05;
+    request.uPressure = 20.0;
+    const char* input = "250,5000,co2,0\n30,2000,h2,0\n90,1000,n2,1\n300,1,co2,0\nx,1,co2,0\n";
+    const BatchResult r = Batch(input, true, request);
+    ASSERT_EQ(r.status, 2) << r.notes;
+    const std::vector<std::string> outLines = Lines(r.out);
+    ASSERT_EQ(outLines[0], std::string(kHeader) +
+                               ",mass_density_kg_per_m3,Z,drho_dT_P,drho_dP_T,kappa_T,alpha_P,dP_dT_rho,ln_phi,"
+                               "h_res_J_per_mol,s_res_J_per_mol_K,cp_minus_cv_J_per_mol_K,"
+                               "equation_uncertainty_percent,coverage_factor,input_uncertainty_percent");
+    const std::vector<std::string> inLines = Lines(input);
+    for (std::size_t i = 0; i < inLines.size(); ++i) {
+        std::vector<std::string> fields;
+        std::istringstream line(outLines[i + 1]);
+        for (std::string field; std::getline(line, field, ',');) fields.push_back(field);
+        if (outLines[i + 1].back() == ',') fields.push_back("");
+        ASSERT_EQ(fields.size(), 22u) << outLines[i + 1];
+        double t = NAN, p = NAN;
+        ParseFiniteNumber(fields[0], t);
+        ParseFiniteNumber(fields[1], p);
+        const std::uint32_t code = fields[2] == "co2" ? 0 : fields[2] == "n2" ? 1 : 2;
+        const std::uint32_t flag = fields[3] == "1" ? 1 : 0;
+        QuanelProperties x;
+        QuanelLiquidProperties(t, p, code, flag, &x);
+        const double expected[] = {x.massDensity,
+                                   x.compressibilityFactor,
+                                   x.densityTemperatureDerivative,
+                                   x.densityPressureDerivative,
+                                   x.isothermalCompressibility,
+                                   x.thermalExpansion,
+                                   x.pressureTemperatureDerivative,
+                                   x.lnFugacityCoefficient,
+                                   x.residualEnthalpy,
+                                   x.residualEntropy,
+                                   x.heatCapacityDifference,
+                                   100.0 * x.equationUncertainty,
+                                   x.uncertaintyCoverage,
+                                   100.0 * QuanelInputUncertainty(t, p, code, flag, 0.05, 20.0)};
+        for (int k = 0; k < 14; ++k) {
+            const std::string& field = fields[8 + k];
+            if (std::isnan(expected[k])) {
+                EXPECT_EQ(field, "") << outLines[i + 1] << " column " << 8 + k;
+            } else {
+                double value = 0.0;
+                ASSERT_TRUE(ParseFiniteNumber(field, value)) << outLines[i + 1] << " column " << 8 + k;
+                EXPECT_EQ(value, expected[k]) << outLines[i + 1] << " column " << 8 + k;
+            }
+        }
+    }
+    EXPECT_EQ(CoverageField(outLines[2]), "2");
+    const BatchResult semicolon = Batch("250;5000;co2;0\n", false, request);
+    const std::vector<std::string> semicolonLines = Lines(semicolon.out);
+    std::string expected = outLines[1];
+    for (char& c : expected) c = c == ',' ? ';' : c == '.' ? ',' : c;
+    EXPECT_EQ(semicolonLines[1], expected);
 }
 
 // The three dialects of one batch: the ';' outputs are the ',' output with
@@ -843,6 +915,27 @@ TEST(Arguments, SingleStateAndTables) {
     EXPECT_EQ(Parsed({"--version"}).mode, Mode::kVersion);
 }
 
+TEST(Arguments, PropertiesAndInputUncertainties) {
+    Command command;
+    std::string error;
+    ASSERT_TRUE(ParseArguments({"250", "5000", "co2", "--properties", "--u-pressure", "10"}, command, error)) << error;
+    EXPECT_EQ(command.mode, Mode::kSingle);
+    EXPECT_TRUE(command.request.properties);
+    EXPECT_TRUE(command.request.inputUncertainty);
+    EXPECT_EQ(command.request.uTemperature, 0.0);
+    EXPECT_EQ(command.request.uPressure, 10.0);
+    ASSERT_TRUE(ParseArguments({"--batch", "--properties"}, command, error)) << error;
+    EXPECT_TRUE(command.request.properties);
+    EXPECT_FALSE(command.request.inputUncertainty);
+    ASSERT_TRUE(ParseArguments({"--saturation", "--from", "80", "--to", "100", "--steps", "3", "n2", "--properties"},
+                               command, error))
+        << error;
+    EXPECT_EQ(command.mode, Mode::kSaturationTable);
+    EXPECT_TRUE(command.request.properties);
+    ASSERT_TRUE(ParseArguments({"250", "5000", "co2"}, command, error));
+    EXPECT_FALSE(command.request.properties);
+}
+
 TEST(Arguments, BadCommandLinesNameTheArgument) {
     const struct {
         std::vector<std::string> arguments;
@@ -879,6 +972,12 @@ TEST(Arguments, BadCommandLinesNameTheArgument) {
         {{"--info"}, "--info takes one fluid argument"},
         {{"--info", "co2", "--steps", "3"}, "--info takes a fluid and --gerg only"},
         {{"--info", "water"}, "unknown fluid 'water'"},
+        {{"--info", "co2", "--properties"}, "--info takes a fluid and --gerg only"},
+        {{"250", "5000", "co2", "--u-temperature", "0.1"}, "add a column to --properties"},
+        {{"250", "5000", "co2", "--properties", "--u-pressure", "-1"}, "--u-pressure: '-1' is below 0"},
+        {{"250", "5000", "co2", "--properties", "--u-pressure", "nan"}, "--u-pressure: 'nan' is not a finite"},
+        {{"250", "5000", "co2", "--properties", "--u-temperature"}, "--u-temperature needs a value"},
+        {{"--saturation", "250", "co2", "--properties", "--u-temperature", "1"}, "not to --saturation"},
     };
     for (const auto& c : cases) {
         Command command;

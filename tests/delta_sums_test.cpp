@@ -2,7 +2,8 @@
 // The delta sums that the pressure routines take in one pass over the terms
 // against the same pairs requested one by one from the general evaluator:
 // the same bits and the same cache marks, at new points and at points that
-// the result cache answers because they lie within its same-point tolerance.
+// the result cache answers because they lie within its same-point tolerance;
+// likewise the pairs that the properties of a state take in one pass.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -58,6 +59,41 @@ TEST(DeltaSums, OnePassGivesTheBitsOfSeparateRequests) {
                     const double expected = j <= highest ? ResidualHelmholtz(*separate, 0, j, tau, d) : 0.0;
                     ASSERT_TRUE(SameBits(s[j - 1], expected))
                         << r.name << " tau " << tau << " delta " << d << " pair (0, " << j << ")";
+                }
+                ExpectSameCache(*onePass, *separate, r.name);
+            }
+        }
+    }
+}
+
+// The properties' pairs (0, 0), (0, 1), (0, 2), (1, 0), (1, 1), asked for at
+// new points, after the delta sums of a solve at the same point, and at
+// points within the same-point tolerance: the bits and marks of separate
+// requests.
+TEST(PropertySums, OnePassGivesTheBitsOfSeparateRequests) {
+    std::mt19937_64 random(20261226);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (const NamedRecord& r : AllRecords()) {
+        const FluidEquation& e = *r.record;
+        auto onePass = Activated(e);
+        auto separate = Activated(e);
+        for (int i = 0; i < 300; ++i) {
+            const double t = e.minTemperature + unit(random) * (1.5 * e.criticalTemperature - e.minTemperature);
+            const double tau = e.reducingTemperature / t;
+            const double delta = i % 2 == 0 ? 0.45 * unit(random) : 1.0 + 2.0 * unit(random);
+            const int before = i % 4;  // 0: a new point; else the delta sums up to (0, before) first
+            if (before > 0) {
+                ResidualDeltaSums(*onePass, tau, delta, before);
+                for (int j = 1; j <= before; ++j) ResidualHelmholtz(*separate, 0, j, tau, delta);
+            }
+            for (const double d : {delta, delta + 5e-17, delta * (1.0 + 1e-9)}) {
+                const PropertySums sums = ResidualPropertySums(*onePass, tau, d);
+                const double got[] = {sums.a, sums.d1, sums.d2, sums.t1, sums.t1d1};
+                const int pairs[][2] = {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}};
+                for (int k = 0; k < 5; ++k) {
+                    const double expected = ResidualHelmholtz(*separate, pairs[k][0], pairs[k][1], tau, d);
+                    ASSERT_TRUE(SameBits(got[k], expected)) << r.name << " tau " << tau << " delta " << d << " pair ("
+                                                            << pairs[k][0] << ", " << pairs[k][1] << ")";
                 }
                 ExpectSameCache(*onePass, *separate, r.name);
             }

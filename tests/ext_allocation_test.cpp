@@ -60,6 +60,7 @@ long Allocations(void (*work)()) {
 
 std::vector<double> gTemperature, gPressure, gDensity;
 std::vector<QuanelState> gStates;
+std::vector<QuanelProperties> gProperties;
 
 void Single() {
     for (int repeat = 0; repeat < 5; ++repeat) {
@@ -72,6 +73,10 @@ void Single() {
                     QuanelLiquidState(s[0], s[1], code, flag, &state);
                     QuanelSaturation(s[0], code, flag, &saturation);
                     QuanelEquation(code, flag, &info);
+                    QuanelProperties properties;
+                    QuanelLiquidProperties(s[0], s[1], code, flag, &properties);
+                    QuanelVaporisationEnthalpy(s[0], code, flag);
+                    QuanelInputUncertainty(s[0], s[1], code, flag, 0.01, 1.0);
                 }
             }
         }
@@ -84,6 +89,8 @@ void Arrays(std::size_t count, int threads) {
                         gDensity.data(), threads);
         QuanelLiquidStates(static_cast<int64_t>(count), gTemperature.data(), gPressure.data(), code, code & 1,
                            gStates.data(), threads);
+        QuanelLiquidPropertiesArray(static_cast<int64_t>(count), gTemperature.data(), gPressure.data(), code,
+                                    code & 1, gProperties.data(), threads);
     }
 }
 
@@ -96,6 +103,7 @@ int main() {
     }
     gDensity.resize(gTemperature.size());
     gStates.resize(gTemperature.size());
+    gProperties.resize(gTemperature.size());
     Single();  // this thread's first state
 
     // The counter must see an allocation made elsewhere in the process.

@@ -17,6 +17,7 @@ int main(void) {
     double densities[3];
     QuanelState state, states[3];
     QuanelEquationInfo info;
+    QuanelProperties properties, propertiesArray[3];
     const double classic = QuanelLiquidDensity(250.0, 5000.0, QUANEL_CARBON_DIOXIDE, QUANEL_REFERENCE);
     int i;
 
@@ -38,6 +39,16 @@ int main(void) {
             printf("FAIL: element %d: %.17g %.17g, single call %.17g\n", i, densities[i], states[i].density, single);
             ++faults;
         }
+    }
+    if (QuanelLiquidProperties(250.0, 5000.0, QUANEL_CARBON_DIOXIDE, QUANEL_REFERENCE, &properties) != QUANEL_STATUS_OK ||
+        memcmp(&properties.density, &classic, sizeof classic) != 0 || !(properties.isothermalCompressibility > 0.0) ||
+        properties.equationUncertainty != 0.0005 || properties.reserved != 0 ||
+        QuanelLiquidPropertiesArray(3, t, p, QUANEL_NITROUS_OXIDE, 0, propertiesArray, 2) != 3 ||
+        !isnan(propertiesArray[0].equationUncertainty) || !(QuanelVaporisationEnthalpy(250.0, 0, 0) > 0.0) ||
+        !(QuanelInputUncertainty(250.0, 5000.0, 0, 0, 0.01, 1.0) > 0.0)) {
+        printf("FAIL: properties: status %d kappa %.17g u %.17g\n", (int)properties.status,
+               properties.isothermalCompressibility, properties.equationUncertainty);
+        ++faults;
     }
     if (QuanelEquation(QUANEL_NITROGEN, QUANEL_GERG, &info) != QUANEL_STATUS_OK || strcmp(info.name, "NitrogenGerg") ||
         strcmp(info.formula, "N2") != 0) {

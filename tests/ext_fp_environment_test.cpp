@@ -40,6 +40,12 @@ std::vector<unsigned char> Answers() {
             QuanelSaturationState saturation;
             QuanelSaturation(kTemperatures[i], code, 1, &saturation);
             add(&saturation, sizeof saturation);
+            QuanelProperties properties;
+            QuanelLiquidProperties(kTemperatures[i], kPressures[i], code, 0, &properties);
+            add(&properties, sizeof properties);
+            const double extra[] = {QuanelVaporisationEnthalpy(kTemperatures[i], code, 1),
+                                    QuanelInputUncertainty(kTemperatures[i], kPressures[i], code, 0, 0.1, 10.0)};
+            add(extra, sizeof extra);
         }
         for (std::int32_t threads : {1, 4}) {
             double d[kStates];
@@ -48,6 +54,9 @@ std::vector<unsigned char> Answers() {
             QuanelLiquidStates(kStates, kTemperatures, kPressures, code, 0, s, threads);
             add(d, sizeof d);
             add(s, sizeof s);
+            QuanelProperties properties[kStates];
+            QuanelLiquidPropertiesArray(kStates, kTemperatures, kPressures, code, 0, properties, threads);
+            add(properties, sizeof properties);
         }
     }
     return bytes;

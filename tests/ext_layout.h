@@ -60,6 +60,24 @@ static int ExtLayoutFaults(void) {
         EXT_FIELD(QuanelEquationInfo, specialTermCount, 412, 4),
         EXT_FIELD(QuanelEquationInfo, status, 416, 4),
         EXT_FIELD(QuanelEquationInfo, reserved, 420, 4),
+        EXT_FIELD(QuanelProperties, density, 0, 8),
+        EXT_FIELD(QuanelProperties, massDensity, 8, 8),
+        EXT_FIELD(QuanelProperties, compressibilityFactor, 16, 8),
+        EXT_FIELD(QuanelProperties, densityTemperatureDerivative, 24, 8),
+        EXT_FIELD(QuanelProperties, densityPressureDerivative, 32, 8),
+        EXT_FIELD(QuanelProperties, isothermalCompressibility, 40, 8),
+        EXT_FIELD(QuanelProperties, thermalExpansion, 48, 8),
+        EXT_FIELD(QuanelProperties, pressureTemperatureDerivative, 56, 8),
+        EXT_FIELD(QuanelProperties, lnFugacityCoefficient, 64, 8),
+        EXT_FIELD(QuanelProperties, residualEnthalpy, 72, 8),
+        EXT_FIELD(QuanelProperties, residualEntropy, 80, 8),
+        EXT_FIELD(QuanelProperties, heatCapacityDifference, 88, 8),
+        EXT_FIELD(QuanelProperties, equationUncertainty, 96, 8),
+        EXT_FIELD(QuanelProperties, uncertaintyCoverage, 104, 8),
+        EXT_FIELD(QuanelProperties, status, 112, 4),
+        EXT_FIELD(QuanelProperties, phase, 116, 4),
+        EXT_FIELD(QuanelProperties, inRange, 120, 4),
+        EXT_FIELD(QuanelProperties, reserved, 124, 4),
     };
     static const struct {
         const char *name;
@@ -68,6 +86,7 @@ static int ExtLayoutFaults(void) {
         {"QuanelState", sizeof(QuanelState), 40},
         {"QuanelSaturationState", sizeof(QuanelSaturationState), 32},
         {"QuanelEquationInfo", sizeof(QuanelEquationInfo), 424},
+        {"QuanelProperties", sizeof(QuanelProperties), 128},
     };
     int faults = 0;
     size_t i, s;

@@ -14,7 +14,8 @@ function(quanel_tool_test name)
 endfunction()
 
 set(data ${CMAKE_CURRENT_SOURCE_DIR}/data)
-set(header "temperature_K,pressure_kPa,fluid,variant,density_mol_per_L,status,phase,in_range\n")
+set(header_without_newline "temperature_K,pressure_kPa,fluid,variant,density_mol_per_L,status,phase,in_range")
+set(header "${header_without_newline}\n")
 set(number "[0-9]+\\.[0-9]+")
 quanel_tool_test(tool_single_note RC 0 LINES 1 ARGS 2500 5000 co2
   STDOUT_REGEX "^${number}\n$"
@@ -86,3 +87,21 @@ endif()
 add_test(NAME tool_man_page COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/man_page_test.sh $<TARGET_FILE:quanel-density>
   ${PROJECT_SOURCE_DIR}/cli/quanel-density.1)
 set_tests_properties(tool_man_page PROPERTIES SKIP_RETURN_CODE 77)
+
+# --properties on one state, a saturation state and an isotherm.
+set(properties_header "mass_density_kg_per_m3,Z,drho_dT_P,drho_dP_T,kappa_T,alpha_P,dP_dT_rho,ln_phi,h_res_J_per_mol,s_res_J_per_mol_K,cp_minus_cv_J_per_mol_K,equation_uncertainty_percent,coverage_factor")
+set(signed "-?[0-9]+\\.[0-9e-]+")
+# CMake's expressions have no counted repetition and few groups.
+foreach(count 5 11 12)
+  string(REPEAT ",${signed}" ${count} fields_${count})
+endforeach()
+quanel_tool_test(tool_single_properties RC 0 LINES 2
+  ARGS 250 5000 co2 --properties --u-temperature 0.05 --u-pressure 10
+  STDOUT_REGEX "^temperature_K,pressure_kPa,fluid,variant,density_mol_per_L,status,phase,in_range,${properties_header},input_uncertainty_percent\n250,5000,co2,0,24\\.0596[0-9]+,ok,liquid,true${fields_12},,${signed}\n$")
+quanel_tool_test(tool_single_properties_no_density RC 1 LINES 2 ARGS 300 1 co2 --properties
+  STDOUT_REGEX "\n300,1,co2,0,,no liquid root below 6539\\.1 kPa,,true,,,,,,,,,,,,,\n$"
+  STDERR_REGEX "^quanel-density: no liquid root")
+quanel_tool_test(tool_saturation_properties RC 0 LINES 2 ARGS --saturation 77 n2 --properties
+  STDOUT_REGEX "^temperature_K,saturation_pressure_kPa,liquid_density_mol_per_L,vapour_density_mol_per_L,status,vaporisation_enthalpy_J_per_mol\n77,${number},${number},${number},ok,55[0-9][0-9]\\.[0-9]+\n$")
+quanel_tool_test(tool_isotherm_properties RC 0 LINES 3 ARGS --isotherm 30 --from 2000 --to 2000000 --steps 2 --log h2 --properties
+  STDOUT_REGEX "^${header_without_newline},${properties_header}\n30,2000,h2,0,${number},ok,liquid,true${fields_11},0\\.10000000000000001,2\n30,2000000,h2,0,${number},ok,liquid,true${fields_5},-[0-9.e-]+,")

@@ -6,8 +6,12 @@
     24.05964313894595
 
 Units: K, kPa, mol/L.  NumPy arrays are computed in one library call;
-liquid_state says what each density is (phase, range, reason), saturation
-and equation give the equation's saturation state and published data.
+liquid_state says what each density is (phase, range, reason),
+liquid_properties adds its derivatives, compressibility, expansion, fugacity
+coefficient, residual enthalpy and entropy and the equation's stated
+uncertainty, input_uncertainty the density uncertainty of uncertain inputs;
+saturation and equation give the equation's saturation state (with the
+enthalpy of vaporisation) and published data.
 
 The work is done by the bundled extended library ``libquanel-ext`` through
 ctypes; QUANEL_LIBRARY (the path of a libquanel, whose folder holds
@@ -20,9 +24,11 @@ from ._density import liquid_density, liquid_state
 from ._equation import equation
 from ._errors import NoDensityError
 from ._library import load_library
-from ._results import Equation, LiquidState, Saturation
+from ._properties import input_uncertainty, liquid_properties
+from ._results import Equation, LiquidProperties, LiquidState, Saturation
 from ._saturation import saturation
 
-__all__ = ["FLUIDS", "Equation", "LiquidState", "NoDensityError", "Saturation", "equation", "fluid_code",
-           "liquid_density", "liquid_state", "load_library", "saturation"]
+__all__ = ["FLUIDS", "Equation", "LiquidProperties", "LiquidState", "NoDensityError", "Saturation", "equation",
+           "fluid_code", "input_uncertainty", "liquid_density", "liquid_properties", "liquid_state", "load_library",
+           "saturation"]
 __version__ = "1.0.0"

@@ -19,7 +19,7 @@ import os
 import struct
 import sys
 
-from ._structures import EquationRecord, SaturationRecord, StateRecord
+from ._structures import EquationRecord, PropertiesRecord, SaturationRecord, StateRecord
 
 _EXT_NAMES = {
     "win32": ["quanel-ext.dll", "libquanel-ext.dll"],
@@ -77,6 +77,14 @@ def _declare(library):
         "QuanelStatusText": (ctypes.c_char_p, [ctypes.c_int32]),
         "QuanelPhaseText": (ctypes.c_char_p, [ctypes.c_int32]),
         "QuanelExtVersion": (ctypes.c_char_p, []),
+        "QuanelLiquidProperties": (ctypes.c_int32, [ctypes.c_double, ctypes.c_double, ctypes.c_uint32,
+                                                    ctypes.c_uint32, ctypes.POINTER(PropertiesRecord)]),
+        "QuanelLiquidPropertiesArray": (ctypes.c_int64, [ctypes.c_int64, c_double_p, c_double_p, ctypes.c_uint32,
+                                                         ctypes.c_uint32, ctypes.POINTER(PropertiesRecord),
+                                                         ctypes.c_int32]),
+        "QuanelVaporisationEnthalpy": (ctypes.c_double, [ctypes.c_double, ctypes.c_uint32, ctypes.c_uint32]),
+        "QuanelInputUncertainty": (ctypes.c_double, [ctypes.c_double, ctypes.c_double, ctypes.c_uint32,
+                                                     ctypes.c_uint32, ctypes.c_double, ctypes.c_double]),
     }
     for name, (result, arguments) in signatures.items():
         function = getattr(library, name)

@@ -21,6 +21,34 @@ class LiquidState(NamedTuple):
     spinodal_pressure: Any    #: kPa: the lowest pressure of the liquid branch at the temperature; NaN where none
 
 
+class LiquidProperties(NamedTuple):
+    """A liquid density with its properties, from the residual part of the
+    equation at the state, and the equation's stated uncertainty.
+
+    For a scalar input each field is a scalar; for sequences, lists; for
+    NumPy arrays, arrays of the broadcast shape.  Every number is NaN where
+    there is no density.  See docs/properties.md.
+    """
+
+    density: Any                          #: mol/L, the bits of liquid_density
+    mass_density: Any                     #: kg/m3
+    compressibility_factor: Any           #: Z = P / (rho R T), with the given P
+    density_temperature_derivative: Any   #: (d rho / d T) at constant P, mol/(L K)
+    density_pressure_derivative: Any      #: (d rho / d P) at constant T, mol/(L kPa)
+    isothermal_compressibility: Any       #: kappa_T, 1/kPa
+    thermal_expansion: Any                #: alpha_P, 1/K (negative where the liquid contracts on warming)
+    pressure_temperature_derivative: Any  #: (d P / d T) at constant density, kPa/K
+    ln_fugacity_coefficient: Any          #: ln phi; NaN at P < 0
+    residual_enthalpy: Any                #: h - h(ideal gas), J/mol
+    residual_entropy: Any                 #: s - s(ideal gas) at the same T and density, J/(mol K)
+    heat_capacity_difference: Any         #: cp - cv, J/(mol K)
+    equation_uncertainty: Any             #: relative (0.0005 is 0.05 %); NaN where the publication states none
+    uncertainty_coverage: Any             #: coverage factor k of that figure; NaN where none is stated
+    phase: Any                            #: as LiquidState.phase
+    in_range: Any                         #: as LiquidState.in_range
+    reason: Any                           #: as LiquidState.reason
+
+
 class Saturation(NamedTuple):
     """The saturation state at a temperature; NaN values where there is none."""
 
@@ -28,6 +56,7 @@ class Saturation(NamedTuple):
     liquid_density: float   #: mol/L
     vapour_density: float   #: mol/L
     reason: str             #: "ok", or why there is none, e.g. "no saturation state"
+    vaporisation_enthalpy: float = float("nan")  #: h'' - h', J/mol
 
 
 @dataclasses.dataclass(frozen=True)

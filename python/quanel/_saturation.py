@@ -16,12 +16,15 @@ def saturation(temperature: float, fluid: Union[str, int], gerg: bool = False) -
     (kPa), the liquid and vapour densities (mol/L) and the reason ("ok", or
     why there is none: "no saturation state" at or above the critical
     temperature and below the equation's minimum temperature, "invalid input",
-    "not converged"; the numbers are NaN then).  fluid and gerg as for
-    liquid_density.
+    "not converged"; the numbers are NaN then) and the enthalpy of
+    vaporisation h'' - h' (J/mol) at the saturated densities.  fluid and gerg
+    as for liquid_density.
     """
     code = arguments.fluid_code(fluid)
     flag = arguments.variant_flag(gerg)
     t = arguments.real(temperature, "temperature")
     record = SaturationRecord()
-    load_library().QuanelSaturation(t, code, flag, ctypes.byref(record))
-    return Saturation(record.pressure, record.liquidDensity, record.vapourDensity, reasons()[record.status])
+    library = load_library()
+    library.QuanelSaturation(t, code, flag, ctypes.byref(record))
+    return Saturation(record.pressure, record.liquidDensity, record.vapourDensity, reasons()[record.status],
+                      library.QuanelVaporisationEnthalpy(t, code, flag))

@@ -62,7 +62,50 @@ class EquationRecord(ctypes.Structure):
     ]
 
 
+class PropertiesRecord(ctypes.Structure):
+    """QuanelProperties: a state with its properties and stated uncertainty (128 bytes)."""
+
+    _fields_ = [
+        ("density", ctypes.c_double),                        # mol/L
+        ("massDensity", ctypes.c_double),                    # kg/m3
+        ("compressibilityFactor", ctypes.c_double),          # Z = P / (rho R T)
+        ("densityTemperatureDerivative", ctypes.c_double),   # mol/(L K), at constant P
+        ("densityPressureDerivative", ctypes.c_double),      # mol/(L kPa), at constant T
+        ("isothermalCompressibility", ctypes.c_double),      # 1/kPa
+        ("thermalExpansion", ctypes.c_double),               # 1/K
+        ("pressureTemperatureDerivative", ctypes.c_double),  # kPa/K, at constant density
+        ("lnFugacityCoefficient", ctypes.c_double),
+        ("residualEnthalpy", ctypes.c_double),               # J/mol
+        ("residualEntropy", ctypes.c_double),                # J/(mol K)
+        ("heatCapacityDifference", ctypes.c_double),         # cp - cv, J/(mol K)
+        ("equationUncertainty", ctypes.c_double),            # relative
+        ("uncertaintyCoverage", ctypes.c_double),            # coverage factor k
+        ("status", ctypes.c_int32),
+        ("phase", ctypes.c_int32),
+        ("inRange", ctypes.c_int32),
+        ("reserved", ctypes.c_int32),
+    ]
+
+
+# The doubles of PropertiesRecord after the density, by the names of
+# LiquidProperties.
+PROPERTY_FIELDS = (
+    ("mass_density", "massDensity"),
+    ("compressibility_factor", "compressibilityFactor"),
+    ("density_temperature_derivative", "densityTemperatureDerivative"),
+    ("density_pressure_derivative", "densityPressureDerivative"),
+    ("isothermal_compressibility", "isothermalCompressibility"),
+    ("thermal_expansion", "thermalExpansion"),
+    ("pressure_temperature_derivative", "pressureTemperatureDerivative"),
+    ("ln_fugacity_coefficient", "lnFugacityCoefficient"),
+    ("residual_enthalpy", "residualEnthalpy"),
+    ("residual_entropy", "residualEntropy"),
+    ("heat_capacity_difference", "heatCapacityDifference"),
+    ("equation_uncertainty", "equationUncertainty"),
+    ("uncertainty_coverage", "uncertaintyCoverage"),
+)
+
 # The sizes the header states; a mismatch would misread every field.
-SIZES = {StateRecord: 40, SaturationRecord: 32, EquationRecord: 424}
+SIZES = {StateRecord: 40, SaturationRecord: 32, EquationRecord: 424, PropertiesRecord: 128}
 for _record, _size in SIZES.items():
     assert ctypes.sizeof(_record) == _size, (_record.__name__, ctypes.sizeof(_record))

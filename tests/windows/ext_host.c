@@ -1,8 +1,9 @@
 /* SPDX-License-Identifier: MIT */
 /* A Windows host of quanel-ext.dll, loaded as a host program loads it
    (LoadLibrary, GetProcAddress), beside quanel.dll:
-     ext_host exports EXT_DLL                  its eight names, nothing else, no
-                                               classic name; the structs' layout
+     ext_host exports EXT_DLL                  its twelve names, nothing else, no
+                                               classic name; the structs' layout;
+                                               the property calls answer
      ext_host table EXT_DLL DLL RESULTS        every state of the state table:
                                                single and array calls (threads
                                                0, 1, 2, 7) with the bits of
@@ -28,6 +29,11 @@ typedef int32_t(QUANEL_CALL *SaturationFunction)(double, uint32_t, uint32_t, Qua
 typedef int32_t(QUANEL_CALL *EquationFunction)(uint32_t, uint32_t, QuanelEquationInfo *);
 typedef const char *(QUANEL_CALL *TextFunction)(int32_t);
 typedef const char *(QUANEL_CALL *VersionFunction)(void);
+typedef int32_t(QUANEL_CALL *PropertiesFunction)(double, double, uint32_t, uint32_t, QuanelProperties *);
+typedef int64_t(QUANEL_CALL *PropertiesArrayFunction)(int64_t, const double *, const double *, uint32_t, uint32_t,
+                                                       QuanelProperties *, int32_t);
+typedef double(QUANEL_CALL *EnthalpyFunction)(double, uint32_t, uint32_t);
+typedef double(QUANEL_CALL *InputUncertaintyFunction)(double, double, uint32_t, uint32_t, double, double);
 
 struct Ext {
     StateFunction state;
@@ -38,11 +44,18 @@ struct Ext {
     TextFunction statusText;
     TextFunction phaseText;
     VersionFunction version;
+    PropertiesFunction properties;
+    PropertiesArrayFunction propertiesArray;
+    EnthalpyFunction vaporisationEnthalpy;
+    InputUncertaintyFunction inputUncertainty;
 };
 
-static const char *const kNames[8] = {"QuanelLiquidState", "QuanelLiquidStates", "QuanelDensities",
-                                      "QuanelSaturation",  "QuanelEquation",     "QuanelStatusText",
-                                      "QuanelPhaseText",   "QuanelExtVersion"};
+#define EXT_NAMES 12
+static const char *const kNames[EXT_NAMES] = {
+    "QuanelLiquidState",      "QuanelLiquidStates",          "QuanelDensities",
+    "QuanelSaturation",       "QuanelEquation",              "QuanelStatusText",
+    "QuanelPhaseText",        "QuanelExtVersion",            "QuanelLiquidProperties",
+    "QuanelLiquidPropertiesArray", "QuanelVaporisationEnthalpy", "QuanelInputUncertainty"};
 
 static FARPROC Find(HMODULE module, const char *name) {
     FARPROC f = GetProcAddress(module, name);
@@ -67,6 +80,10 @@ static struct Ext LoadExt(const char *path) {
     e.statusText = AS(TextFunction, Find(module, kNames[5]));
     e.phaseText = AS(TextFunction, Find(module, kNames[6]));
     e.version = AS(VersionFunction, Find(module, kNames[7]));
+    e.properties = AS(PropertiesFunction, Find(module, kNames[8]));
+    e.propertiesArray = AS(PropertiesArrayFunction, Find(module, kNames[9]));
+    e.vaporisationEnthalpy = AS(EnthalpyFunction, Find(module, kNames[10]));
+    e.inputUncertainty = AS(InputUncertaintyFunction, Find(module, kNames[11]));
     return e;
 }
 
@@ -84,13 +101,14 @@ static int Exports(const char *path) {
         printf(" %s", name);
         CHECK(strstr(name, "QuanelLiquidDensity") == NULL, "exports %s", name);
         int known = 0;
-        for (int k = 0; k < 8; ++k) known |= strcmp(name, kNames[k]) == 0;
+        for (int k = 0; k < EXT_NAMES; ++k) known |= strcmp(name, kNames[k]) == 0;
         CHECK(known, "exports %s, which is not one of its functions", name);
     }
     printf("\n");
-    CHECK(exports->NumberOfFunctions == 8 && exports->NumberOfNames == 8, "%lu functions, %lu names; 8 expected",
-          (unsigned long)exports->NumberOfFunctions, (unsigned long)exports->NumberOfNames);
-    for (int k = 0; k < 8; ++k) {
+    CHECK(exports->NumberOfFunctions == EXT_NAMES && exports->NumberOfNames == EXT_NAMES,
+          "%lu functions, %lu names; %d expected", (unsigned long)exports->NumberOfFunctions,
+          (unsigned long)exports->NumberOfNames, EXT_NAMES);
+    for (int k = 0; k < EXT_NAMES; ++k) {
         FARPROC byName = GetProcAddress(module, kNames[k]);
         CHECK(byName != NULL && byName == GetProcAddress(module, (LPCSTR)(uintptr_t)(k + 1)),
               "%s is not ordinal %d", kNames[k], k + 1);
@@ -108,9 +126,32 @@ static int Exports(const char *path) {
           "equation 3/1: '%s' '%s'", info.name, info.formula);
     CHECK(strcmp(e.statusText(QUANEL_STATUS_NO_ROOT), "no root") == 0, "status text");
     CHECK(strcmp(e.phaseText(QUANEL_PHASE_SUPERCRITICAL_DENSE), "supercritical dense") == 0, "phase text");
-    printf("version %s; the structs: QuanelState %u, QuanelSaturationState %u, QuanelEquationInfo %u bytes\n",
+    /* The property calls through their stdcall names: the state's density
+       bits, the array's elements the single call's bits, the enthalpy of
+       vaporisation and the input uncertainty as the Linux build gives them
+       to 1e-12. */
+    const double pt[3] = {90.0, 250.0, 300.0}, pp[3] = {1000.0, 5000.0, 20000.0};
+    QuanelProperties single[3], array[3];
+    for (int i = 0; i < 3; ++i) {
+        CHECK(e.properties(pt[i], pp[i], 1, 0, &single[i]) == QUANEL_STATUS_OK &&
+                  e.state(pt[i], pp[i], 1, 0, &s) == QUANEL_STATUS_OK && Bits(single[i].density) == Bits(s.density),
+              "properties at %g K, %g kPa: status %d", pt[i], pp[i], (int)single[i].status);
+    }
+    CHECK(e.propertiesArray(3, pt, pp, 1, 0, array, 2) == 3 && memcmp(array, single, sizeof single) == 0,
+          "properties array differs from the single calls");
+    CHECK(single[0].isothermalCompressibility > 0.0 && single[0].thermalExpansion > 0.0 &&
+              single[0].equationUncertainty == 0.0002 && isnan(single[0].uncertaintyCoverage),
+          "nitrogen at 90 K: kappa %.17g alpha %.17g u %.17g", single[0].isothermalCompressibility,
+          single[0].thermalExpansion, single[0].equationUncertainty);
+    const double hv = e.vaporisationEnthalpy(77.0, 1, 0);
+    CHECK(fabs(hv / 5.5e3 - 1.0) < 0.05, "nitrogen's enthalpy of vaporisation at 77 K: %.17g J/mol", hv);
+    const double ui = e.inputUncertainty(90.0, 1000.0, 1, 0, 0.01, 1.0);
+    const double expected = hypot(single[0].thermalExpansion * 0.01, single[0].isothermalCompressibility * 1.0);
+    CHECK(fabs(ui - expected) <= 1e-14 * expected, "input uncertainty %.17g, expected %.17g", ui, expected);
+    printf("version %s; the structs: QuanelState %u, QuanelSaturationState %u, QuanelEquationInfo %u, "
+           "QuanelProperties %u bytes\n",
            e.version(), (unsigned)sizeof(QuanelState), (unsigned)sizeof(QuanelSaturationState),
-           (unsigned)sizeof(QuanelEquationInfo));
+           (unsigned)sizeof(QuanelEquationInfo), (unsigned)sizeof(QuanelProperties));
     return failures;
 }
 

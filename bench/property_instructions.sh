@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Instructions per call of QuanelLiquidProperties against QuanelLiquidState
+# on the same states, per record (its 20 benchmark states, in file order, so
+# that both calls reuse the saturation state of a temperature alike).  The
+# goal: at most 1.3 times.
+#
+#   bench/property_instructions.sh [BUILD_DIR]      (default: build)
+#
+# Needs valgrind and a build with QUANEL_BUILD_BENCHMARKS=ON.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+program=$build/bench/quanel_property_instructions
+states=bench/liquid_states.csv
+mapfile -t records < <("$build/bench/quanel_instructions" --records)
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+count() {  # function mode name code flag: instructions per call
+  LD_BIND_NOW=1 valgrind --tool=callgrind --toggle-collect="$1" --callgrind-out-file="$out/$3.$2.out" \
+    "$program" "$2" "$states" "$4" "$5" >"$out/$3.$2.log" 2>&1
+  local calls total
+  calls=$(grep -o '^[0-9]* calls' "$out/$3.$2.log" | grep -o '^[0-9]*')
+  total=$(grep '^summary:' "$out/$3.$2.out" | awk '{print $2}')
+  echo $(( (total + calls / 2) / calls ))
+}
+printf '| record | QuanelLiquidState | QuanelLiquidProperties | ratio |\n|---|---|---|---|\n'
+worst=0
+for entry in "${records[@]}"; do
+  read -r name code flag <<<"$entry"
+  state=$(count QuanelLiquidState state "$name" "$code" "$flag")
+  properties=$(count QuanelLiquidProperties properties "$name" "$code" "$flag")
+  ratio=$(awk -v a="$properties" -v b="$state" 'BEGIN {printf "%.3f", a / b}')
+  printf '| %s | %s | %s | %s |\n' "$name" "$state" "$properties" "$ratio"
+  worst=$(awk -v a="$ratio" -v b="$worst" 'BEGIN {print (a > b) ? a : b}')
+done
+awk -v w="$worst" 'BEGIN {exit !(w <= 1.3)}' || { echo "ratio $worst above 1.3" >&2; exit 1; }

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+#include "fluids/stated_uncertainty.h"
+
+#include <limits>
+
+#include "fluids/uncertainty_table.h"
+
+namespace quanel {
+namespace {
+
+// The critical region that some statements leave out, in multiples of the
+// stored critical temperature and density.
+constexpr double kCriticalRegionLowTemperature = 0.95;
+constexpr double kCriticalRegionHighTemperature = 1.10;
+constexpr double kCriticalRegionLowDensity = 0.5;
+constexpr double kCriticalRegionHighDensity = 1.5;
+
+bool InCriticalRegion(const FluidEquation& e, double temperature, double density) {
+    return temperature >= kCriticalRegionLowTemperature * e.criticalTemperature &&
+           temperature <= kCriticalRegionHighTemperature * e.criticalTemperature &&
+           density >= kCriticalRegionLowDensity * e.criticalDensity &&
+           density <= kCriticalRegionHighDensity * e.criticalDensity;
+}
+
+bool Holds(const UncertaintyBox& box, double temperature, double pressure) {
+    return temperature >= box.minTemperature && temperature <= box.maxTemperature && pressure >= 0.0 &&
+           pressure >= box.minPressure && pressure <= box.maxPressure;
+}
+
+}  // namespace
+
+StatedUncertainty StatedUncertaintyAt(const FluidEquation& equation, double temperature, double pressure,
+                                      double density) {
+    constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+    StatedUncertainty out{kNone, kNone};
+    const bool critical = InCriticalRegion(equation, temperature, density);
+    for (const UncertaintyBox& box : kDensityUncertainty) {
+        if (box.record != &equation || !Holds(box, temperature, pressure)) continue;
+        if (box.outsideCriticalRegionOnly && critical) continue;
+        if (!(box.uncertainty >= out.uncertainty)) {  // the first box, or a smaller figure
+            out = {box.uncertainty, box.coverageFactor};
+        }
+    }
+    return out;
+}
+
+}  // namespace quanel

@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: MIT
+#include "interface/liquid_properties.h"
+
+#include <cmath>
+#include <limits>
+
+#include "eos/derived_properties.h"
+#include "fluids/stated_uncertainty.h"
+
+namespace quanel {
+namespace {
+
+constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+
+}  // namespace
+
+QuanelProperties LiquidPropertiesOf(const FluidEquation* equation, StateWorkspace& workspace, double temperature,
+                                    double pressure) {
+    const QuanelState s = LiquidStateOf(equation, workspace, temperature, pressure);
+    QuanelProperties out{kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone,
+                         kNone, kNone, kNone, kNone, kNone, s.status, s.phase, s.inRange, 0};
+    if (s.status != QUANEL_STATUS_OK) return out;
+    const FluidEquation& e = *equation;
+    const double rho = s.density;
+    const StateProperties p = PropertiesAt(workspace.engine, temperature, rho, pressure);
+    const StatedUncertainty u = StatedUncertaintyAt(e, temperature, pressure, rho);
+    out.density = rho;
+    out.massDensity = rho * e.molarMass;  // mol/L times g/mol is g/L = kg/m3
+    out.compressibilityFactor = p.compressibilityFactor;
+    out.densityTemperatureDerivative = p.densityTemperatureDerivative;
+    out.densityPressureDerivative = p.densityPressureDerivative;
+    out.isothermalCompressibility = p.isothermalCompressibility;
+    out.thermalExpansion = p.thermalExpansion;
+    out.pressureTemperatureDerivative = p.pressureTemperatureDerivative;
+    out.lnFugacityCoefficient = p.lnFugacityCoefficient;
+    out.residualEnthalpy = p.residualEnthalpy;
+    out.residualEntropy = p.residualEntropy;
+    out.heatCapacityDifference = p.heatCapacityDifference;
+    out.equationUncertainty = u.uncertainty;
+    out.uncertaintyCoverage = u.coverageFactor;
+    return out;
+}
+
+double VaporisationEnthalpyOf(const FluidEquation* equation, ActiveEquation& state, double temperature) {
+    const QuanelSaturationState s = SaturationOf(equation, state, temperature);
+    if (s.status != QUANEL_STATUS_OK) return kNone;
+    return VaporisationEnthalpyAt(state, temperature, s.liquidDensity, s.vapourDensity);
+}
+
+double InputUncertaintyOf(const FluidEquation* equation, StateWorkspace& workspace, double temperature,
+                          double pressure, double temperatureUncertainty, double pressureUncertainty) {
+    if (!(std::isfinite(temperatureUncertainty) && temperatureUncertainty >= 0.0 &&
+          std::isfinite(pressureUncertainty) && pressureUncertainty >= 0.0)) {
+        return kNone;
+    }
+    const QuanelState s = LiquidStateOf(equation, workspace, temperature, pressure);
+    if (s.status != QUANEL_STATUS_OK) return kNone;
+    const StateProperties p = PropertiesAt(workspace.engine, temperature, s.density, pressure);
+    const double fromTemperature = p.thermalExpansion * temperatureUncertainty;
+    const double fromPressure = p.isothermalCompressibility * pressureUncertainty;
+    return std::sqrt(fromTemperature * fromTemperature + fromPressure * fromPressure);
+}
+
+}  // namespace quanel
