@@ -7,6 +7,7 @@
 //   quanel-density --batch [FILE] [--keep-going]
 //   quanel-density --saturation T FLUID [--gerg]
 //   quanel-density --saturation --from T1 --to T2 --steps N FLUID [--gerg] [--log]
+//   quanel-density --saturation-temperature P FLUID [--gerg]
 //   quanel-density --info FLUID [--gerg]
 //
 // Exit status: 0 done (table rows carry their own status), 1 a single state
@@ -44,6 +45,7 @@ constexpr const char* kHelp =
     "       quanel-density --batch [FILE] [--keep-going]\n"
     "       quanel-density --saturation T FLUID [--gerg]\n"
     "       quanel-density --saturation --from T1 --to T2 --steps N FLUID [--gerg] [--log]\n"
+    "       quanel-density --saturation-temperature P FLUID [--gerg]\n"
     "       quanel-density --info FLUID [--gerg]\n"
     "       quanel-density --help | --version\n"
     "\n"
@@ -87,10 +89,15 @@ constexpr const char* kHelpAfterFluids =
     "--saturation prints the saturation state at T, or at N temperatures from\n"
     "T1 to T2, as CSV with 17 significant digits:\n"
     "  temperature_K,saturation_pressure_kPa,liquid_density_mol_per_L,vapour_density_mol_per_L,status\n"
-    "  status   ok | invalid input | no saturation state (T at or above Tc, or\n"
-    "           below the equation's minimum temperature) | not converged\n"
+    "  status   ok | invalid input | no saturation state (T above the equation's\n"
+    "           own critical temperature, or below its minimum temperature)\n"
     "The numbers are empty unless the status is ok; one temperature without a\n"
-    "saturation state exits with status 1.\n"
+    "saturation state exits with status 1 and says why on stderr.\n"
+    "--saturation-temperature prints the saturation state at the temperature\n"
+    "where the saturation pressure is P (kPa), in the same columns; a pressure\n"
+    "without one (above the equation's critical pressure, or below the\n"
+    "saturation pressure at its minimum temperature) exits with status 1 and\n"
+    "says why on stderr.\n"
     "--info prints the equation's publication, range and constants.\n"
     "\n"
     "Bad arguments: a message naming the argument, exit status 2.\n";
@@ -130,11 +137,20 @@ int Table(const Command& command) {
 
 int Saturation(const Command& command) {
     Write(std::string(kSaturationHeader) + "\n");
-    if (command.mode == Mode::kSaturation) {
+    if (command.mode == Mode::kSaturation || command.mode == Mode::kSaturationTemperature) {
+        const bool atPressure = command.mode == Mode::kSaturationTemperature;
+        double temperature = command.temperature;
         const QuanelSaturationState state =
-            ComputeSaturation(command.temperature, command.fluidCode, command.variantFlag);
-        Write(SaturationRow(command.temperature, state));
-        return state.status == QUANEL_STATUS_OK ? 0 : 1;
+            atPressure ? ComputeSaturationTemperature(command.pressure, command.fluidCode, command.variantFlag,
+                                                      temperature)
+                       : ComputeSaturation(temperature, command.fluidCode, command.variantFlag);
+        Write(SaturationRow(temperature, state));
+        if (state.status == QUANEL_STATUS_OK) return 0;
+        QuanelEquationInfo equation{};
+        QuanelEquation(command.fluidCode, command.variantFlag, &equation);
+        Note(atPressure ? NoSaturationAtPressure(command.pressure, state, equation)
+                        : NoSaturationAtTemperature(temperature, state, equation));
+        return 1;
     }
     for (std::uint32_t i = 0; i < command.steps; ++i) {
         const double temperature = TablePoint(command, i);
@@ -187,6 +203,7 @@ int main(int argc, char** argv) {
             break;
         case Mode::kSaturation:
         case Mode::kSaturationTable:
+        case Mode::kSaturationTemperature:
             status = Saturation(command);
             break;
         case Mode::kInfo:

@@ -135,7 +135,10 @@ typedef struct QuanelEquationInfo { /* 424 bytes, no padding */
     double gasConstant;             /* J/(mol K) */
     double reducingTemperature;     /* K */
     double reducingDensity;         /* mol/L */
-    double reservedValues[4];       /* 0 */
+    double ownCriticalTemperature;  /* K: where the equation's own dP/drho and d2P/drho2 vanish */
+    double ownCriticalPressure;     /* kPa, there: the end of the saturation curve */
+    double ownCriticalDensity;      /* mol/L */
+    double reservedValue;           /* 0 */
     int32_t fluidCode;              /* 0 to 5 */
     int32_t variantFlag;            /* 0 reference, 1 GERG-2004 */
     int32_t termCount;              /* ordinary terms */
@@ -179,6 +182,17 @@ QUANEL_EXT_API int64_t QUANEL_CALL QuanelDensities(int64_t count, const double *
 QUANEL_EXT_API int32_t QUANEL_CALL QuanelSaturation(double temperature, uint32_t fluidCode, uint32_t variantFlag,
                                                     QuanelSaturationState *out);
 
+/* The saturation temperature at a pressure P (kPa): *temperature (K; NaN
+   where there is none) and the saturation state there (out), from the
+   saturation pressure at the record's minimum temperature up to the
+   equation's own critical pressure, to about 1e-12 relative in temperature.
+   QUANEL_STATUS_INVALID_INPUT for P not finite, QUANEL_STATUS_NO_SATURATION
+   for any other P outside those pressures.  Returns out->status;
+   temperature and out may be null. */
+QUANEL_EXT_API int32_t QUANEL_CALL QuanelSaturationTemperature(double pressure, uint32_t fluidCode,
+                                                              uint32_t variantFlag, double *temperature,
+                                                              QuanelSaturationState *out);
+
 /* The equation's publication, range and constants.  Returns out->status. */
 QUANEL_EXT_API int32_t QUANEL_CALL QuanelEquation(uint32_t fluidCode, uint32_t variantFlag,
                                                   QuanelEquationInfo *out);
@@ -187,7 +201,7 @@ QUANEL_EXT_API int32_t QUANEL_CALL QuanelEquation(uint32_t fluidCode, uint32_t v
    other values.  Static strings. */
 QUANEL_EXT_API const char *QUANEL_CALL QuanelStatusText(int32_t status);
 QUANEL_EXT_API const char *QUANEL_CALL QuanelPhaseText(int32_t phase); /* "liquid", "metastable liquid", ... */
-QUANEL_EXT_API const char *QUANEL_CALL QuanelExtVersion(void);         /* "1.0.0" */
+QUANEL_EXT_API const char *QUANEL_CALL QuanelExtVersion(void);         /* "1.1.0" */
 
 #ifdef __cplusplus
 }

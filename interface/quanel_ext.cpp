@@ -39,28 +39,20 @@ struct ArrayCall {
     Result* out;
 };
 
-// A share of an array call, in the computing thread's working state, with a
-// copy of the call's arguments of its own (the original lives on the
-// caller's stack, among data the caller's thread writes).  Each element is
+// One element of an array call, in the computing thread's working state;
 // pinned before it is stored, as the single call pins its result.
-void StatesShare(void* context, quanel::StateWorkspace& workspace, int64_t begin, int64_t end) {
-    const ArrayCall<QuanelState> call = *static_cast<const ArrayCall<QuanelState>*>(context);
-    for (int64_t i = begin; i < end; ++i) {
-        QuanelState s = quanel::LiquidStateOf(call.equation, workspace, call.temperature[i], call.pressure[i]);
-        quanel::FpBarrier(s.density);
-        quanel::FpBarrier(s.saturationPressure);
-        quanel::FpBarrier(s.spinodalPressure);
-        call.out[i] = s;
-    }
+void StateElement(const ArrayCall<QuanelState>& call, quanel::StateWorkspace& workspace, int64_t i) {
+    QuanelState s = quanel::LiquidStateOf(call.equation, workspace, call.temperature[i], call.pressure[i]);
+    quanel::FpBarrier(s.density);
+    quanel::FpBarrier(s.saturationPressure);
+    quanel::FpBarrier(s.spinodalPressure);
+    call.out[i] = s;
 }
 
-void DensitiesShare(void* context, quanel::StateWorkspace& workspace, int64_t begin, int64_t end) {
-    const ArrayCall<double> call = *static_cast<const ArrayCall<double>*>(context);
-    for (int64_t i = begin; i < end; ++i) {
-        double d = quanel::LiquidDensityOf(call.equation, workspace.engine, call.temperature[i], call.pressure[i]);
-        quanel::FpBarrier(d);
-        call.out[i] = d;
-    }
+void DensityElement(const ArrayCall<double>& call, quanel::StateWorkspace& workspace, int64_t i) {
+    double d = quanel::LiquidDensityOf(call.equation, workspace.engine, call.temperature[i], call.pressure[i]);
+    quanel::FpBarrier(d);
+    call.out[i] = d;
 }
 
 // Whether an array element has a density.
@@ -70,13 +62,13 @@ bool HasDensity(double d) { return d == d; }
 // An array call: refused (0) without states or buffers; otherwise its
 // elements shared among the threads in the caller's floating-point
 // environment kept, and the count of elements that have a density.
-template <class Result>
+template <class Result, void (*Element)(const ArrayCall<Result>&, quanel::StateWorkspace&, int64_t)>
 int64_t RunArrayCall(int64_t count, const double* temperature, const double* pressure, uint32_t fluidCode,
-                     uint32_t variantFlag, Result* out, int32_t threads, quanel::ShareFunction share) {
+                     uint32_t variantFlag, Result* out, int32_t threads) {
     if (count <= 0 || temperature == nullptr || pressure == nullptr || out == nullptr) return 0;
-    ArrayCall<Result> call{quanel::EquationOf(fluidCode, variantFlag), temperature, pressure, out};
+    const ArrayCall<Result> call{quanel::EquationOf(fluidCode, variantFlag), temperature, pressure, out};
     FpScope scope;
-    quanel::RunShared(count, threads, share, &call, gWorkspace);
+    quanel::RunElements<quanel::StateWorkspace, ArrayCall<Result>, Element>(count, threads, call, gWorkspace);
     scope.Leave();
     int64_t densities = 0;
     for (int64_t i = 0; i < count; ++i) densities += HasDensity(out[i]);
@@ -102,13 +94,14 @@ QUANEL_EXT_API int32_t QUANEL_CALL QuanelLiquidState(double temperature, double 
 QUANEL_EXT_API int64_t QUANEL_CALL QuanelLiquidStates(int64_t count, const double* temperature,
                                                       const double* pressure, uint32_t fluidCode,
                                                       uint32_t variantFlag, QuanelState* out, int32_t threads) {
-    return RunArrayCall(count, temperature, pressure, fluidCode, variantFlag, out, threads, StatesShare);
+    return RunArrayCall<QuanelState, StateElement>(count, temperature, pressure, fluidCode, variantFlag, out, threads);
 }
 
 QUANEL_EXT_API int64_t QUANEL_CALL QuanelDensities(int64_t count, const double* temperature, const double* pressure,
                                                    uint32_t fluidCode, uint32_t variantFlag, double* density,
                                                    int32_t threads) {
-    return RunArrayCall(count, temperature, pressure, fluidCode, variantFlag, density, threads, DensitiesShare);
+    return RunArrayCall<double, DensityElement>(count, temperature, pressure, fluidCode, variantFlag, density,
+                                                threads);
 }
 
 QUANEL_EXT_API int32_t QUANEL_CALL QuanelSaturation(double temperature, uint32_t fluidCode, uint32_t variantFlag,
@@ -118,6 +111,19 @@ QUANEL_EXT_API int32_t QUANEL_CALL QuanelSaturation(double temperature, uint32_t
     QuanelSaturationState s = quanel::SaturationOf(quanel::EquationOf(fluidCode, variantFlag), gWorkspace.engine,
                                                            temperature);
     scope.Leave(s.pressure, s.liquidDensity, s.vapourDensity);
+    if (out != nullptr) *out = s;
+    return s.status;
+}
+
+QUANEL_EXT_API int32_t QUANEL_CALL QuanelSaturationTemperature(double pressure, uint32_t fluidCode,
+                                                              uint32_t variantFlag, double* temperature,
+                                                              QuanelSaturationState* out) {
+    FpScope scope;
+    quanel::FpBarrier(pressure);
+    double t = 0.0;
+    QuanelSaturationState s = quanel::SaturationTemperatureOf(quanel::EquationOf(fluidCode, variantFlag), pressure, t);
+    scope.Leave(t, s.pressure, s.liquidDensity, s.vapourDensity);
+    if (temperature != nullptr) *temperature = t;
     if (out != nullptr) *out = s;
     return s.status;
 }
@@ -132,6 +138,6 @@ QUANEL_EXT_API const char* QUANEL_CALL QuanelStatusText(int32_t status) { return
 
 QUANEL_EXT_API const char* QUANEL_CALL QuanelPhaseText(int32_t phase) { return quanel::PhaseText(phase); }
 
-QUANEL_EXT_API const char* QUANEL_CALL QuanelExtVersion(void) { return "1.0.0"; }
+QUANEL_EXT_API const char* QUANEL_CALL QuanelExtVersion(void) { return "1.1.0"; }
 
 }  // extern "C"

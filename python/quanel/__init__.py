@@ -6,8 +6,8 @@
     24.05964313894595
 
 Units: K, kPa, mol/L.  NumPy arrays are computed in one library call;
-liquid_state says what each density is (phase, range, reason), saturation
-and equation give the equation's saturation state and published data.
+liquid_state says what each density is (phase, range, reason), saturation,
+saturation_temperature and equation give the equation's saturation state and published data.
 
 The work is done by the bundled extended library ``libquanel-ext`` through
 ctypes; QUANEL_LIBRARY (the path of a libquanel, whose folder holds
@@ -20,9 +20,9 @@ from ._density import liquid_density, liquid_state
 from ._equation import equation
 from ._errors import NoDensityError
 from ._library import load_library
-from ._results import Equation, LiquidState, Saturation
-from ._saturation import saturation
+from ._results import Equation, LiquidState, Saturation, SaturationTemperature
+from ._saturation import saturation, saturation_temperature
 
-__all__ = ["FLUIDS", "Equation", "LiquidState", "NoDensityError", "Saturation", "equation", "fluid_code",
-           "liquid_density", "liquid_state", "load_library", "saturation"]
-__version__ = "1.0.0"
+__all__ = ["FLUIDS", "Equation", "LiquidState", "NoDensityError", "Saturation", "SaturationTemperature", "equation",
+           "fluid_code", "liquid_density", "liquid_state", "load_library", "saturation", "saturation_temperature"]
+__version__ = "1.1.0"

@@ -30,6 +30,17 @@ class Saturation(NamedTuple):
     reason: str             #: "ok", or why there is none, e.g. "no saturation state"
 
 
+class SaturationTemperature(NamedTuple):
+    """The saturation state at the temperature where the saturation pressure
+    is the one given; NaN values where there is none."""
+
+    temperature: float      #: K
+    pressure: float         #: kPa, the saturation pressure there
+    liquid_density: float   #: mol/L
+    vapour_density: float   #: mol/L
+    reason: str             #: "ok", or why there is none, e.g. "no saturation state"
+
+
 @dataclasses.dataclass(frozen=True)
 class Equation:
     """An equation of state: its publication, range of validity and constants.
@@ -54,6 +65,9 @@ class Equation:
     gas_constant: float
     reducing_temperature: float
     reducing_density: float
+    own_critical_temperature: float  #: where the equation's own dP/drho and d2P/drho2 vanish
+    own_critical_pressure: float     #: the end of its saturation curve
+    own_critical_density: float
     fluid_code: int
     gerg: bool
     term_count: int

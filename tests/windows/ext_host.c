@@ -1,7 +1,7 @@
 /* SPDX-License-Identifier: MIT */
 /* A Windows host of quanel-ext.dll, loaded as a host program loads it
    (LoadLibrary, GetProcAddress), beside quanel.dll:
-     ext_host exports EXT_DLL                  its eight names, nothing else, no
+     ext_host exports EXT_DLL                  its nine names, nothing else, no
                                                classic name; the structs' layout
      ext_host table EXT_DLL DLL RESULTS        every state of the state table:
                                                single and array calls (threads
@@ -25,6 +25,8 @@ typedef int64_t(QUANEL_CALL *StatesFunction)(int64_t, const double *, const doub
 typedef int64_t(QUANEL_CALL *DensitiesFunction)(int64_t, const double *, const double *, uint32_t, uint32_t,
                                                  double *, int32_t);
 typedef int32_t(QUANEL_CALL *SaturationFunction)(double, uint32_t, uint32_t, QuanelSaturationState *);
+typedef int32_t(QUANEL_CALL *SaturationTemperatureFunction)(double, uint32_t, uint32_t, double *,
+                                                             QuanelSaturationState *);
 typedef int32_t(QUANEL_CALL *EquationFunction)(uint32_t, uint32_t, QuanelEquationInfo *);
 typedef const char *(QUANEL_CALL *TextFunction)(int32_t);
 typedef const char *(QUANEL_CALL *VersionFunction)(void);
@@ -38,11 +40,13 @@ struct Ext {
     TextFunction statusText;
     TextFunction phaseText;
     VersionFunction version;
+    SaturationTemperatureFunction saturationTemperature;
 };
 
-static const char *const kNames[8] = {"QuanelLiquidState", "QuanelLiquidStates", "QuanelDensities",
-                                      "QuanelSaturation",  "QuanelEquation",     "QuanelStatusText",
-                                      "QuanelPhaseText",   "QuanelExtVersion"};
+#define EXT_FUNCTIONS 9
+static const char *const kNames[EXT_FUNCTIONS] = {
+    "QuanelLiquidState", "QuanelLiquidStates", "QuanelDensities", "QuanelSaturation", "QuanelEquation",
+    "QuanelStatusText",  "QuanelPhaseText",    "QuanelExtVersion", "QuanelSaturationTemperature"};
 
 static FARPROC Find(HMODULE module, const char *name) {
     FARPROC f = GetProcAddress(module, name);
@@ -67,6 +71,7 @@ static struct Ext LoadExt(const char *path) {
     e.statusText = AS(TextFunction, Find(module, kNames[5]));
     e.phaseText = AS(TextFunction, Find(module, kNames[6]));
     e.version = AS(VersionFunction, Find(module, kNames[7]));
+    e.saturationTemperature = AS(SaturationTemperatureFunction, Find(module, kNames[8]));
     return e;
 }
 
@@ -84,13 +89,14 @@ static int Exports(const char *path) {
         printf(" %s", name);
         CHECK(strstr(name, "QuanelLiquidDensity") == NULL, "exports %s", name);
         int known = 0;
-        for (int k = 0; k < 8; ++k) known |= strcmp(name, kNames[k]) == 0;
+        for (int k = 0; k < EXT_FUNCTIONS; ++k) known |= strcmp(name, kNames[k]) == 0;
         CHECK(known, "exports %s, which is not one of its functions", name);
     }
     printf("\n");
-    CHECK(exports->NumberOfFunctions == 8 && exports->NumberOfNames == 8, "%lu functions, %lu names; 8 expected",
-          (unsigned long)exports->NumberOfFunctions, (unsigned long)exports->NumberOfNames);
-    for (int k = 0; k < 8; ++k) {
+    CHECK(exports->NumberOfFunctions == EXT_FUNCTIONS && exports->NumberOfNames == EXT_FUNCTIONS,
+          "%lu functions, %lu names; %d expected", (unsigned long)exports->NumberOfFunctions,
+          (unsigned long)exports->NumberOfNames, EXT_FUNCTIONS);
+    for (int k = 0; k < EXT_FUNCTIONS; ++k) {
         FARPROC byName = GetProcAddress(module, kNames[k]);
         CHECK(byName != NULL && byName == GetProcAddress(module, (LPCSTR)(uintptr_t)(k + 1)),
               "%s is not ordinal %d", kNames[k], k + 1);
@@ -106,6 +112,13 @@ static int Exports(const char *path) {
     CHECK(e.equation(3, 1, &info) == QUANEL_STATUS_OK && strcmp(info.name, "OxygenGerg") == 0 &&
               strcmp(info.formula, "O2") == 0 && info.fluidCode == 3 && info.variantFlag == 1,
           "equation 3/1: '%s' '%s'", info.name, info.formula);
+    /* The saturation temperature at the saturation pressure of 250 K. */
+    QuanelSaturationState at250, back;
+    double t250 = 0.0;
+    CHECK(e.saturation(250.0, 0, 0, &at250) == QUANEL_STATUS_OK &&
+              e.saturationTemperature(at250.pressure, 0, 0, &t250, &back) == QUANEL_STATUS_OK &&
+              fabs(t250 - 250.0) < 1e-9 && fabs(back.pressure / at250.pressure - 1.0) < 1e-11,
+          "saturation temperature: %.17g K", t250);
     CHECK(strcmp(e.statusText(QUANEL_STATUS_NO_ROOT), "no root") == 0, "status text");
     CHECK(strcmp(e.phaseText(QUANEL_PHASE_SUPERCRITICAL_DENSE), "supercritical dense") == 0, "phase text");
     printf("version %s; the structs: QuanelState %u, QuanelSaturationState %u, QuanelEquationInfo %u bytes\n",

@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: MIT
+// The saturation state of a record at a temperature, and the saturation
+// temperature at a pressure: from the record's compiled curves
+// (eos/compiled_curves.h), without iterating; a record without compiled
+// curves is solved by FindSaturation (solver/saturation.h).
+#pragma once
+
+#include "eos/active_equation.h"
+#include "eos/compiled_curves.h"
+#include "eos/term_plan.h"
+#include "fluids/fluid_equation.h"
+
+namespace quanel {
+
+// The equation's own critical point, where its saturation curve ends; NaN
+// for a record without compiled curves.
+OwnCriticalPoint EquationCriticalPoint(const FluidEquation& equation);
+
+enum class SaturationOutcome {
+    kFound,
+    kBelowMinimumTemperature,   // T below the record's minimum temperature
+    kAboveCriticalTemperature,  // T above the equation's own critical temperature
+    kOutsidePressures,          // P outside the saturation curve's pressures
+    kNotConverged,              // an iteration gave up (records without curves only)
+};
+
+struct SaturationAnswer {
+    double pressure;       // kPa
+    double liquidDensity;  // mol/L
+    double vapourDensity;  // mol/L
+    SaturationOutcome outcome;  // the values are NaN unless kFound
+};
+
+// T [K], finite and above 0: the saturation state from the record's minimum
+// temperature up to the equation's own critical temperature, where it is
+// the critical point itself.  `state` is used (activated for the record,
+// with `plan` when given) only for a record without compiled curves, which
+// is solved below its stored critical temperature.
+SaturationAnswer SaturationAt(const FluidEquation& equation, ActiveEquation& state, const TermPlan* plan,
+                              double temperature);
+
+struct SaturationTemperatureAnswer {
+    double temperature;  // K; NaN unless found
+    SaturationAnswer saturation;  // the saturation state at that temperature
+};
+
+// P [kPa], finite: the temperature at which the saturation pressure is P,
+// from the saturation pressure at the minimum temperature up to the own
+// critical pressure (else kOutsidePressures), with the saturation state
+// there.  A record without compiled curves has none (kOutsidePressures).
+SaturationTemperatureAnswer SaturationTemperatureAt(const FluidEquation& equation, double pressure);
+
+}  // namespace quanel
