@@ -63,17 +63,14 @@ const FluidEquation* EquationOf(std::uint32_t fluidCode, std::uint32_t variantFl
 
 double LiquidDensityOf(const FluidEquation* equation, ActiveEquation& state, double temperature, double pressure) {
     if (equation == nullptr) return kNone;
-    const FluidEquation* selection = equation;
-    // Fluid code 255 keeps the selection: the call computes with `equation`.
-    return LiquidDensityCall(selection, state, temperature, pressure, 0xFFu, 0u).density;
+    return LiquidDensityOfRecord(*equation, state, temperature, pressure).density;
 }
 
 QuanelState LiquidStateOf(const FluidEquation* equation, StateWorkspace& workspace, double temperature,
                           double pressure) {
     QuanelState out{kNone, kNone, kNone, QUANEL_STATUS_UNKNOWN_FLUID, QUANEL_PHASE_NONE, 0, 0};
     if (equation == nullptr) return out;
-    const FluidEquation* selection = equation;
-    const CallResult call = LiquidDensityCall(selection, workspace.engine, temperature, pressure, 0xFFu, 0u);
+    const CallResult call = LiquidDensityOfRecord(*equation, workspace.engine, temperature, pressure);
     if (call.outcome == CallOutcome::kInvalidInput) {
         out.status = QUANEL_STATUS_INVALID_INPUT;
         return out;

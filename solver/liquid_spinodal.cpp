@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "eos/compiled_curves.h"
+#include "eos/pressure.h"
 #include "solver/slope_zero.h"
 
 namespace quanel {
@@ -31,6 +33,22 @@ LiquidSpinodal FindLiquidSpinodal(ActiveEquation& state, double temperature, Sol
     if (work != nullptr) work->branchEvaluations += evaluations;
     if (!zero.found) return none;
     return {zero.density, zero.pressure, zero.curvature, true};
+}
+
+LiquidSpinodal CompiledLiquidSpinodal(ActiveEquation& state, double temperature, bool& applies, SolverWork* work) {
+    constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+    const LiquidSpinodal none{kNone, kNone, kNone, false};
+    applies = false;
+    const FluidEquation* equation = state.equation;
+    if (equation == nullptr || !(temperature < equation->criticalTemperature)) return none;
+    const CompiledCurves* curves = CompiledCurvesOf(*equation);
+    if (curves == nullptr || !(temperature >= CurvesMinTemperature(*curves))) return none;
+    applies = true;
+    const CurveSpinodal spinodal = LiquidSpinodalFromCurves(*curves, temperature);
+    if (!spinodal.found) return none;
+    const PressureDerivatives at = PressureWithDensityDerivatives(state, temperature, spinodal.density);
+    if (work != nullptr) ++work->branchEvaluations;
+    return {spinodal.density, at.pressure, at.curvature, true};
 }
 
 bool NoLiquidSpinodalBetween(double from, const PressureDerivatives& atFrom, double span,
