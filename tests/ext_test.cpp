@@ -399,7 +399,10 @@ TEST(ExtClassification, BelowTheMinimumTemperature) {
         EXPECT_EQ(s.inRange, 0);
         QuanelSaturationState saturation{};
         EXPECT_EQ(QuanelSaturation(t, r.fluidCode, r.variantFlag, &saturation), QUANEL_STATUS_NO_SATURATION);
-        EXPECT_EQ(QuanelSaturation(e.criticalTemperature, r.fluidCode, r.variantFlag, &saturation),
+        QuanelEquationInfo info{};
+        QuanelEquation(r.fluidCode, r.variantFlag, &info);
+        EXPECT_EQ(QuanelSaturation(std::nextafter(info.ownCriticalTemperature, kInf), r.fluidCode, r.variantFlag,
+                                   &saturation),
                   QUANEL_STATUS_NO_SATURATION);
         EXPECT_TRUE(std::isnan(saturation.pressure) && std::isnan(saturation.liquidDensity) &&
                     std::isnan(saturation.vapourDensity));
