@@ -40,6 +40,10 @@ std::vector<unsigned char> Answers() {
             QuanelSaturationState saturation;
             QuanelSaturation(kTemperatures[i], code, 1, &saturation);
             add(&saturation, sizeof saturation);
+            double temperature;
+            QuanelSaturationTemperature(kPressures[i], code, 1, &temperature, &saturation);
+            add(&temperature, sizeof temperature);
+            add(&saturation, sizeof saturation);
         }
         for (std::int32_t threads : {1, 4}) {
             double d[kStates];
