@@ -98,17 +98,10 @@ struct Solve {
     // on the way is the liquid spinodal, and the branch above it gives the
     // root, or none.  `upper` is an iterate known to be on the branch,
     // `last` the iterate the last step started from, with their values.
-    // Inside the compiled curves' range their spinodal tells at once: the
-    // root lies on the branch when it is denser than the spinodal.
     void CheckOnTheLiquidBranch(double upper, double last, const KnownEnds& ends) {
         const std::int32_t before = work.branchEvaluations;
-        bool compiled = false;
-        LiquidSpinodal spinodal = CompiledLiquidSpinodal(state, temperature, compiled, &work);
-        if (compiled) {
-            if (spinodal.found && density > spinodal.density) return;
-        } else {
-            spinodal = SpinodalAbove(state, temperature, upper, last, kBranchEvaluationLimit, &work, &ends);
-        }
+        const LiquidSpinodal spinodal =
+            SpinodalAbove(state, temperature, upper, last, kBranchEvaluationLimit, &work, &ends);
         if (!spinodal.found) return;
         const BranchRoot root = BranchRootAbove(state, temperature, pressure, spinodal,
                                                 kBranchEvaluationLimit - (work.branchEvaluations - before), &work);

@@ -298,12 +298,18 @@ TEST(ExtNoDensity, TheFastDecisionIsTheFullSolvers) {
                 SolverWork work{};
                 const CallResult a = LiquidDensityCall(selection, *fast, t, p, 0xFFu, 0u, &work);
                 const CallResult b = LiquidDensityOfRecord(copy, *full, t, p);
-                if (std::isnan(a.density)) {
-                    fastNaNs += work.startEvaluations == 0 && work.liquidIterations == 0;
+                const bool decidedAtOnce =
+                    std::isnan(a.density) && work.startEvaluations == 0 && work.liquidIterations == 0;
+                fastNaNs += decidedAtOnce;
+                if (decidedAtOnce) {
                     EXPECT_TRUE(std::isnan(b.density)) << r.name << " T=" << t << " P=" << p << ": " << b.density;
-                } else {
-                    ASSERT_FALSE(std::isnan(b.density)) << r.name << " T=" << t << " P=" << p;
+                } else if (!std::isnan(a.density) && !std::isnan(b.density)) {
                     EXPECT_NEAR(a.density, b.density, 1e-13 * b.density) << r.name << " T=" << t << " P=" << p;
+                } else {
+                    // Only at the spinodal pressure itself, to its rounding,
+                    // may the two spinodals' values disagree on a root.
+                    EXPECT_TRUE(std::isnan(a.density) == std::isnan(b.density) || std::fabs(offset) <= 1e-8)
+                        << r.name << " T=" << t << " P=" << p << ": " << a.density << " against " << b.density;
                 }
             }
         }
