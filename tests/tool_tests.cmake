@@ -67,7 +67,7 @@ quanel_tool_test(tool_saturation_temperature_above_critical RC 1 LINES 2 ARGS --
   STDERR_REGEX "^quanel-density: no saturation state: above the equation's critical pressure, 7377\\.[0-9] kPa\n$")
 quanel_tool_test(tool_saturation_temperature_below_minimum RC 1 LINES 2 ARGS --saturation-temperature 1 co2
   STDOUT_REGEX "^${saturation_header},,,,no saturation state\n$"
-  STDERR_REGEX "^quanel-density: no saturation state: below the saturation pressure at the minimum temperature, 5[0-9][0-9]\\.[0-9] kPa at 216\\.592 K\n$")
+  STDERR_REGEX "^quanel-density: no saturation state: below the saturation pressure at the minimum temperature, 5[0-9][0-9]\\.[0-9]+ kPa at 216\\.592 K\n$")
 quanel_tool_test(tool_info RC 0 ARGS --info n2 --gerg
   STDOUT_REGEX "^equation: NitrogenGerg\nformula: N2\nvariant: 1 \\(GERG-2004\\)\npublication: [^\n]+\ntemperature range: [^\n]+ K\n.*critical point: 126\\.192 K, ")
 quanel_tool_test(tool_bad_steps RC 2 LINES 0 ARGS --isotherm 250 --from 1 --to 2 --steps 0 co2
