@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: MIT
+// The layout of a record's compiled saturation and liquid-spinodal curves
+// (fluids/curves/, written by fluids/generate_curves.py).
+#pragma once
+
+#include <cstdint>
+
+#include "fluids/fluid_equation.h"
+
+namespace quanel {
+
+// One piece of a curve: the temperatures from the previous piece's upper
+// temperature (the curve's minimum temperature for the first) up to its own.
+// Its expansions are Chebyshev series in y = (x - centre) * inverseHalfWidth,
+// x = sqrt((T - origin) * scale); scale is negative where the piece lies
+// below its origin (the own critical temperature, or a temperature where the
+// liquid spinodal jumps).
+struct CurvePiece {
+    double upperTemperature;  // K
+    double origin;            // K
+    double scale;             // 1/K
+    double centre;
+    double inverseHalfWidth;
+    double highestPressure;      // spinodal pieces: no spinodal pressure of the piece exceeds it (kPa)
+    std::int32_t offset[3];      // of each expansion's first coefficient
+    std::int32_t degree[3];      // saturation: ln p, rho_liq, ln rho_vap; spinodal: p, rho (-1: none)
+};
+
+struct CompiledCurves {
+    const FluidEquation* record;
+    double minTemperature;       // K
+    double criticalTemperature;  // K: the equation's own critical point
+    double criticalPressure;     // kPa
+    double criticalDensity;      // mol/L
+    const CurvePiece* saturation;
+    std::int32_t saturationCount;
+    const CurvePiece* spinodal;
+    std::int32_t spinodalCount;
+    const double* coefficients;
+};
+
+}  // namespace quanel

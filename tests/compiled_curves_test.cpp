@@ -1,0 +1,245 @@
+// SPDX-License-Identifier: MIT
+// The compiled saturation and liquid-spinodal curves: held against the
+// library's own iterative solvers and the equation itself, answering at every
+// temperature of their range with ordered values, and inverted by the
+// saturation temperature.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "eos/compiled_curves.h"
+#include "eos/pressure.h"
+#include "eos/residual_helmholtz.h"
+#include "fluids/compiled_curves_data.h"
+#include "solver/liquid_spinodal.h"
+#include "solver/saturation.h"
+#include "test_support.h"
+
+namespace quanel::testing {
+namespace {
+
+const CompiledCurves& CurvesOf(const NamedRecord& r) {
+    const CompiledCurves* curves = CompiledCurvesOf(*r.record);
+    if (curves == nullptr) std::abort();
+    return *curves;
+}
+
+double RelativeDifference(double a, double b) { return std::fabs(a - b) / std::fabs(b); }
+
+// G / (R T) up to a function of T.
+double Gibbs(ActiveEquation& state, double t, double rho) {
+    const double tau = state.reducingTemperature / t;
+    const double delta = rho / state.reducingDensity;
+    return std::log(rho) + ResidualHelmholtz(state, 0, 0, tau, delta) + ResidualHelmholtz(state, 0, 1, tau, delta);
+}
+
+// Temperatures of a scan of the curves' range, `steps` intervals, the last
+// `margin` (relative) below the own critical temperature.
+std::vector<double> Scan(const CompiledCurves& curves, int steps, double margin) {
+    std::vector<double> t;
+    const double low = curves.minTemperature;
+    const double high = curves.criticalTemperature * (1.0 - margin);
+    for (int i = 0; i <= steps; ++i) t.push_back(low + (high - low) * i / steps);
+    return t;
+}
+
+// The records' own critical point: dP/drho and d2P/drho2 vanish there as
+// far as doubles resolve them, and it lies where the equation puts it
+// relative to the stored critical temperature.
+TEST(CompiledCurves, OwnCriticalPointIsTheEquations) {
+    struct Offset {
+        const char* record;
+        double kelvin;    // own minus stored critical temperature
+        double allowed;
+    };
+    const Offset offsets[] = {
+        {"HydrogenReference", -6.7e-4, 0.2e-4}, {"OxygenReference", 0.018, 0.001}, {"OxygenGerg", 0.11, 0.01},
+        {"ArgonGerg", 0.10, 0.01},              {"NitrousOxide", 7e-4, 0.5e-4},
+    };
+    for (const NamedRecord& r : AllRecords()) {
+        const CompiledCurves& curves = CurvesOf(r);
+        const OwnCriticalPoint c = OwnCriticalPointOf(curves);
+        double expected = 0.0;
+        double allowed = 1e-8;
+        for (const Offset& o : offsets) {
+            if (std::string(o.record) == r.name) {
+                expected = o.kelvin;
+                allowed = o.allowed;
+            }
+        }
+        EXPECT_NEAR(c.temperature - r.record->criticalTemperature, expected, allowed) << r.name;
+        auto state = Activated(*r.record);
+        const PressureDerivatives d = PressureWithDensityDerivatives(*state, c.temperature, c.density);
+        const double rt = r.record->gasConstant * c.temperature;
+        EXPECT_LT(std::fabs(d.slope), 1e-9 * rt) << r.name;
+        EXPECT_LT(std::fabs(d.curvature) * c.density, 1e-7 * rt) << r.name;
+        EXPECT_NEAR(d.pressure, c.pressure, 1e-11 * c.pressure) << r.name;
+    }
+}
+
+// Where the iterative solvers converge, the curves give their states.
+TEST(CompiledCurves, AgreeWithTheIterativeSolvers) {
+    for (const NamedRecord& r : AllRecords()) {
+        const CompiledCurves& curves = CurvesOf(r);
+        auto state = Activated(*r.record);
+        const double below = std::fmin(curves.criticalTemperature, r.record->criticalTemperature);
+        double worstSaturation = 0.0;
+        double worstSpinodal = 0.0;
+        for (double t : Scan(curves, 400, 1e-4)) {
+            if (t >= below * (1.0 - 1e-4)) continue;
+            const CurveSaturation c = SaturationFromCurves(curves, t);
+            ASSERT_TRUE(c.found) << r.name << " T " << t;
+            const SaturationState s = FindSaturation(*state, t);
+            if (s.converged) {
+                const double d = std::fmax(RelativeDifference(c.pressure, s.pressure),
+                                           std::fmax(RelativeDifference(c.liquidDensity, s.liquidDensity),
+                                                     RelativeDifference(c.vapourDensity, s.vapourDensity)));
+                EXPECT_LT(d, 1e-10) << r.name << " T " << t;
+                worstSaturation = std::fmax(worstSaturation, d);
+            }
+            const CurveSpinodal cs = LiquidSpinodalFromCurves(curves, t);
+            const LiquidSpinodal ls = FindLiquidSpinodal(*state, t);
+            if (ls.found && RelativeDifference(cs.density, ls.density) < 1e-3) {
+                const double d = std::fmax(std::fabs(cs.pressure - ls.pressure) /
+                                               std::fmax(std::fabs(ls.pressure), r.record->criticalPressure),
+                                           RelativeDifference(cs.density, ls.density));
+                EXPECT_LT(d, 1e-9) << r.name << " T " << t;
+                worstSpinodal = std::fmax(worstSpinodal, d);
+            }
+        }
+        std::printf("%-24s largest difference from the iterative solvers: saturation %.2e, spinodal %.2e\n", r.name,
+                    worstSaturation, worstSpinodal);
+    }
+}
+
+// A saturation state from the curves has equal pressures and Gibbs energies
+// on the equation in doubles; a spinodal state has dP/drho = 0 and lies on
+// the liquid branch: dP/drho > 0 a little above it.
+TEST(CompiledCurves, StatesMeetTheirConditions) {
+    for (const NamedRecord& r : AllRecords()) {
+        const CompiledCurves& curves = CurvesOf(r);
+        auto state = Activated(*r.record);
+        for (double t : Scan(curves, 97, 1e-3)) {
+            const double rt = r.record->gasConstant * t;
+            const CurveSaturation c = SaturationFromCurves(curves, t);
+            const double pl = Pressure(*state, t, c.liquidDensity);
+            const double pv = Pressure(*state, t, c.vapourDensity);
+            EXPECT_NEAR(pv, c.pressure, 1e-11 * c.pressure) << r.name << " T " << t;
+            EXPECT_NEAR(pl, c.pressure, 1e-11 * c.pressure + 1e-11 * c.liquidDensity * rt) << r.name << " T " << t;
+            EXPECT_NEAR(Gibbs(*state, t, c.liquidDensity), Gibbs(*state, t, c.vapourDensity), 1e-10)
+                << r.name << " T " << t;
+            const CurveSpinodal s = LiquidSpinodalFromCurves(curves, t);
+            EXPECT_NEAR(Pressure(*state, t, s.density), s.pressure, 1e-10 * std::fmax(std::fabs(s.pressure), rt))
+                << r.name << " T " << t;
+            const PressureDerivatives d = PressureWithDensityDerivatives(*state, t, s.density);
+            EXPECT_LT(std::fabs(d.slope), 1e-8 * rt) << r.name << " T " << t;
+            EXPECT_GT(PressureDensityDerivative(*state, t, s.density * (1.0 + 1e-4)), 0.0) << r.name << " T " << t;
+        }
+    }
+}
+
+// Every temperature of a 0.01 K scan, the own critical temperature and the
+// temperatures where iterating fails (the nitrogen reference band, the
+// carbon dioxide and hydrogen reference points) answer with finite values in
+// order: rho_v < rho_c < rho_l, spinodal pressure < saturation pressure,
+// spinodal density <= saturated liquid density; outside the range, none.
+TEST(CompiledCurves, AnswerEverywhereInOrder) {
+    const double named[] = {74.89, 97.86, 98.5, 99.54, 99.77, 99.78, 120.47, 303.9675, 304.1236, 15.427, 19.5804};
+    for (const NamedRecord& r : AllRecords()) {
+        const CompiledCurves& curves = CurvesOf(r);
+        const OwnCriticalPoint c = OwnCriticalPointOf(curves);
+        std::vector<double> temperatures;
+        for (double t = curves.minTemperature; t < c.temperature; t += 0.01) temperatures.push_back(t);
+        for (double t : named) {
+            if (t >= curves.minTemperature && t <= c.temperature) temperatures.push_back(t);
+        }
+        temperatures.push_back(c.temperature * (1.0 - 1e-7));
+        for (double t : temperatures) {
+            const CurveSaturation s = SaturationFromCurves(curves, t);
+            const CurveSpinodal p = LiquidSpinodalFromCurves(curves, t);
+            ASSERT_TRUE(s.found && p.found) << r.name << " T " << t;
+            ASSERT_TRUE(std::isfinite(s.pressure) && std::isfinite(s.liquidDensity) && std::isfinite(s.vapourDensity) &&
+                        std::isfinite(p.pressure) && std::isfinite(p.density))
+                << r.name << " T " << t;
+            EXPECT_LT(s.vapourDensity, c.density) << r.name << " T " << t;
+            EXPECT_LT(c.density, s.liquidDensity) << r.name << " T " << t;
+            EXPECT_LT(p.pressure, s.pressure) << r.name << " T " << t;
+            EXPECT_LE(p.density, s.liquidDensity) << r.name << " T " << t;
+            EXPECT_GT(s.pressure, 0.0) << r.name << " T " << t;
+        }
+        // One ulp below the critical temperature the values are those of the
+        // critical point to within their rounding.
+        const CurveSaturation ulp = SaturationFromCurves(curves, std::nextafter(c.temperature, 0.0));
+        const CurveSpinodal ulpSpinodal = LiquidSpinodalFromCurves(curves, std::nextafter(c.temperature, 0.0));
+        EXPECT_TRUE(ulp.found && ulpSpinodal.found) << r.name;
+        EXPECT_LE(ulp.vapourDensity, ulp.liquidDensity) << r.name;
+        EXPECT_LE(ulpSpinodal.pressure, ulp.pressure * (1.0 + 1e-12)) << r.name;
+        const CurveSaturation atCritical = SaturationFromCurves(curves, c.temperature);
+        EXPECT_TRUE(atCritical.found && atCritical.pressure == c.pressure && atCritical.liquidDensity == c.density &&
+                    atCritical.vapourDensity == c.density)
+            << r.name;
+        // The expansions meet the critical point continuously.
+        const double near = c.temperature * (1.0 - 1e-12);
+        const CurveSaturation close = SaturationFromCurves(curves, near);
+        EXPECT_NEAR(close.pressure, c.pressure, 1e-9 * c.pressure) << r.name;
+        EXPECT_NEAR(close.liquidDensity, c.density, 1e-4 * c.density) << r.name;
+        EXPECT_NEAR(close.vapourDensity, c.density, 1e-4 * c.density) << r.name;
+        const CurveSpinodal closeSpinodal = LiquidSpinodalFromCurves(curves, near);
+        EXPECT_NEAR(closeSpinodal.pressure, c.pressure, 1e-9 * c.pressure) << r.name;
+        EXPECT_NEAR(closeSpinodal.density, c.density, 1e-4 * c.density) << r.name;
+        for (double t : {std::nextafter(curves.minTemperature, 0.0), std::nextafter(c.temperature, 1e9),
+                         std::nan("")}) {
+            EXPECT_FALSE(SaturationFromCurves(curves, t).found) << r.name << " T " << t;
+            EXPECT_FALSE(LiquidSpinodalFromCurves(curves, t).found) << r.name << " T " << t;
+            EXPECT_FALSE(ClearlyBelowLiquidSpinodal(curves, t, -1e300)) << r.name << " T " << t;
+        }
+    }
+}
+
+// Clearly below means below the spinodal pressure by more than the margin;
+// the piece's highest pressure bounds every spinodal pressure of the piece.
+TEST(CompiledCurves, ClearlyBelowTheSpinodal) {
+    for (const NamedRecord& r : AllRecords()) {
+        const CompiledCurves& curves = CurvesOf(r);
+        for (double t : Scan(curves, 3000, 0.0)) {
+            const CurveSpinodal s = LiquidSpinodalFromCurves(curves, t);
+            const double margin = kSpinodalMargin * std::fmax(std::fabs(s.pressure), curves.criticalPressure);
+            EXPECT_TRUE(ClearlyBelowLiquidSpinodal(curves, t, s.pressure - 1.01 * margin)) << r.name << " T " << t;
+            EXPECT_FALSE(ClearlyBelowLiquidSpinodal(curves, t, s.pressure - 0.99 * margin)) << r.name << " T " << t;
+            EXPECT_FALSE(ClearlyBelowLiquidSpinodal(curves, t, std::nan(""))) << r.name << " T " << t;
+        }
+        for (std::int32_t k = 0; k < curves.spinodalCount; ++k) {
+            const CurvePiece& piece = curves.spinodal[k];
+            const double low = k == 0 ? curves.minTemperature : curves.spinodal[k - 1].upperTemperature;
+            for (int i = 1; i <= 200; ++i) {  // the lower end belongs to the piece below
+                const double t = low + (piece.upperTemperature - low) * i / 200.0;
+                EXPECT_LE(LiquidSpinodalFromCurves(curves, t).pressure, piece.highestPressure) << r.name << " T " << t;
+            }
+        }
+    }
+}
+
+// The saturation temperature at the saturation pressure of T is T.
+TEST(CompiledCurves, SaturationTemperatureInvertsThePressure) {
+    for (const NamedRecord& r : AllRecords()) {
+        const CompiledCurves& curves = CurvesOf(r);
+        for (double t : Scan(curves, 997, 0.0)) {
+            const CurveSaturation s = SaturationFromCurves(curves, t);
+            const CurveSaturationTemperature back = SaturationTemperatureFromCurves(curves, s.pressure);
+            ASSERT_TRUE(back.found) << r.name << " T " << t;
+            EXPECT_NEAR(back.temperature, t, 1e-12 * t) << r.name << " T " << t;
+        }
+        const OwnCriticalPoint c = OwnCriticalPointOf(curves);
+        EXPECT_EQ(SaturationTemperatureFromCurves(curves, c.pressure).temperature, c.temperature) << r.name;
+        EXPECT_FALSE(SaturationTemperatureFromCurves(curves, std::nextafter(c.pressure, 1e300)).found) << r.name;
+        const double lowest = SaturationFromCurves(curves, curves.minTemperature).pressure;
+        EXPECT_EQ(SaturationTemperatureFromCurves(curves, lowest).temperature, curves.minTemperature) << r.name;
+        EXPECT_FALSE(SaturationTemperatureFromCurves(curves, lowest * (1.0 - 1e-12)).found) << r.name;
+        EXPECT_FALSE(SaturationTemperatureFromCurves(curves, std::nan("")).found) << r.name;
+    }
+}
+
+}  // namespace
+}  // namespace quanel::testing
