@@ -8,7 +8,6 @@
 #include "interface/catalogue_plans.h"
 #include "interface/density_call.h"
 #include "interface/selection.h"
-#include "solver/saturation_state.h"
 
 namespace quanel {
 namespace {
@@ -86,25 +85,32 @@ QuanelState LiquidStateOf(const FluidEquation* equation, StateWorkspace& workspa
     return out;
 }
 
-QuanelSaturationState SaturationOf(const FluidEquation* equation, ActiveEquation& state, double temperature) {
+QuanelSaturationState SaturationOf(std::uint32_t fluidCode, std::uint32_t variantFlag, ActivatedState solveIn,
+                                   double temperature) {
     QuanelSaturationState out{kNone, kNone, kNone, QUANEL_STATUS_UNKNOWN_FLUID, 0};
+    const FluidEquation* equation = EquationOf(fluidCode, variantFlag);
     if (equation == nullptr) return out;
     if (!(std::isfinite(temperature) && temperature > 0.0)) {
         out.status = QUANEL_STATUS_INVALID_INPUT;
         return out;
     }
-    return SaturationStateOf(SaturationAt(*equation, state, CatalogueTermPlan(*equation), temperature));
+    const CompiledCurves* curves =
+        SelectCurves(static_cast<std::uint8_t>(fluidCode & 0xFFu), static_cast<std::uint8_t>(variantFlag & 0xFFu));
+    return SaturationStateOf(SaturationAt(*equation, curves, solveIn, temperature));
 }
 
-QuanelSaturationState SaturationTemperatureOf(const FluidEquation* equation, double pressure, double& temperature) {
+QuanelSaturationState SaturationTemperatureOf(std::uint32_t fluidCode, std::uint32_t variantFlag, double pressure,
+                                              double& temperature) {
     QuanelSaturationState out{kNone, kNone, kNone, QUANEL_STATUS_UNKNOWN_FLUID, 0};
     temperature = kNone;
-    if (equation == nullptr) return out;
+    if (EquationOf(fluidCode, variantFlag) == nullptr) return out;
     if (!std::isfinite(pressure)) {
         out.status = QUANEL_STATUS_INVALID_INPUT;
         return out;
     }
-    const SaturationTemperatureAnswer t = SaturationTemperatureAt(*equation, pressure);
+    const SaturationTemperatureAnswer t = SaturationTemperatureAt(
+        SelectCurves(static_cast<std::uint8_t>(fluidCode & 0xFFu), static_cast<std::uint8_t>(variantFlag & 0xFFu)),
+        pressure);
     temperature = t.temperature;
     return SaturationStateOf(t.saturation);
 }
@@ -134,7 +140,8 @@ QuanelEquationInfo EquationInfoOf(std::uint32_t fluidCode, std::uint32_t variant
     out.gasConstant = e.gasConstant;
     out.reducingTemperature = e.reducingTemperature;
     out.reducingDensity = e.reducingDensity;
-    const OwnCriticalPoint own = EquationCriticalPoint(e);
+    const OwnCriticalPoint own = EquationCriticalPoint(
+        SelectCurves(static_cast<std::uint8_t>(fluidCode & 0xFFu), static_cast<std::uint8_t>(variantFlag & 0xFFu)));
     out.ownCriticalTemperature = own.temperature;
     out.ownCriticalPressure = own.pressure;
     out.ownCriticalDensity = own.density;

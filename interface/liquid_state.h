@@ -11,6 +11,7 @@
 #include "eos/active_equation.h"
 #include "fluids/fluid_equation.h"
 #include "quanel_ext.h"
+#include "solver/saturation_state.h"
 #include "solver/state_classification.h"
 
 namespace quanel {
@@ -34,11 +35,16 @@ QuanelState LiquidStateOf(const FluidEquation* equation, StateWorkspace& workspa
 // The density alone, as the classic call gives it.
 double LiquidDensityOf(const FluidEquation* equation, ActiveEquation& state, double temperature, double pressure);
 
-QuanelSaturationState SaturationOf(const FluidEquation* equation, ActiveEquation& state, double temperature);
+// The saturation state at `temperature` of the record of a fluid code and
+// variant flag (low bytes only); `solveIn` is asked for a working state only
+// where a record has no compiled curves.
+QuanelSaturationState SaturationOf(std::uint32_t fluidCode, std::uint32_t variantFlag, ActivatedState solveIn,
+                                   double temperature);
 
 // The saturation temperature at `pressure` (written to `temperature`, NaN
 // where there is none) with the saturation state there.
-QuanelSaturationState SaturationTemperatureOf(const FluidEquation* equation, double pressure, double& temperature);
+QuanelSaturationState SaturationTemperatureOf(std::uint32_t fluidCode, std::uint32_t variantFlag, double pressure,
+                                              double& temperature);
 
 QuanelEquationInfo EquationInfoOf(std::uint32_t fluidCode, std::uint32_t variantFlag);
 

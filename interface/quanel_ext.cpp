@@ -5,6 +5,7 @@
 #include "quanel_ext.h"
 
 #include "eos/active_equation.h"
+#include "interface/catalogue_plans.h"
 #include "interface/fp_environment.h"
 #include "interface/liquid_state.h"
 #include "interface/worker_threads.h"
@@ -14,6 +15,14 @@ namespace {
 // The calling thread's working state; the engine's part is rebuilt from the
 // record on every state.
 thread_local quanel::StateWorkspace gWorkspace{};
+
+// The calling thread's engine activated for a record, for a saturation state
+// that is solved (a record without compiled curves).
+quanel::ActiveEquation& SolvingState(const quanel::FluidEquation& equation) {
+    std::int32_t status = 0;
+    quanel::ActivateEquation(gWorkspace.engine, equation, status, quanel::CatalogueTermPlan(equation));
+    return gWorkspace.engine;
+}
 
 // Saves the caller's floating-point environment and installs the library's;
 // Leave pins the results first, so that no work moves past the restore.
@@ -108,8 +117,7 @@ QUANEL_EXT_API int32_t QUANEL_CALL QuanelSaturation(double temperature, uint32_t
                                                     QuanelSaturationState* out) {
     FpScope scope;
     quanel::FpBarrier(temperature);
-    QuanelSaturationState s = quanel::SaturationOf(quanel::EquationOf(fluidCode, variantFlag), gWorkspace.engine,
-                                                           temperature);
+    QuanelSaturationState s = quanel::SaturationOf(fluidCode, variantFlag, SolvingState, temperature);
     scope.Leave(s.pressure, s.liquidDensity, s.vapourDensity);
     if (out != nullptr) *out = s;
     return s.status;
@@ -121,7 +129,7 @@ QUANEL_EXT_API int32_t QUANEL_CALL QuanelSaturationTemperature(double pressure, 
     FpScope scope;
     quanel::FpBarrier(pressure);
     double t = 0.0;
-    QuanelSaturationState s = quanel::SaturationTemperatureOf(quanel::EquationOf(fluidCode, variantFlag), pressure, t);
+    QuanelSaturationState s = quanel::SaturationTemperatureOf(fluidCode, variantFlag, pressure, t);
     scope.Leave(t, s.pressure, s.liquidDensity, s.vapourDensity);
     if (temperature != nullptr) *temperature = t;
     if (out != nullptr) *out = s;

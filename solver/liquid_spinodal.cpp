@@ -44,10 +44,10 @@ LiquidSpinodal CompiledLiquidSpinodal(ActiveEquation& state, double temperature,
     constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
     const LiquidSpinodal none{kNone, kNone, kNone, false};
     applies = false;
+    const CompiledCurves* curves = state.curves;
+    if (curves == nullptr) return none;
     const FluidEquation* equation = state.equation;
-    if (equation == nullptr || !(temperature < equation->criticalTemperature)) return none;
-    const CompiledCurves* curves = CompiledCurvesOf(*equation);
-    if (curves == nullptr || !(temperature >= CurvesMinTemperature(*curves))) return none;
+    if (!(temperature < equation->criticalTemperature && temperature >= CurvesMinTemperature(*curves))) return none;
     const CurveSpinodal spinodal = LiquidSpinodalFromCurves(*curves, temperature);
     if (spinodal.found && std::fabs(pressure - spinodal.pressure) <=
                               kAtTheSpinodal * std::fmax(std::fabs(spinodal.pressure), equation->criticalPressure)) {

@@ -6,10 +6,9 @@
 namespace quanel {
 
 bool ClearlyNoLiquidRoot(const ActiveEquation& state, double temperature, double pressure) {
-    const FluidEquation* equation = state.equation;
-    if (equation == nullptr || !(temperature < equation->criticalTemperature)) return false;
-    const CompiledCurves* curves = CompiledCurvesOf(*equation);
-    return curves != nullptr && ClearlyBelowLiquidSpinodal(*curves, temperature, pressure);
+    const CompiledCurves* curves = state.curves;
+    return curves != nullptr && temperature < state.equation->criticalTemperature &&
+           ClearlyBelowLiquidSpinodal(*curves, temperature, pressure);
 }
 
 }  // namespace quanel

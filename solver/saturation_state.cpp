@@ -21,32 +21,26 @@ SaturationAnswer FromCurves(const CompiledCurves& curves, double temperature) {
 
 // A record without compiled curves: solved below its stored critical
 // temperature.
-SaturationAnswer Solved(const FluidEquation& equation, ActiveEquation& state, const TermPlan* plan,
-                        double temperature) {
+SaturationAnswer Solved(const FluidEquation& equation, ActivatedState solveIn, double temperature) {
     if (temperature < equation.minTemperature) return None(SaturationOutcome::kBelowMinimumTemperature);
     if (!(temperature < equation.criticalTemperature)) return None(SaturationOutcome::kAboveCriticalTemperature);
-    std::int32_t status = 0;
-    ActivateEquation(state, equation, status, plan);
-    const SaturationState s = FindSaturation(state, temperature);
+    const SaturationState s = FindSaturation(solveIn(equation), temperature);
     if (!s.converged) return None(SaturationOutcome::kNotConverged);
     return {s.pressure, s.liquidDensity, s.vapourDensity, SaturationOutcome::kFound};
 }
 
 }  // namespace
 
-OwnCriticalPoint EquationCriticalPoint(const FluidEquation& equation) {
-    const CompiledCurves* curves = CompiledCurvesOf(equation);
+OwnCriticalPoint EquationCriticalPoint(const CompiledCurves* curves) {
     return curves != nullptr ? OwnCriticalPointOf(*curves) : OwnCriticalPoint{kNone, kNone, kNone};
 }
 
-SaturationAnswer SaturationAt(const FluidEquation& equation, ActiveEquation& state, const TermPlan* plan,
+SaturationAnswer SaturationAt(const FluidEquation& equation, const CompiledCurves* curves, ActivatedState solveIn,
                               double temperature) {
-    const CompiledCurves* curves = CompiledCurvesOf(equation);
-    return curves != nullptr ? FromCurves(*curves, temperature) : Solved(equation, state, plan, temperature);
+    return curves != nullptr ? FromCurves(*curves, temperature) : Solved(equation, solveIn, temperature);
 }
 
-SaturationTemperatureAnswer SaturationTemperatureAt(const FluidEquation& equation, double pressure) {
-    const CompiledCurves* curves = CompiledCurvesOf(equation);
+SaturationTemperatureAnswer SaturationTemperatureAt(const CompiledCurves* curves, double pressure) {
     const SaturationTemperatureAnswer none{kNone, None(SaturationOutcome::kOutsidePressures)};
     if (curves == nullptr) return none;
     const CurveSaturationTemperature t = SaturationTemperatureFromCurves(*curves, pressure);

@@ -7,14 +7,13 @@
 
 #include "eos/active_equation.h"
 #include "eos/compiled_curves.h"
-#include "eos/term_plan.h"
 #include "fluids/fluid_equation.h"
 
 namespace quanel {
 
 // The equation's own critical point, where its saturation curve ends; NaN
-// for a record without compiled curves.
-OwnCriticalPoint EquationCriticalPoint(const FluidEquation& equation);
+// for a record without compiled curves (nullptr).
+OwnCriticalPoint EquationCriticalPoint(const CompiledCurves* curves);
 
 enum class SaturationOutcome {
     kFound,
@@ -31,12 +30,16 @@ struct SaturationAnswer {
     SaturationOutcome outcome;  // the values are NaN unless kFound
 };
 
+// A working state activated for the record, asked for only where a record
+// has no compiled curves and its saturation state is solved.
+using ActivatedState = ActiveEquation& (*)(const FluidEquation& equation);
+
 // T [K], finite and above 0: the saturation state from the record's minimum
 // temperature up to the equation's own critical temperature, where it is
-// the critical point itself.  `state` is used (activated for the record,
-// with `plan` when given) only for a record without compiled curves, which
-// is solved below its stored critical temperature.
-SaturationAnswer SaturationAt(const FluidEquation& equation, ActiveEquation& state, const TermPlan* plan,
+// the critical point itself, from `curves`, the record's compiled curves
+// (CompiledCurvesOf).  A record without them (nullptr) is solved below its
+// stored critical temperature, in the state `solveIn` gives.
+SaturationAnswer SaturationAt(const FluidEquation& equation, const CompiledCurves* curves, ActivatedState solveIn,
                               double temperature);
 
 struct SaturationTemperatureAnswer {
@@ -48,6 +51,6 @@ struct SaturationTemperatureAnswer {
 // from the saturation pressure at the minimum temperature up to the own
 // critical pressure (else kOutsidePressures), with the saturation state
 // there.  A record without compiled curves has none (kOutsidePressures).
-SaturationTemperatureAnswer SaturationTemperatureAt(const FluidEquation& equation, double pressure);
+SaturationTemperatureAnswer SaturationTemperatureAt(const CompiledCurves* curves, double pressure);
 
 }  // namespace quanel

@@ -25,7 +25,7 @@ bool InRange(const FluidEquation& e, double temperature, double pressure) {
 // reference equation's band just below its stored Tc); below it the walk to
 // the spinodal and no saturation state.  A record without curves solves both.
 TemperaturePressures PressuresBelowTc(const FluidEquation& e, ActiveEquation& state, double temperature) {
-    const CompiledCurves* curves = CompiledCurvesOf(e);
+    const CompiledCurves* curves = state.curves;
     if (curves != nullptr && temperature >= CurvesMinTemperature(*curves)) {
         return {SaturationFromCurves(*curves, temperature).pressure,
                 LiquidSpinodalFromCurves(*curves, temperature).pressure};
