@@ -36,11 +36,19 @@ using ActivatedState = ActiveEquation& (*)(const FluidEquation& equation);
 
 // T [K], finite and above 0: the saturation state from the record's minimum
 // temperature up to the equation's own critical temperature, where it is
-// the critical point itself, from `curves`, the record's compiled curves
-// (CompiledCurvesOf).  A record without them (nullptr) is solved below its
-// stored critical temperature, in the state `solveIn` gives.
-SaturationAnswer SaturationAt(const FluidEquation& equation, const CompiledCurves* curves, ActivatedState solveIn,
-                              double temperature);
+// the critical point itself, from the record's compiled curves.
+inline SaturationAnswer SaturationAt(const CompiledCurves& curves, double temperature) {
+    const CurveSaturation s = SaturationFromCurves(curves, temperature);
+    if (s.found) return {s.pressure, s.liquidDensity, s.vapourDensity, SaturationOutcome::kFound};
+    const double none = s.pressure;  // NaN
+    return {none, none, none,
+            temperature < CurvesMinTemperature(curves) ? SaturationOutcome::kBelowMinimumTemperature
+                                                       : SaturationOutcome::kAboveCriticalTemperature};
+}
+
+// The same for a record without compiled curves: solved below its stored
+// critical temperature, in the state `solveIn` gives.
+SaturationAnswer SolvedSaturationAt(const FluidEquation& equation, ActivatedState solveIn, double temperature);
 
 struct SaturationTemperatureAnswer {
     double temperature;  // K; NaN unless found
