@@ -199,7 +199,8 @@ TEST(CompiledCurves, AnswerEverywhereInOrder) {
 }
 
 // Clearly below means below the spinodal pressure by more than the margin;
-// the piece's highest pressure bounds every spinodal pressure of the piece.
+// the piece's and the bin's highest pressures bound every spinodal pressure
+// of the piece and of the bin.
 TEST(CompiledCurves, ClearlyBelowTheSpinodal) {
     for (const NamedRecord& r : AllRecords()) {
         const CompiledCurves& curves = CurvesOf(r);
@@ -215,7 +216,14 @@ TEST(CompiledCurves, ClearlyBelowTheSpinodal) {
             const double low = k == 0 ? curves.minTemperature : curves.spinodal[k - 1].upperTemperature;
             for (int i = 1; i <= 200; ++i) {  // the lower end belongs to the piece below
                 const double t = low + (piece.upperTemperature - low) * i / 200.0;
-                EXPECT_LE(LiquidSpinodalFromCurves(curves, t).pressure, piece.highestPressure) << r.name << " T " << t;
+                EXPECT_LE(LiquidSpinodalFromCurves(curves, t).pressure, piece.bound) << r.name << " T " << t;
+            }
+        }
+        const double width = (curves.criticalTemperature - curves.minTemperature) / curves.spinodalBinCount;
+        for (std::int32_t k = 0; k < curves.spinodalBinCount; ++k) {
+            for (int i = 0; i <= 100; ++i) {
+                const double t = std::fmin(curves.minTemperature + width * (k + i / 100.0), curves.criticalTemperature);
+                EXPECT_LE(LiquidSpinodalFromCurves(curves, t).pressure, curves.spinodalBins[k]) << r.name << " T " << t;
             }
         }
     }
