@@ -3,8 +3,8 @@ cmake_minimum_required(VERSION 3.25)
 # Runs the generators of fluids/ into WORK and compares every file they write
 # with the committed one, byte for byte; also fails on a committed record or
 # curve header that no generator writes any more.  The curves' generator
-# solves every record's curves afresh at extended precision (about two
-# minutes on two cores).
+# solves every record's curves afresh at extended precision (two and a half
+# minutes on two cores, a minute and a quarter on six).
 #   cmake -DPYTHON=... -DCURVES_PYTHON=<an interpreter with NumPy and mpmath> -DSOURCE=<repository>
 #         -DWORK=<empty folder> -P check_generated.cmake
 file(REMOVE_RECURSE "${WORK}")

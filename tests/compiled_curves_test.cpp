@@ -87,6 +87,8 @@ TEST(CompiledCurves, AgreeWithTheIterativeSolvers) {
         const double below = std::fmin(curves.criticalTemperature, r.record->criticalTemperature);
         double worstSaturation = 0.0;
         double worstSpinodal = 0.0;
+        int unsolved = 0;        // temperatures where FindSaturation gives up
+        int otherSpinodal = 0;   // where FindLiquidSpinodal walks to another zero of dP/drho, or none
         for (double t : Scan(curves, 400, 1e-4)) {
             if (t >= below * (1.0 - 1e-4)) continue;
             const CurveSaturation c = SaturationFromCurves(curves, t);
@@ -96,8 +98,10 @@ TEST(CompiledCurves, AgreeWithTheIterativeSolvers) {
                 const double d = std::fmax(RelativeDifference(c.pressure, s.pressure),
                                            std::fmax(RelativeDifference(c.liquidDensity, s.liquidDensity),
                                                      RelativeDifference(c.vapourDensity, s.vapourDensity)));
-                EXPECT_LT(d, 1e-10) << r.name << " T " << t;
+                EXPECT_LT(d, 1e-11) << r.name << " T " << t;
                 worstSaturation = std::fmax(worstSaturation, d);
+            } else {
+                ++unsolved;
             }
             const CurveSpinodal cs = LiquidSpinodalFromCurves(curves, t);
             const LiquidSpinodal ls = FindLiquidSpinodal(*state, t);
@@ -105,12 +109,15 @@ TEST(CompiledCurves, AgreeWithTheIterativeSolvers) {
                 const double d = std::fmax(std::fabs(cs.pressure - ls.pressure) /
                                                std::fmax(std::fabs(ls.pressure), r.record->criticalPressure),
                                            RelativeDifference(cs.density, ls.density));
-                EXPECT_LT(d, 1e-9) << r.name << " T " << t;
+                EXPECT_LT(d, 1e-11) << r.name << " T " << t;
                 worstSpinodal = std::fmax(worstSpinodal, d);
+            } else {
+                ++otherSpinodal;
             }
         }
-        std::printf("%-24s largest difference from the iterative solvers: saturation %.2e, spinodal %.2e\n", r.name,
-                    worstSaturation, worstSpinodal);
+        std::printf("%-24s largest difference from the iterative solvers: saturation %.2e, spinodal %.2e; "
+                    "no saturation at %d, another spinodal at %d temperatures\n",
+                    r.name, worstSaturation, worstSpinodal, unsolved, otherSpinodal);
     }
 }
 
