@@ -17,7 +17,7 @@ class LiquidState(NamedTuple):
     phase: Any                #: "liquid", "metastable liquid", "supercritical dense", "supercritical gas-like"; "" without a density and for the 0 at zero pressure
     in_range: Any             #: True inside the equation's stated range of temperature and pressure
     reason: Any               #: "ok" with a density, else why there is none, e.g. "no liquid root"
-    saturation_pressure: Any  #: kPa at the temperature; NaN at or above Tc and below the minimum temperature
+    saturation_pressure: Any  #: kPa at the temperature; NaN at or above Tc, below the minimum temperature and above the equation's own critical temperature
     spinodal_pressure: Any    #: kPa: the lowest pressure of the liquid branch at the temperature; NaN where none
 
 
