@@ -87,21 +87,19 @@ QuanelState LiquidStateOf(const FluidEquation* equation, StateWorkspace& workspa
 
 QuanelSaturationState SaturationOf(std::uint32_t fluidCode, std::uint32_t variantFlag, ActivatedState solveIn,
                                    double temperature) {
-    // A record with curves is known by them alone.
+    // A valid temperature of a record with curves is answered by them alone.
+    const bool valid = temperature > 0.0 && temperature <= std::numeric_limits<double>::max();
     const CompiledCurves* curves =
         SelectCurves(static_cast<std::uint8_t>(fluidCode & 0xFFu), static_cast<std::uint8_t>(variantFlag & 0xFFu));
-    if (curves != nullptr && temperature > 0.0 && temperature <= std::numeric_limits<double>::max()) {
-        return SaturationStateOf(SaturationAt(*curves, temperature));
-    }
+    if (curves != nullptr && valid) return SaturationStateOf(SaturationAt(*curves, temperature));
     QuanelSaturationState out{kNone, kNone, kNone, QUANEL_STATUS_UNKNOWN_FLUID, 0};
-    const FluidEquation* equation = curves != nullptr ? nullptr : EquationOf(fluidCode, variantFlag);
-    if (curves == nullptr && equation == nullptr) return out;
-    if (!(std::isfinite(temperature) && temperature > 0.0)) {
+    const FluidEquation* equation = EquationOf(fluidCode, variantFlag);
+    if (equation == nullptr) return out;
+    if (!valid) {
         out.status = QUANEL_STATUS_INVALID_INPUT;
         return out;
     }
-    return SaturationStateOf(curves != nullptr ? SaturationAt(*curves, temperature)
-                                               : SolvedSaturationAt(*equation, solveIn, temperature));
+    return SaturationStateOf(SolvedSaturationAt(*equation, solveIn, temperature));
 }
 
 QuanelSaturationState SaturationTemperatureOf(std::uint32_t fluidCode, std::uint32_t variantFlag, double pressure,
