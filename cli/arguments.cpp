@@ -33,6 +33,7 @@ bool ParseArguments(const std::vector<std::string>& arguments, Command& command,
     bool isotherm = false, isobar = false, batch = false, saturation = false, info = false;
     bool gerg = false, logarithmic = false, keepGoing = false, properties = false;
     bool hasUTemperature = false, hasUPressure = false;
+    bool saturationTemperature = false;
     bool hasFrom = false, hasTo = false, hasSteps = false;
     double tableValue = 0.0;
 
@@ -64,7 +65,7 @@ bool ParseArguments(const std::vector<std::string>& arguments, Command& command,
         }
         const bool takesNumber = argument == "--isotherm" || argument == "--isobar" || argument == "--from" ||
                                  argument == "--to" || argument == "--u-temperature" ||
-                                 argument == "--u-pressure";
+                                 argument == "--u-pressure" || argument == "--saturation-temperature";
         if (!takesNumber && argument != "--steps") {
             error = "unknown option '" + Printable(argument) + "'";
             return false;
@@ -88,7 +89,10 @@ bool ParseArguments(const std::vector<std::string>& arguments, Command& command,
             error = argument + ": '" + Printable(value) + "' is not a finite number";
             return false;
         }
-        if (argument == "--u-temperature" || argument == "--u-pressure") {
+        if (argument == "--saturation-temperature") {
+            saturationTemperature = true;
+            command.pressure = number;
+        } else if (argument == "--u-temperature" || argument == "--u-pressure") {
             if (!(number >= 0.0)) {
                 error = argument + ": '" + Printable(value) + "' is below 0";
                 return false;
@@ -114,8 +118,12 @@ bool ParseArguments(const std::vector<std::string>& arguments, Command& command,
     const bool stateTable = isotherm || isobar;
     const bool saturationTable = saturation && range;
     const bool table = stateTable || saturationTable;
-    if (int(isotherm) + int(isobar) + int(batch) + int(saturation) + int(info) > 1) {
-        error = "--isotherm, --isobar, --saturation, --info and --batch exclude each other";
+    if (int(isotherm) + int(isobar) + int(batch) + int(saturation) + int(saturationTemperature) + int(info) > 1) {
+        error = "--isotherm, --isobar, --saturation, --saturation-temperature, --info and --batch exclude each other";
+        return false;
+    }
+    if (saturationTemperature && (logarithmic || range)) {
+        error = "--saturation-temperature takes a pressure, a fluid and --gerg only";
         return false;
     }
     if (keepGoing && !batch) {
@@ -134,7 +142,7 @@ bool ParseArguments(const std::vector<std::string>& arguments, Command& command,
         error = "--u-temperature and --u-pressure add a column to --properties";
         return false;
     }
-    if ((hasUTemperature || hasUPressure) && saturation) {
+    if ((hasUTemperature || hasUPressure) && (saturation || saturationTemperature)) {
         error = "--u-temperature and --u-pressure belong to states, not to --saturation";
         return false;
     }
@@ -164,10 +172,11 @@ bool ParseArguments(const std::vector<std::string>& arguments, Command& command,
         if (!positional.empty()) command.batchFile = positional[0];
         return true;
     }
-    const std::size_t expected = table || info ? 1 : saturation ? 2 : 3;
+    const std::size_t expected = table || info || saturationTemperature ? 1 : saturation ? 2 : 3;
     if (positional.size() != expected) {
         error = table        ? "a table takes one fluid argument"
                 : info       ? "--info takes one fluid argument"
+                : saturationTemperature ? "expected --saturation-temperature P FLUID"
                 : saturation ? "expected --saturation T FLUID"
                              : "expected T P FLUID";
         if (positional.size() > expected) error += " (unexpected '" + Printable(positional[expected]) + "')";
@@ -180,6 +189,10 @@ bool ParseArguments(const std::vector<std::string>& arguments, Command& command,
     }
     if (info) {
         command.mode = Mode::kInfo;
+        return true;
+    }
+    if (saturationTemperature) {
+        command.mode = Mode::kSaturationTemperature;
         return true;
     }
     if (table) {

@@ -17,6 +17,7 @@ enum class Mode {
     kBatch,            // --batch [FILE]
     kSaturation,       // --saturation T FLUID
     kSaturationTable,  // --saturation --from T1 --to T2 --steps N FLUID
+    kSaturationTemperature,  // --saturation-temperature P FLUID
     kInfo,             // --info FLUID
 };
 
@@ -31,7 +32,7 @@ struct PropertyRequest {
 struct Command {
     Mode mode = Mode::kHelp;
     double temperature = 0.0;  // K: the state, the isotherm or the saturation temperature
-    double pressure = 0.0;     // kPa: the state or the isobar
+    double pressure = 0.0;     // kPa: the state, the isobar or the saturation pressure
     double from = 0.0;         // first value of the table (kPa or K)
     double to = 0.0;           // last value of the table
     std::uint32_t steps = 0;   // points of the table, both ends included, at least 2

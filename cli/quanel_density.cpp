@@ -7,9 +7,10 @@
 //   quanel-density --batch [FILE] [--keep-going]
 //   quanel-density --saturation T FLUID [--gerg]
 //   quanel-density --saturation --from T1 --to T2 --steps N FLUID [--gerg] [--log]
+//   quanel-density --saturation-temperature P FLUID [--gerg]
 //   quanel-density --info FLUID [--gerg]
 //   --properties [--u-temperature K] [--u-pressure kPa] on states, tables,
-//   batches; --properties on saturation states
+//   batches; --properties on saturation states and saturation temperatures
 //
 // Exit status: 0 done (table rows carry their own status), 1 a single state
 // (or saturation temperature) without an answer, 2 bad arguments or bad
@@ -46,6 +47,7 @@ constexpr const char* kHelp =
     "       quanel-density --batch [FILE] [--keep-going] [PROPERTIES]\n"
     "       quanel-density --saturation T FLUID [--gerg] [--properties]\n"
     "       quanel-density --saturation --from T1 --to T2 --steps N FLUID [--gerg] [--log] [--properties]\n"
+    "       quanel-density --saturation-temperature P FLUID [--gerg] [--properties]\n"
     "       quanel-density --info FLUID [--gerg]\n"
     "       quanel-density --help | --version\n"
     "PROPERTIES: --properties [--u-temperature K] [--u-pressure kPa]\n"
@@ -91,10 +93,15 @@ constexpr const char* kHelpAfterFluids =
     "--saturation prints the saturation state at T, or at N temperatures from\n"
     "T1 to T2, as CSV with 17 significant digits:\n"
     "  temperature_K,saturation_pressure_kPa,liquid_density_mol_per_L,vapour_density_mol_per_L,status\n"
-    "  status   ok | invalid input | no saturation state (T at or above Tc, or\n"
-    "           below the equation's minimum temperature) | not converged\n"
+    "  status   ok | invalid input | no saturation state (T above the equation's\n"
+    "           own critical temperature, or below its minimum temperature)\n"
     "The numbers are empty unless the status is ok; one temperature without a\n"
-    "saturation state exits with status 1.\n"
+    "saturation state exits with status 1 and says why on stderr.\n"
+    "--saturation-temperature prints the saturation state at the temperature\n"
+    "where the saturation pressure is P (kPa), in the same columns; a pressure\n"
+    "without one (above the equation's critical pressure, or below the\n"
+    "saturation pressure at its minimum temperature) exits with status 1 and\n"
+    "says why on stderr.\n"
     "--properties appends, to the rows of states after in_range, the columns\n"
     "  mass_density_kg_per_m3,Z,drho_dT_P,drho_dP_T,kappa_T,alpha_P,dP_dT_rho,\n"
     "  ln_phi,h_res_J_per_mol,s_res_J_per_mol_K,cp_minus_cv_J_per_mol_K,\n"
@@ -104,7 +111,8 @@ constexpr const char* kHelpAfterFluids =
     "and with --u-temperature K and/or --u-pressure kPa (an absent one is 0)\n"
     "input_uncertainty_percent, the density uncertainty those give. One state\n"
     "with --properties prints the header and the row of a table. With\n"
-    "--saturation it appends vaporisation_enthalpy_J_per_mol.\n"
+    "--saturation or --saturation-temperature it appends\n"
+    "vaporisation_enthalpy_J_per_mol.\n"
     "--info prints the equation's publication, range and constants;\n"
     "\"not stated\" marks a value the equation does not give.\n"
     "\n"
@@ -114,7 +122,8 @@ constexpr const char* kHelpAfterFluids =
     "  P = ((T/Tc - 1) * 7 + 1) * 0.99 * Pc\n"
     "(phase supercritical dense) and the gas-like root below it (supercritical\n"
     "gas-like); the line starts at 0.99 Pc at Tc and rises with temperature. At\n"
-    "Tc itself the root is the dense one. Tc and Pc are the equation's (--info).\n"
+    "Tc itself the root is the dense one, or below about Pc the gas-like one,\n"
+    "as the phase says. Tc and Pc are the equation's (--info).\n"
     "\n"
     "Bad arguments: a message naming the argument, exit status 2.\n"
     "\n"
@@ -194,11 +203,20 @@ int Saturation(const Command& command) {
     std::string header = kSaturationHeader;
     if (command.request.properties) header += std::string(",") + kVaporisationEnthalpyColumn;
     Write(header + "\n");
-    if (command.mode == Mode::kSaturation) {
+    if (command.mode == Mode::kSaturation || command.mode == Mode::kSaturationTemperature) {
+        const bool atPressure = command.mode == Mode::kSaturationTemperature;
+        double temperature = command.temperature;
         const QuanelSaturationState state =
-            ComputeSaturation(command.temperature, command.fluidCode, command.variantFlag);
-        Write(SaturationLine(command, command.temperature, state));
-        return state.status == QUANEL_STATUS_OK ? 0 : 1;
+            atPressure ? ComputeSaturationTemperature(command.pressure, command.fluidCode, command.variantFlag,
+                                                      temperature)
+                       : ComputeSaturation(temperature, command.fluidCode, command.variantFlag);
+        Write(SaturationLine(command, temperature, state));
+        if (state.status == QUANEL_STATUS_OK) return 0;
+        QuanelEquationInfo equation{};
+        QuanelEquation(command.fluidCode, command.variantFlag, &equation);
+        Note(atPressure ? NoSaturationAtPressure(command.pressure, state, equation)
+                        : NoSaturationAtTemperature(temperature, state, equation));
+        return 1;
     }
     for (std::uint32_t i = 0; i < command.steps; ++i) {
         const double temperature = TablePoint(command, i);
@@ -252,6 +270,7 @@ int main(int argc, char** argv) {
             break;
         case Mode::kSaturation:
         case Mode::kSaturationTable:
+        case Mode::kSaturationTemperature:
             status = Saturation(command);
             break;
         case Mode::kInfo:

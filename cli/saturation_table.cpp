@@ -1,9 +1,26 @@
 // SPDX-License-Identifier: MIT
 #include "cli/saturation_table.h"
 
+#include <cmath>
+#include <cstdio>
+
 #include "cli/number_text.h"
 
 namespace quanel::cli {
+namespace {
+
+// A temperature limit for a person: seven significant digits.
+std::string KelvinText(double kelvin) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.7g K", kelvin);
+    return text;
+}
+
+std::string NoSaturation(const char* why, const std::string& value) {
+    return std::string(QuanelStatusText(QUANEL_STATUS_NO_SATURATION)) + ": " + why + ", " + value;
+}
+
+}  // namespace
 
 QuanelSaturationState ComputeSaturation(double temperature, std::uint32_t fluidCode, std::uint32_t variantFlag) {
     QuanelSaturationState state{};
@@ -11,15 +28,45 @@ QuanelSaturationState ComputeSaturation(double temperature, std::uint32_t fluidC
     return state;
 }
 
+QuanelSaturationState ComputeSaturationTemperature(double pressure, std::uint32_t fluidCode,
+                                                   std::uint32_t variantFlag, double& temperature) {
+    QuanelSaturationState state{};
+    QuanelSaturationTemperature(pressure, fluidCode, variantFlag, &temperature, &state);
+    return state;
+}
+
 std::string SaturationRow(double temperature, const QuanelSaturationState& state) {
     const bool found = state.status == QUANEL_STATUS_OK;
-    std::string row = ShortestText(temperature);
+    std::string row = std::isnan(temperature) ? std::string() : ShortestText(temperature);
     for (double value : {state.pressure, state.liquidDensity, state.vapourDensity}) {
         row += ',';
         if (found) row += DensityText(value);
     }
     row.append(",").append(QuanelStatusText(state.status)).append("\n");
     return row;
+}
+
+std::string NoSaturationAtTemperature(double temperature, const QuanelSaturationState& state,
+                                      const QuanelEquationInfo& equation) {
+    if (state.status != QUANEL_STATUS_NO_SATURATION) return QuanelStatusText(state.status);
+    if (temperature < equation.minTemperature) {
+        return NoSaturation("below the minimum temperature", KelvinText(equation.minTemperature));
+    }
+    return NoSaturation("above the equation's critical temperature", KelvinText(equation.ownCriticalTemperature));
+}
+
+std::string NoSaturationAtPressure(double pressure, const QuanelSaturationState& state,
+                                   const QuanelEquationInfo& equation) {
+    if (state.status != QUANEL_STATUS_NO_SATURATION) return QuanelStatusText(state.status);
+    if (pressure > equation.ownCriticalPressure) {
+        return NoSaturation("above the equation's critical pressure", PressureText(equation.ownCriticalPressure) +
+                                                                          " kPa");
+    }
+    const QuanelSaturationState lowest =
+        ComputeSaturation(equation.minTemperature, static_cast<std::uint32_t>(equation.fluidCode),
+                          static_cast<std::uint32_t>(equation.variantFlag));
+    return NoSaturation("below the saturation pressure at the minimum temperature",
+                        PressureText(lowest.pressure) + " kPa at " + ShortestText(equation.minTemperature) + " K");
 }
 
 }  // namespace quanel::cli

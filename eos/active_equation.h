@@ -17,8 +17,13 @@
 
 namespace quanel {
 
+struct CompiledCurves;
+
 struct ActiveEquation {
     const FluidEquation* equation;
+    // The record's compiled curves (eos/compiled_curves.h), or nullptr: looked
+    // up when the activation changes the record.
+    const CompiledCurves* curves;
     double reducingTemperature;  // K
     double reducingDensity;      // mol/L
     double gasConstant;          // J/(mol K)

@@ -101,8 +101,13 @@ CurveSpinodal LiquidSpinodalFromCurves(const CompiledCurves& curves, double temp
 
 bool ClearlyBelowLiquidSpinodal(const CompiledCurves& curves, double temperature, double pressure) {
     if (!InRange(curves, temperature)) return false;
+    // The cheap tests first: the highest spinodal pressure of the bin, then
+    // of the piece.
+    std::int32_t bin = static_cast<std::int32_t>((temperature - curves.minTemperature) * curves.spinodalBinScale);
+    if (bin >= curves.spinodalBinCount) bin = curves.spinodalBinCount - 1;
+    if (!(pressure < curves.spinodalBins[bin])) return false;
     const CurvePiece& piece = PieceAt(curves.spinodal, curves.spinodalCount, temperature);
-    if (!(pressure < piece.highestPressure)) return false;
+    if (!(pressure < piece.bound)) return false;
     const double spinodal = temperature == curves.criticalTemperature
                                 ? curves.criticalPressure
                                 : Expansion(curves, piece, 0, PieceVariable(piece, temperature));
@@ -117,13 +122,13 @@ CurveSaturationTemperature SaturationTemperatureFromCurves(const CompiledCurves&
     const double lowest = LogSaturationPressure(curves, curves.minTemperature);
     if (target < lowest) return {kNaN, false};
     if (target == lowest) return {curves.minTemperature, true};
-    // The piece: the first whose upper end lies at or above the pressure.
+    // The piece: the first whose ln p at its upper temperature is not below
+    // the target.
     std::int32_t low = 0;
     std::int32_t high = curves.saturationCount - 1;
     while (low < high) {
         const std::int32_t middle = (low + high) / 2;
-        const double upper = curves.saturation[middle].upperTemperature;
-        if (LogSaturationPressure(curves, upper) < target) {
+        if (curves.saturation[middle].bound < target) {
             low = middle + 1;
         } else {
             high = middle;

@@ -21,7 +21,8 @@ struct CurvePiece {
     double scale;             // 1/K
     double centre;
     double inverseHalfWidth;
-    double highestPressure;      // spinodal pieces: no spinodal pressure of the piece exceeds it (kPa)
+    double bound;  // spinodal pieces: no spinodal pressure of the piece exceeds it (kPa);
+                   // saturation pieces: ln p at the upper temperature (p in kPa)
     std::int32_t offset[3];      // of each expansion's first coefficient
     std::int32_t degree[3];      // saturation: ln p, rho_liq, ln rho_vap; spinodal: p, rho (-1: none)
 };
@@ -37,6 +38,12 @@ struct CompiledCurves {
     const CurvePiece* spinodal;
     std::int32_t spinodalCount;
     const double* coefficients;
+    // No spinodal pressure in bin k of the temperatures exceeds spinodalBins[k];
+    // k = (T - minTemperature) * spinodalBinScale, the last bin up to the
+    // own critical temperature.
+    const double* spinodalBins;
+    std::int32_t spinodalBinCount;
+    double spinodalBinScale;  // 1/K
 };
 
 }  // namespace quanel

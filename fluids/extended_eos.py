@@ -50,25 +50,20 @@ from mpmath import mp, mpf
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import generate_records as records  # noqa: E402
 
-NON_ANALYTIC_MARK = 1e-12  # |c5| at or above it: a non-analytic row (fluids/fluid_equation.h)
-
-
 def special_rows(record_name):
-    """The record's special rows decoded by kind, in term order: each a dict
-    with 'kind' ('gaussian' or 'non_analytic') and its named constants (as
-    decimal strings).  The one place that reads the columns c0 to c7."""
-    rows = records.read_csv(os.path.join(records.TABLES, 'special_terms.csv'), records.SPECIAL_COLUMNS)
+    """The record's special rows by kind, in term order: each a dict with
+    'kind' ('gaussian' or 'non_analytic'), 'term' and its named constants (as
+    decimal strings), from the tables' own reader."""
     decoded = []
-    for row in rows:
-        if row['record'] != record_name:
-            continue
-        c = [row['c%d' % k] for k in range(8)]
-        if abs(float(c[5])) >= NON_ANALYTIC_MARK:
-            decoded.append({'kind': 'non_analytic', 'term': int(row['term']), 'm': c[0], 'b': c[1],
-                            'beta': c[2], 'A': c[3], 'C': c[4], 'D': c[5], 'B': c[6], 'a': c[7]})
+    for row in records.read_special_terms().get(record_name, []):
+        p = row['parameters']
+        if row['kind'] == 'non_analytic':
+            decoded.append({'kind': 'non_analytic', 'term': row['term'], 'm': p['m'], 'b': p['b'],
+                            'beta': p['beta'], 'A': p['A'], 'C': p['C'], 'D': p['D'], 'B': p['B'], 'a': p['a']})
         else:
-            decoded.append({'kind': 'gaussian', 'term': int(row['term']), 'tau_power': c[0],
-                            'delta_factor': c[1], 'tau_factor': c[2], 'gamma': c[3], 'epsilon': c[4]})
+            decoded.append({'kind': 'gaussian', 'term': row['term'], 'tau_power': p['tau_bracket_exponent'],
+                            'delta_factor': p['delta_factor'], 'tau_factor': p['tau_factor'],
+                            'gamma': p['gamma'], 'epsilon': p['epsilon']})
     return decoded
 
 

@@ -41,10 +41,14 @@ import generate_records as records  # noqa: E402
 
 DIGITS = 40
 MIN_DEGREE = 8
-MAX_DEGREE = 32
+MAX_DEGREE = 16  # the cost of an evaluation: pieces are halved rather than raised above it
 # Tail tolerances of the expansions, relative to the curve's scale.
-SATURATION_TOLERANCE = 2e-15
-SPINODAL_TOLERANCE = 2e-15
+SATURATION_TOLERANCE = 1e-14  # ln p and ln rho'' (absolute below 1)
+DENSITY_TOLERANCE = 5e-14
+SPINODAL_TOLERANCE = 5e-14
+# The liquid spinodal's highest pressure over this many equal bins of the
+# temperature range: the first, cheapest test for a pressure below it.
+BIN_COUNT = 64
 # Closer than this to the own critical temperature (as 1 - T/Tc) the pieces
 # are not refined further: one last piece reaches the critical point.
 CRITICAL_ZONE = 1e-7
@@ -355,11 +359,11 @@ def _tolerances(solver, kind, values):
     if kind == 'saturation':
         lnp, l, lnv = zip(*values)
         return [SATURATION_TOLERANCE * max(1, max(abs(v) for v in lnp)),
-                SATURATION_TOLERANCE * max(abs(v) for v in l),
+                DENSITY_TOLERANCE * max(abs(v) for v in l),
                 SATURATION_TOLERANCE * max(1, max(abs(v) for v in lnv))]
     p, rho = zip(*values)
     return [SPINODAL_TOLERANCE * max(min(abs(v) for v in p), mpf('1e-3') * solver.pc),
-            SPINODAL_TOLERANCE * max(abs(v) for v in rho)]
+            DENSITY_TOLERANCE * max(abs(v) for v in rho)]
 
 
 def _fit(solver, kind, origin, scale, sign, x_a, x_b, depth):
@@ -480,6 +484,7 @@ def piece_bounds(piece):
 
 
 def solve_all(names, processes=None):
+    processes = processes or len(os.sched_getaffinity(0))
     with multiprocessing.Pool(processes, initializer=setup) as pool:
         analyses = pool.map(analyse, names)
         tasks = []
@@ -536,10 +541,21 @@ def render_record(name, result):
             ', '.join(str(o) for o, _ in parts), ', '.join(str(d) for _, d in parts)))
 
     for piece in result['saturation']:
-        lines_sat.append(piece_line(piece, 0))
+        # ln p at the upper temperature: y = -1 below the origin (x falls as T
+        # rises), +1 above.
+        upper = clenshaw([mpf(c) for c in piece['series'][0]], mpf(piece['sign']))
+        lines_sat.append(piece_line(piece, upper))
+    highest = []
     for piece in result['spinodal']:
-        highest = piece_highest_pressure(piece)
-        lines_spin.append(piece_line(piece, highest))
+        highest.append(piece_highest_pressure(piece))
+        lines_spin.append(piece_line(piece, highest[-1]))
+    # Every bin takes the highest pressure of the pieces that reach into it.
+    bin_width = (Tc - eq.Tmin) / BIN_COUNT
+    bins = []
+    for k in range(BIN_COUNT):
+        T_a, T_b = eq.Tmin + k * bin_width, eq.Tmin + (k + 1) * bin_width
+        bins.append(max(h for piece, h in zip(result['spinodal'], highest)
+                        if piece_bounds(piece)[0] <= T_b and piece_bounds(piece)[1] >= T_a))
     jumps = ', '.join('%.6f K' % float(j[0]) for j in result['jumps']) or 'none'
     out = [
         '// SPDX-License-Identifier: MIT',
@@ -561,15 +577,20 @@ def render_record(name, result):
     out += [
         '};',
         '',
-        '// Upper temperature, origin, scale, centre, inverse half-width, highest pressure,',
-        '// offsets and degrees of ln p, rho_liq, ln rho_vap.',
+        '// Upper temperature, origin, scale, centre, inverse half-width, ln p at the upper',
+        '// temperature, offsets and degrees of ln p, rho_liq, ln rho_vap.',
         'inline constexpr CurvePiece %sSaturationPieces[] = {' % name,
     ] + lines_sat + [
         '};',
         '',
-        '// The same for the liquid spinodal: p, rho.',
+        '// The same for the liquid spinodal, with the highest pressure of the piece: p, rho.',
         'inline constexpr CurvePiece %sSpinodalPieces[] = {' % name,
     ] + lines_spin + [
+        '};',
+        '',
+        '// The highest spinodal pressure in each of %d equal bins of the temperatures.' % BIN_COUNT,
+        'inline constexpr double %sSpinodalBins[] = {' % name,
+    ] + ['    ' + ' '.join(double(b) + ',' for b in bins[k:k + 4]) for k in range(0, len(bins), 4)] + [
         '};',
         '',
         'inline constexpr CompiledCurves %sCurves{' % name,
@@ -583,6 +604,9 @@ def render_record(name, result):
         '    .spinodal = %sSpinodalPieces,' % name,
         '    .spinodalCount = %d,' % len(lines_spin),
         '    .coefficients = %sCurveCoefficients,' % name,
+        '    .spinodalBins = %sSpinodalBins,' % name,
+        '    .spinodalBinCount = %d,' % BIN_COUNT,
+        '    .spinodalBinScale = %s,' % double(BIN_COUNT / (Tc - eq.Tmin)),
         '};',
         '',
         '}  // namespace quanel',
@@ -592,15 +616,15 @@ def render_record(name, result):
 
 
 def piece_highest_pressure(piece):
-    """The highest spinodal pressure of the piece: the largest of the
-    expansion on a fine grid, raised by the sum of the coefficients'
-    magnitudes times a small factor to cover what lies between."""
+    """A bound on the spinodal pressures of the piece: the largest value of
+    the expansion at y = cos(theta) on 401 equal steps of theta, raised by
+    what the sum can rise within half a step (|d/dtheta| <= sum k |c_k|) and
+    by more than its rounding in doubles."""
     series = [mpf(c) for c in piece['series'][0]]
     values = [clenshaw(series, mp.cos(mp.pi * k / 400)) for k in range(401)]
     top = max(values)
-    # Between the grid points the sum can rise at most by its derivative bound.
-    slope = sum(k * k * abs(c) for k, c in enumerate(series))
-    return top + slope * (mp.pi / 400) ** 2 / 2 + abs(top) * mpf('1e-12')
+    slope = sum(k * abs(c) for k, c in enumerate(series))
+    return top + slope * mp.pi / 800 + sum(abs(c) for c in series) * mpf('1e-13')
 
 
 def render_table(names):

@@ -2,8 +2,8 @@
 /*
  * quanel extended library (libquanel-ext): the liquid density with what it
  * is, its properties and the equation's stated uncertainty, the saturation
- * state and the enthalpy of vaporisation, arrays of states over worker
- * threads, and the equations' published data.
+ * state at a temperature or a pressure and the enthalpy of vaporisation,
+ * arrays of states over worker threads, and the equations' published data.
  *
  * Built from the same core as QuanelLiquidDensity, so every density here has
  * the bits of that function for the same state and equation.  Units: K, kPa,
@@ -22,19 +22,36 @@
  * state is set up on its first state.  Nothing is thrown, nothing printed.
  *
  * What a state is (QuanelLiquidState, QuanelLiquidStates):
- *   - Tc is the record's stored critical temperature (QuanelEquation).
+ *   - Tc is the record's stored critical temperature (QuanelEquation); it
+ *     divides the liquid words from the supercritical ones.  The
+ *     equation's own critical point (where its dP/drho and d2P/drho2
+ *     vanish, QuanelEquationInfo's ownCritical fields) ends its saturation
+ *     curve; it lies within 1e-8 K of the stored one except for the
+ *     hydrogen reference equation (0.67 mK below), the oxygen reference
+ *     equation (0.018 K above), nitrous oxide (7e-4 K above) and the
+ *     GERG-2004 oxygen and argon equations (about 0.1 K above).
  *   - T < Tc: the density is the liquid root; the phase is
- *     QUANEL_PHASE_LIQUID at or above the saturation pressure and
+ *     QUANEL_PHASE_LIQUID at or above the saturation pressure (a state at
+ *     exactly QuanelSaturation's pressure is a liquid) and
  *     QUANEL_PHASE_METASTABLE_LIQUID below it (a superheated liquid, or a
  *     liquid under tension at negative pressure).  saturationPressure and
- *     spinodalPressure are those of the equation at T.
+ *     spinodalPressure are those of the equation at T, from its compiled
+ *     saturation and liquid-spinodal curves (nothing iterates for them).
+ *   - Between the hydrogen reference equation's own critical temperature
+ *     and its stored Tc the equation has no two phases: a dense root there
+ *     is QUANEL_PHASE_LIQUID with no saturation or spinodal pressure (NaN).
  *   - Below the record's minimum temperature there is no saturation state:
  *     a density there is QUANEL_PHASE_LIQUID, saturationPressure is NaN and
- *     inRange is 0.
- *   - T >= Tc: QUANEL_PHASE_SUPERCRITICAL_GAS_LIKE below the region line
- *     P = ((T/Tc - 1) 7 + 1) 0.99 Pc (T > Tc only), where the density is the
- *     gas-like root; QUANEL_PHASE_SUPERCRITICAL_DENSE on or above it and at
- *     T = Tc itself, where it is the dense root.  Both pressures are NaN.
+ *     inRange is 0; the spinodal pressure is found by a walk along the
+ *     isotherm.
+ *   - T >= Tc: the phase names the root returned.  Above Tc the density is
+ *     the gas-like root below the region line
+ *     P = ((T/Tc - 1) 7 + 1) 0.99 Pc (QUANEL_PHASE_SUPERCRITICAL_GAS_LIKE)
+ *     and the dense root on or above it (QUANEL_PHASE_SUPERCRITICAL_DENSE).
+ *     At T = Tc itself the line does not apply and the solver returns the
+ *     gas-like root below about Pc: a root less dense than the critical
+ *     density is QUANEL_PHASE_SUPERCRITICAL_GAS_LIKE, any other
+ *     QUANEL_PHASE_SUPERCRITICAL_DENSE.  Both pressures are NaN.
  *   - |P| below 1e-16 kPa: density 0 (as QuanelLiquidDensity gives), status
  *     QUANEL_STATUS_OK, phase QUANEL_PHASE_NONE: it is no root of any phase.
  *   - The GERG-2004 oxygen and argon equations have their own critical
@@ -43,26 +60,28 @@
  *     pressure at the stored critical point is 0.4 % below the stored
  *     critical pressure).  The classification goes by the stored Tc, as the
  *     density solver does: in the band between the two a state is
- *     supercritical dense or gas-like by the region line, and
- *     QuanelSaturation answers QUANEL_STATUS_NO_SATURATION, although the
- *     equation still has two phases there.
+ *     supercritical dense or gas-like by the region line, while
+ *     QuanelSaturation gives the equation's saturation states there, up to
+ *     its own critical temperature.
  *   - inRange: minimum temperature <= T <= maximum temperature and
  *     0 < P <= maximum pressure of the record (a liquid under tension is an
  *     extrapolation); independent of the phase.
  *   - Where there is no density (NaN): QUANEL_STATUS_INVALID_INPUT,
  *     QUANEL_STATUS_UNKNOWN_FLUID; QUANEL_STATUS_NO_LIQUID_ROOT below Tc
  *     when P is below the liquid spinodal pressure (which is given: the
- *     liquid branch ends there); QUANEL_STATUS_NO_ROOT at or above Tc when P
- *     is negative; QUANEL_STATUS_NOT_CONVERGED when an iteration gave up
- *     otherwise, which is rare: below Tc at a pressure at or above the
- *     spinodal pressure only within about 1e-6 Tc of the critical
- *     temperature (where the search of the liquid branch runs out of its
- *     60 evaluations) or where no spinodal is found; at or above Tc where
- *     the gas-like iteration does not converge at a pressure of zero or
- *     more; and, outside the records' ranges (far below the minimum
- *     temperature), where the iteration ended on a density that is no root:
- *     its pressure misses P by more than the evaluation's rounding can
- *     explain (phase QUANEL_PHASE_NONE; see QuanelLiquidDensity).
+ *     liquid branch ends there; from the minimum temperature up, a pressure
+ *     clearly below it is decided at once, without iterating);
+ *     QUANEL_STATUS_NO_ROOT at or above Tc when P is negative;
+ *     QUANEL_STATUS_NOT_CONVERGED when an iteration gave up otherwise,
+ *     which is rare: below Tc at a pressure at or above the spinodal
+ *     pressure only within about 1e-6 Tc of the critical temperature (where
+ *     the search of the liquid branch runs out of its 60 evaluations) or
+ *     where the isotherm has no spinodal (the hydrogen band above); at or
+ *     above Tc where the gas-like iteration does not converge at a pressure
+ *     of zero or more; and, outside the records' ranges (far below the
+ *     minimum temperature), where the iteration ended on a density that is
+ *     no root: its pressure misses P by more than the evaluation's rounding
+ *     can explain (phase QUANEL_PHASE_NONE; see QuanelLiquidDensity).
  *
  * Array calls (QuanelLiquidStates, QuanelDensities,
  * QuanelLiquidPropertiesArray): element i is the state
@@ -110,18 +129,18 @@
 #define QUANEL_STATUS_NO_LIQUID_ROOT 3   /* below Tc: P below the liquid spinodal pressure */
 #define QUANEL_STATUS_NO_ROOT 4          /* at or above Tc: P negative, the equation has no root */
 #define QUANEL_STATUS_NOT_CONVERGED 5    /* an iteration did not converge */
-#define QUANEL_STATUS_NO_SATURATION 6    /* saturation: T at or above Tc or below the minimum temperature */
+#define QUANEL_STATUS_NO_SATURATION 6    /* saturation: T above the own Tc or below the minimum temperature */
 
 /* Phase of a density. */
 #define QUANEL_PHASE_NONE 0              /* no density */
 #define QUANEL_PHASE_LIQUID 1            /* T < Tc, P at or above the saturation pressure */
 #define QUANEL_PHASE_METASTABLE_LIQUID 2 /* T < Tc, P below it: the vapour is the stable phase */
-#define QUANEL_PHASE_SUPERCRITICAL_DENSE 3   /* T >= Tc, on or above the region line */
-#define QUANEL_PHASE_SUPERCRITICAL_GAS_LIKE 4 /* T >= Tc, below the region line */
+#define QUANEL_PHASE_SUPERCRITICAL_DENSE 3   /* T >= Tc, the dense root (T > Tc: on or above the region line) */
+#define QUANEL_PHASE_SUPERCRITICAL_GAS_LIKE 4 /* T >= Tc, the gas-like root (T > Tc: below the region line) */
 
 typedef struct QuanelState {        /* 40 bytes, no padding */
     double density;                 /* mol/L; NaN where there is none */
-    double saturationPressure;      /* kPa at T; NaN at or above Tc and below Tmin */
+    double saturationPressure;      /* kPa at T; NaN at or above Tc, below Tmin, above the own Tc */
     double spinodalPressure;        /* kPa: lowest pressure of the liquid branch at T; NaN where none */
     int32_t status;                 /* QUANEL_STATUS_...: 0 a density, else the reason */
     int32_t phase;                  /* QUANEL_PHASE_...: 0 none, then the four phases */
@@ -133,7 +152,7 @@ typedef struct QuanelSaturationState { /* 32 bytes, no padding */
     double pressure;                /* kPa */
     double liquidDensity;           /* mol/L */
     double vapourDensity;           /* mol/L */
-    int32_t status;                 /* QUANEL_STATUS_OK, _INVALID_INPUT, _UNKNOWN_FLUID, _NO_SATURATION, _NOT_CONVERGED */
+    int32_t status;                 /* QUANEL_STATUS_OK, _INVALID_INPUT, _UNKNOWN_FLUID, _NO_SATURATION */
     int32_t reserved;               /* 0 */
 } QuanelSaturationState;
 
@@ -155,7 +174,10 @@ typedef struct QuanelEquationInfo { /* 424 bytes, no padding */
     double gasConstant;             /* J/(mol K) */
     double reducingTemperature;     /* K */
     double reducingDensity;         /* mol/L */
-    double reservedValues[4];       /* 0 */
+    double ownCriticalTemperature;  /* K: where the equation's own dP/drho and d2P/drho2 vanish */
+    double ownCriticalPressure;     /* kPa, there: the end of the saturation curve */
+    double ownCriticalDensity;      /* mol/L */
+    double reservedValue;           /* 0 */
     int32_t fluidCode;              /* 0 to 5 */
     int32_t variantFlag;            /* 0 reference, 1 GERG-2004 */
     int32_t termCount;              /* ordinary terms */
@@ -212,24 +234,31 @@ QUANEL_EXT_API int64_t QUANEL_CALL QuanelDensities(int64_t count, const double *
                                                    uint32_t fluidCode, uint32_t variantFlag, double *density,
                                                    int32_t threads);
 
-/* Saturation pressure and saturated densities at T, from the record's
-   minimum temperature up to below Tc (else QUANEL_STATUS_NO_SATURATION):
-   liquid and vapour at equal pressure and equal Gibbs energy, to about
-   1e-12 where the conditioning allows.  The pressure is the vapour side's,
-   which keeps its digits at the lowest temperatures.  How close to the
-   stored Tc it is solved (measured at 2001 temperatures per record, spaced
-   by a constant ratio from 1e-3 Tc to 1e-13 Tc below Tc, and at the 64
-   doubles below Tc): the oxygen reference, the GERG-2004 oxygen and argon
-   and the nitrous oxide equations up to the last double below Tc; the other
-   GERG-2004 equations and the nitrogen and argon reference equations to
-   within 3.3e-6 Tc, the hydrogen reference equation (whose own critical
-   point lies just below the stored one) to within 2.6e-5 Tc; the carbon
-   dioxide reference equation from 7.6e-4 Tc below Tc on at scattered
-   temperatures only (about 3 % of those between 1e-3 Tc and 1e-5 Tc below
-   Tc).  Where not solved: QUANEL_STATUS_NOT_CONVERGED.  This is the one
-   place that states these limits.  Returns out->status; out may be null. */
+/* Saturation pressure and saturated densities at T: liquid and vapour at
+   equal pressure and equal Gibbs energy, from the equation's compiled
+   saturation curve (generated once at extended precision; nothing
+   iterates), from the record's minimum temperature up to the equation's
+   own critical temperature (QuanelEquationInfo.ownCriticalTemperature,
+   above the stored Tc where that is lower), where it is the critical point
+   itself.  The pressure to about 1e-12 relative and the densities to about
+   1e-11 up to 1e-4 below the own critical temperature, 1e-9 from there to
+   1e-6 below it.  QUANEL_STATUS_NO_SATURATION below the minimum
+   temperature and above the own critical temperature;
+   QUANEL_STATUS_INVALID_INPUT for T not a finite number above 0.  Returns
+   out->status; out may be null. */
 QUANEL_EXT_API int32_t QUANEL_CALL QuanelSaturation(double temperature, uint32_t fluidCode, uint32_t variantFlag,
                                                     QuanelSaturationState *out);
+
+/* The saturation temperature at a pressure P (kPa): *temperature (K; NaN
+   where there is none) and the saturation state there (out), from the
+   saturation pressure at the record's minimum temperature up to the
+   equation's own critical pressure, to about 1e-12 relative in temperature.
+   QUANEL_STATUS_INVALID_INPUT for P not finite, QUANEL_STATUS_NO_SATURATION
+   for any other P outside those pressures.  Returns out->status;
+   temperature and out may be null. */
+QUANEL_EXT_API int32_t QUANEL_CALL QuanelSaturationTemperature(double pressure, uint32_t fluidCode,
+                                                              uint32_t variantFlag, double *temperature,
+                                                              QuanelSaturationState *out);
 
 /* The state as QuanelLiquidState classifies it (status, phase, inRange), with
    its properties:
@@ -291,7 +320,7 @@ QUANEL_EXT_API int32_t QUANEL_CALL QuanelEquation(uint32_t fluidCode, uint32_t v
    other values.  Static strings. */
 QUANEL_EXT_API const char *QUANEL_CALL QuanelStatusText(int32_t status);
 QUANEL_EXT_API const char *QUANEL_CALL QuanelPhaseText(int32_t phase); /* "liquid", "metastable liquid", ... */
-QUANEL_EXT_API const char *QUANEL_CALL QuanelExtVersion(void);         /* "1.0.0" */
+QUANEL_EXT_API const char *QUANEL_CALL QuanelExtVersion(void);         /* "1.1.0" */
 
 #ifdef __cplusplus
 }

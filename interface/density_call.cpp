@@ -11,20 +11,31 @@
 
 namespace quanel {
 
+namespace {
+
+// A constant, so that returning it raises no floating-point exception.
+constexpr double kNoResult = std::numeric_limits<double>::quiet_NaN();
+
+}  // namespace
+
 CallResult LiquidDensityCall(const FluidEquation*& selection, ActiveEquation& state, double temperature,
                              double pressure, std::uint32_t fluidCode, std::uint32_t variantFlag, SolverWork* work) {
     if (work != nullptr) *work = {};
-    // A constant, so that returning it raises no floating-point exception.
-    constexpr double kNoResult = std::numeric_limits<double>::quiet_NaN();
     selection = SelectEquation(static_cast<std::uint8_t>(fluidCode & 0xFFu),
                                static_cast<std::uint8_t>(variantFlag & 0xFFu), selection);
     if (selection == nullptr) return {kNoResult, CallOutcome::kNoEquation};
+    return LiquidDensityOfRecord(*selection, state, temperature, pressure, work);
+}
+
+CallResult LiquidDensityOfRecord(const FluidEquation& equation, ActiveEquation& state, double temperature,
+                                 double pressure, SolverWork* work) {
+    if (work != nullptr) *work = {};
     if (!(std::isfinite(temperature) && temperature > 0.0) || !std::isfinite(pressure)) {
         return {kNoResult, CallOutcome::kInvalidInput};
     }
 
     std::int32_t status = 0;
-    ActivateEquation(state, *selection, status, CatalogueTermPlan(*selection));
+    ActivateEquation(state, equation, status, CatalogueTermPlan(equation));
     double density = 0.0;
     LastIterate last;
     SolveLiquidDensity(state, temperature, pressure, kLiquidRoot, 0, density, status, work, &last);

@@ -32,4 +32,9 @@ CallResult LiquidDensityCall(const FluidEquation*& selection, ActiveEquation& st
                              double pressure, std::uint32_t fluidCode, std::uint32_t variantFlag,
                              SolverWork* work = nullptr);
 
+// The same work on a record already selected: input check, activation and
+// solution (kNoEquation never).
+CallResult LiquidDensityOfRecord(const FluidEquation& equation, ActiveEquation& state, double temperature,
+                                 double pressure, SolverWork* work = nullptr);
+
 }  // namespace quanel

@@ -41,9 +41,11 @@ QuanelProperties LiquidPropertiesOf(const FluidEquation* equation, StateWorkspac
     return out;
 }
 
-double VaporisationEnthalpyOf(const FluidEquation* equation, ActiveEquation& state, double temperature) {
-    const QuanelSaturationState s = SaturationOf(equation, state, temperature);
+double VaporisationEnthalpyOf(std::uint32_t fluidCode, std::uint32_t variantFlag, ActivatedState activated,
+                              double temperature) {
+    const QuanelSaturationState s = SaturationOf(fluidCode, variantFlag, activated, temperature);
     if (s.status != QUANEL_STATUS_OK) return kNone;
+    ActiveEquation& state = activated(*EquationOf(fluidCode, variantFlag));
     return VaporisationEnthalpyAt(state, temperature, s.liquidDensity, s.vapourDensity);
 }
 

@@ -5,6 +5,8 @@
 // density uncertainty that the inputs' uncertainties give.
 #pragma once
 
+#include <cstdint>
+
 #include "fluids/fluid_equation.h"
 #include "interface/liquid_state.h"
 #include "quanel_ext.h"
@@ -18,8 +20,9 @@ QuanelProperties LiquidPropertiesOf(const FluidEquation* equation, StateWorkspac
                                     double pressure);
 
 // h'' - h' at the saturation state of SaturationOf, J/mol; NaN where it has
-// none.
-double VaporisationEnthalpyOf(const FluidEquation* equation, ActiveEquation& state, double temperature);
+// none.  `activated` gives the working state activated for the record.
+double VaporisationEnthalpyOf(std::uint32_t fluidCode, std::uint32_t variantFlag, ActivatedState activated,
+                              double temperature);
 
 // sqrt((alpha_P uT)^2 + (kappa_T uP)^2) at the state, relative; NaN without a
 // density and for an input uncertainty that is not a finite number of 0 or

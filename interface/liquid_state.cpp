@@ -8,26 +8,49 @@
 #include "interface/catalogue_plans.h"
 #include "interface/density_call.h"
 #include "interface/selection.h"
-#include "solver/liquid_density.h"
-#include "solver/liquid_spinodal.h"
-#include "solver/saturation.h"
 
 namespace quanel {
 namespace {
 
 constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
-constexpr double kZeroPressure = 1e-16;  // kPa: the call's density there is 0
-
-bool InRange(const FluidEquation& e, double temperature, double pressure) {
-    return temperature >= e.minTemperature && temperature <= e.maxTemperature && pressure > 0.0 &&
-           pressure <= e.maxPressure;
-}
 
 void CopyText(char* to, std::size_t size, const char* from) {
     std::size_t n = from ? std::strlen(from) : 0;
     if (n >= size) n = size - 1;
     if (n) std::memcpy(to, from, n);
     to[n] = '\0';
+}
+
+std::int32_t PhaseCode(StatePhase phase) {
+    switch (phase) {
+        case StatePhase::kLiquid: return QUANEL_PHASE_LIQUID;
+        case StatePhase::kMetastableLiquid: return QUANEL_PHASE_METASTABLE_LIQUID;
+        case StatePhase::kSupercriticalDense: return QUANEL_PHASE_SUPERCRITICAL_DENSE;
+        case StatePhase::kSupercriticalGasLike: return QUANEL_PHASE_SUPERCRITICAL_GAS_LIKE;
+        case StatePhase::kNone: break;
+    }
+    return QUANEL_PHASE_NONE;
+}
+
+std::int32_t StatusCode(StateReason reason) {
+    switch (reason) {
+        case StateReason::kDensity: return QUANEL_STATUS_OK;
+        case StateReason::kNoLiquidRoot: return QUANEL_STATUS_NO_LIQUID_ROOT;
+        case StateReason::kNoRoot: return QUANEL_STATUS_NO_ROOT;
+        case StateReason::kNotConverged: break;
+    }
+    return QUANEL_STATUS_NOT_CONVERGED;
+}
+
+QuanelSaturationState SaturationStateOf(const SaturationAnswer& s) {
+    switch (s.outcome) {
+        case SaturationOutcome::kFound:
+            return {s.pressure, s.liquidDensity, s.vapourDensity, QUANEL_STATUS_OK, 0};
+        case SaturationOutcome::kNotConverged:
+            return {kNone, kNone, kNone, QUANEL_STATUS_NOT_CONVERGED, 0};
+        default:
+            return {kNone, kNone, kNone, QUANEL_STATUS_NO_SATURATION, 0};
+    }
 }
 
 }  // namespace
@@ -39,86 +62,65 @@ const FluidEquation* EquationOf(std::uint32_t fluidCode, std::uint32_t variantFl
 
 double LiquidDensityOf(const FluidEquation* equation, ActiveEquation& state, double temperature, double pressure) {
     if (equation == nullptr) return kNone;
-    const FluidEquation* selection = equation;
-    // Fluid code 255 keeps the selection: the call computes with `equation`.
-    return LiquidDensityCall(selection, state, temperature, pressure, 0xFFu, 0u).density;
+    return LiquidDensityOfRecord(*equation, state, temperature, pressure).density;
 }
 
 QuanelState LiquidStateOf(const FluidEquation* equation, StateWorkspace& workspace, double temperature,
                           double pressure) {
     QuanelState out{kNone, kNone, kNone, QUANEL_STATUS_UNKNOWN_FLUID, QUANEL_PHASE_NONE, 0, 0};
     if (equation == nullptr) return out;
-    ActiveEquation& state = workspace.engine;
-    const FluidEquation* selection = equation;
-    const CallResult call = LiquidDensityCall(selection, state, temperature, pressure, 0xFFu, 0u);
+    const CallResult call = LiquidDensityOfRecord(*equation, workspace.engine, temperature, pressure);
     if (call.outcome == CallOutcome::kInvalidInput) {
         out.status = QUANEL_STATUS_INVALID_INPUT;
         return out;
     }
-    const FluidEquation& e = *equation;
+    const StateClass c = ClassifyState(*equation, workspace.engine, workspace.memo, temperature, pressure,
+                                       call.outcome == CallOutcome::kOk, call.density);
     out.density = call.density;
-    out.inRange = InRange(e, temperature, pressure) ? 1 : 0;
-    const double tc = e.criticalTemperature;
-    if (temperature < tc) {
-        if (workspace.lastEquation != equation || workspace.lastTemperature != temperature) {
-            workspace.lastSpinodalPressure = FindLiquidSpinodal(state, temperature).pressure;
-            workspace.lastSaturationPressure =
-                temperature >= e.minTemperature ? FindSaturation(state, temperature).pressure : kNone;
-            workspace.lastEquation = equation;
-            workspace.lastTemperature = temperature;
-        }
-        out.spinodalPressure = workspace.lastSpinodalPressure;
-        out.saturationPressure = workspace.lastSaturationPressure;
-    }
+    out.saturationPressure = c.saturationPressure;
+    out.spinodalPressure = c.spinodalPressure;
+    out.status = StatusCode(c.reason);
+    out.phase = PhaseCode(c.phase);
+    out.inRange = c.inRange ? 1 : 0;
+    // A density the root check refused: the iteration stopped on no root.
     if (call.outcome == CallOutcome::kNoRoot) {
-        out.status = QUANEL_STATUS_NOT_CONVERGED;  // phase none
-        return out;
-    }
-    if (call.outcome == CallOutcome::kOk) {
-        out.status = QUANEL_STATUS_OK;
-        if (std::fabs(pressure) < kZeroPressure) {
-            out.phase = QUANEL_PHASE_NONE;  // the zero-pressure 0 is no root of any phase
-        } else if (temperature < tc) {
-            out.phase = pressure < out.saturationPressure ? QUANEL_PHASE_METASTABLE_LIQUID : QUANEL_PHASE_LIQUID;
-        } else {
-            const CriticalParameters critical = GetCriticalParametersOrDefaults(state);
-            out.phase = IsGasLikeSupercritical(critical, temperature, pressure) ? QUANEL_PHASE_SUPERCRITICAL_GAS_LIKE
-                                                                               : QUANEL_PHASE_SUPERCRITICAL_DENSE;
-        }
-        return out;
-    }
-    if (temperature < tc) {
-        out.status = pressure < out.spinodalPressure ? QUANEL_STATUS_NO_LIQUID_ROOT : QUANEL_STATUS_NOT_CONVERGED;
-    } else {
-        out.status = pressure < 0.0 ? QUANEL_STATUS_NO_ROOT : QUANEL_STATUS_NOT_CONVERGED;
+        out.status = QUANEL_STATUS_NOT_CONVERGED;
+        out.phase = QUANEL_PHASE_NONE;
     }
     return out;
 }
 
-QuanelSaturationState SaturationOf(const FluidEquation* equation, ActiveEquation& state, double temperature) {
+QuanelSaturationState SaturationOf(std::uint32_t fluidCode, std::uint32_t variantFlag, ActivatedState solveIn,
+                                   double temperature) {
+    // A valid temperature of a record with curves is answered by them alone.
+    const bool valid = temperature > 0.0 && temperature <= std::numeric_limits<double>::max();
+    const CompiledCurves* curves =
+        SelectCurves(static_cast<std::uint8_t>(fluidCode & 0xFFu), static_cast<std::uint8_t>(variantFlag & 0xFFu));
+    if (curves != nullptr && valid) return SaturationStateOf(SaturationAt(*curves, temperature));
     QuanelSaturationState out{kNone, kNone, kNone, QUANEL_STATUS_UNKNOWN_FLUID, 0};
+    const FluidEquation* equation = EquationOf(fluidCode, variantFlag);
     if (equation == nullptr) return out;
-    if (!(std::isfinite(temperature) && temperature > 0.0)) {
+    if (!valid) {
         out.status = QUANEL_STATUS_INVALID_INPUT;
         return out;
     }
-    const FluidEquation& e = *equation;
-    if (!(temperature >= e.minTemperature && temperature < e.criticalTemperature)) {
-        out.status = QUANEL_STATUS_NO_SATURATION;
+    return SaturationStateOf(SolvedSaturationAt(*equation, solveIn, temperature));
+}
+
+QuanelSaturationState SaturationTemperatureOf(std::uint32_t fluidCode, std::uint32_t variantFlag, double pressure,
+                                              double& temperature) {
+    QuanelSaturationState out{kNone, kNone, kNone, QUANEL_STATUS_UNKNOWN_FLUID, 0};
+    temperature = kNone;
+    if (EquationOf(fluidCode, variantFlag) == nullptr) return out;
+    if (!std::isfinite(pressure)) {
+        out.status = QUANEL_STATUS_INVALID_INPUT;
         return out;
     }
-    std::int32_t status = 0;
-    ActivateEquation(state, e, status, CatalogueTermPlan(e));
-    const SaturationState s = FindSaturation(state, temperature);
-    if (!s.converged) {
-        out.status = QUANEL_STATUS_NOT_CONVERGED;
-        return out;
-    }
-    out.pressure = s.pressure;
-    out.liquidDensity = s.liquidDensity;
-    out.vapourDensity = s.vapourDensity;
-    out.status = QUANEL_STATUS_OK;
-    return out;
+    const SaturationTemperatureAnswer t = SaturationTemperatureAt(
+        SelectCurves(static_cast<std::uint8_t>(fluidCode & 0xFFu), static_cast<std::uint8_t>(variantFlag & 0xFFu)),
+        pressure);
+    temperature = t.temperature;
+    return SaturationStateOf(t.saturation);
 }
 
 QuanelEquationInfo EquationInfoOf(std::uint32_t fluidCode, std::uint32_t variantFlag) {
@@ -146,6 +148,11 @@ QuanelEquationInfo EquationInfoOf(std::uint32_t fluidCode, std::uint32_t variant
     out.gasConstant = e.gasConstant;
     out.reducingTemperature = e.reducingTemperature;
     out.reducingDensity = e.reducingDensity;
+    const OwnCriticalPoint own = EquationCriticalPoint(
+        SelectCurves(static_cast<std::uint8_t>(fluidCode & 0xFFu), static_cast<std::uint8_t>(variantFlag & 0xFFu)));
+    out.ownCriticalTemperature = own.temperature;
+    out.ownCriticalPressure = own.pressure;
+    out.ownCriticalDensity = own.density;
     out.fluidCode = static_cast<std::int32_t>(fluidCode & 0xFFu);
     out.variantFlag = (fluidCode & 0xFFu) != 5 && (variantFlag & 0xFFu) != 0 ? 1 : 0;
     out.termCount = e.termCount;

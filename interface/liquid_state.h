@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// What a liquid density is: the density of the classic call together with
-// its phase, whether the state lies in the equation's range, and where there
-// is no density, why; with the saturation and liquid-spinodal pressures at
-// the temperature, from the same equation.
+// The extended library's answers in its public types: a state (the classic
+// call's density with its class, solver/state_classification.h), a
+// saturation state and a saturation temperature
+// (solver/saturation_state.h), an equation's data; and the words of the
+// status and phase codes.
 #pragma once
 
 #include <cstdint>
@@ -10,20 +11,16 @@
 #include "eos/active_equation.h"
 #include "fluids/fluid_equation.h"
 #include "quanel_ext.h"
+#include "solver/saturation_state.h"
+#include "solver/state_classification.h"
 
 namespace quanel {
 
-// A thread's working state for classifying states: the engine's working
-// state, and the saturation and spinodal pressures of the last temperature
-// classified, with its equation, so that the states of one isotherm solve
-// them once.  They depend on the equation and the temperature alone: reused,
-// they are the bits a new solution gives.
+// A thread's working state for states: the engine's working state and the
+// pressures of the last temperature classified.
 struct StateWorkspace {
     ActiveEquation engine{};
-    const FluidEquation* lastEquation = nullptr;
-    double lastTemperature = 0.0;
-    double lastSaturationPressure = 0.0;
-    double lastSpinodalPressure = 0.0;
+    TemperatureMemo memo{};
 };
 
 // The record of a fluid code and variant flag (low bytes only), or nullptr
@@ -38,7 +35,16 @@ QuanelState LiquidStateOf(const FluidEquation* equation, StateWorkspace& workspa
 // The density alone, as the classic call gives it.
 double LiquidDensityOf(const FluidEquation* equation, ActiveEquation& state, double temperature, double pressure);
 
-QuanelSaturationState SaturationOf(const FluidEquation* equation, ActiveEquation& state, double temperature);
+// The saturation state at `temperature` of the record of a fluid code and
+// variant flag (low bytes only); `solveIn` is asked for a working state only
+// where a record has no compiled curves.
+QuanelSaturationState SaturationOf(std::uint32_t fluidCode, std::uint32_t variantFlag, ActivatedState solveIn,
+                                   double temperature);
+
+// The saturation temperature at `pressure` (written to `temperature`, NaN
+// where there is none) with the saturation state there.
+QuanelSaturationState SaturationTemperatureOf(std::uint32_t fluidCode, std::uint32_t variantFlag, double pressure,
+                                              double& temperature);
 
 QuanelEquationInfo EquationInfoOf(std::uint32_t fluidCode, std::uint32_t variantFlag);
 

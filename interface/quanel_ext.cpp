@@ -5,6 +5,7 @@
 #include "quanel_ext.h"
 
 #include "eos/active_equation.h"
+#include "interface/catalogue_plans.h"
 #include "interface/fp_environment.h"
 #include "interface/liquid_properties.h"
 #include "interface/liquid_state.h"
@@ -15,6 +16,14 @@ namespace {
 // The calling thread's working state; the engine's part is rebuilt from the
 // record on every state.
 thread_local quanel::StateWorkspace gWorkspace{};
+
+// The calling thread's engine activated for a record, for a saturation state
+// that is solved (a record without compiled curves).
+quanel::ActiveEquation& SolvingState(const quanel::FluidEquation& equation) {
+    std::int32_t status = 0;
+    quanel::ActivateEquation(gWorkspace.engine, equation, status, quanel::CatalogueTermPlan(equation));
+    return gWorkspace.engine;
+}
 
 // Saves the caller's floating-point environment and installs the library's;
 // Leave pins the results first, so that no work moves past the restore.
@@ -58,38 +67,26 @@ void PinProperties(QuanelProperties& p) {
     quanel::FpBarrier(p.uncertaintyCoverage);
 }
 
-// A share of an array call, in the computing thread's working state, with a
-// copy of the call's arguments of its own (the original lives on the
-// caller's stack, among data the caller's thread writes).  Each element is
+// One element of an array call, in the computing thread's working state;
 // pinned before it is stored, as the single call pins its result.
-void StatesShare(void* context, quanel::StateWorkspace& workspace, int64_t begin, int64_t end) {
-    const ArrayCall<QuanelState> call = *static_cast<const ArrayCall<QuanelState>*>(context);
-    for (int64_t i = begin; i < end; ++i) {
-        QuanelState s = quanel::LiquidStateOf(call.equation, workspace, call.temperature[i], call.pressure[i]);
-        quanel::FpBarrier(s.density);
-        quanel::FpBarrier(s.saturationPressure);
-        quanel::FpBarrier(s.spinodalPressure);
-        call.out[i] = s;
-    }
+void StateElement(const ArrayCall<QuanelState>& call, quanel::StateWorkspace& workspace, int64_t i) {
+    QuanelState s = quanel::LiquidStateOf(call.equation, workspace, call.temperature[i], call.pressure[i]);
+    quanel::FpBarrier(s.density);
+    quanel::FpBarrier(s.saturationPressure);
+    quanel::FpBarrier(s.spinodalPressure);
+    call.out[i] = s;
 }
 
-void DensitiesShare(void* context, quanel::StateWorkspace& workspace, int64_t begin, int64_t end) {
-    const ArrayCall<double> call = *static_cast<const ArrayCall<double>*>(context);
-    for (int64_t i = begin; i < end; ++i) {
-        double d = quanel::LiquidDensityOf(call.equation, workspace.engine, call.temperature[i], call.pressure[i]);
-        quanel::FpBarrier(d);
-        call.out[i] = d;
-    }
+void DensityElement(const ArrayCall<double>& call, quanel::StateWorkspace& workspace, int64_t i) {
+    double d = quanel::LiquidDensityOf(call.equation, workspace.engine, call.temperature[i], call.pressure[i]);
+    quanel::FpBarrier(d);
+    call.out[i] = d;
 }
 
-void PropertiesShare(void* context, quanel::StateWorkspace& workspace, int64_t begin, int64_t end) {
-    const ArrayCall<QuanelProperties> call = *static_cast<const ArrayCall<QuanelProperties>*>(context);
-    for (int64_t i = begin; i < end; ++i) {
-        QuanelProperties p =
-            quanel::LiquidPropertiesOf(call.equation, workspace, call.temperature[i], call.pressure[i]);
-        PinProperties(p);
-        call.out[i] = p;
-    }
+void PropertiesElement(const ArrayCall<QuanelProperties>& call, quanel::StateWorkspace& workspace, int64_t i) {
+    QuanelProperties p = quanel::LiquidPropertiesOf(call.equation, workspace, call.temperature[i], call.pressure[i]);
+    PinProperties(p);
+    call.out[i] = p;
 }
 
 // Whether an array element has a density.
@@ -100,13 +97,13 @@ bool HasDensity(const QuanelProperties& p) { return p.status == QUANEL_STATUS_OK
 // An array call: refused (0) without states or buffers; otherwise its
 // elements shared among the threads in the caller's floating-point
 // environment kept, and the count of elements that have a density.
-template <class Result>
+template <class Result, void (*Element)(const ArrayCall<Result>&, quanel::StateWorkspace&, int64_t)>
 int64_t RunArrayCall(int64_t count, const double* temperature, const double* pressure, uint32_t fluidCode,
-                     uint32_t variantFlag, Result* out, int32_t threads, quanel::ShareFunction share) {
+                     uint32_t variantFlag, Result* out, int32_t threads) {
     if (count <= 0 || temperature == nullptr || pressure == nullptr || out == nullptr) return 0;
-    ArrayCall<Result> call{quanel::EquationOf(fluidCode, variantFlag), temperature, pressure, out};
+    const ArrayCall<Result> call{quanel::EquationOf(fluidCode, variantFlag), temperature, pressure, out};
     FpScope scope;
-    quanel::RunShared(count, threads, share, &call, gWorkspace);
+    quanel::RunElements<quanel::StateWorkspace, ArrayCall<Result>, Element>(count, threads, call, gWorkspace);
     scope.Leave();
     int64_t densities = 0;
     for (int64_t i = 0; i < count; ++i) densities += HasDensity(out[i]);
@@ -132,22 +129,35 @@ QUANEL_EXT_API int32_t QUANEL_CALL QuanelLiquidState(double temperature, double 
 QUANEL_EXT_API int64_t QUANEL_CALL QuanelLiquidStates(int64_t count, const double* temperature,
                                                       const double* pressure, uint32_t fluidCode,
                                                       uint32_t variantFlag, QuanelState* out, int32_t threads) {
-    return RunArrayCall(count, temperature, pressure, fluidCode, variantFlag, out, threads, StatesShare);
+    return RunArrayCall<QuanelState, StateElement>(count, temperature, pressure, fluidCode, variantFlag, out, threads);
 }
 
 QUANEL_EXT_API int64_t QUANEL_CALL QuanelDensities(int64_t count, const double* temperature, const double* pressure,
                                                    uint32_t fluidCode, uint32_t variantFlag, double* density,
                                                    int32_t threads) {
-    return RunArrayCall(count, temperature, pressure, fluidCode, variantFlag, density, threads, DensitiesShare);
+    return RunArrayCall<double, DensityElement>(count, temperature, pressure, fluidCode, variantFlag, density,
+                                                threads);
 }
 
 QUANEL_EXT_API int32_t QUANEL_CALL QuanelSaturation(double temperature, uint32_t fluidCode, uint32_t variantFlag,
                                                     QuanelSaturationState* out) {
     FpScope scope;
     quanel::FpBarrier(temperature);
-    QuanelSaturationState s = quanel::SaturationOf(quanel::EquationOf(fluidCode, variantFlag), gWorkspace.engine,
-                                                           temperature);
+    QuanelSaturationState s = quanel::SaturationOf(fluidCode, variantFlag, SolvingState, temperature);
     scope.Leave(s.pressure, s.liquidDensity, s.vapourDensity);
+    if (out != nullptr) *out = s;
+    return s.status;
+}
+
+QUANEL_EXT_API int32_t QUANEL_CALL QuanelSaturationTemperature(double pressure, uint32_t fluidCode,
+                                                              uint32_t variantFlag, double* temperature,
+                                                              QuanelSaturationState* out) {
+    FpScope scope;
+    quanel::FpBarrier(pressure);
+    double t = 0.0;
+    QuanelSaturationState s = quanel::SaturationTemperatureOf(fluidCode, variantFlag, pressure, t);
+    scope.Leave(t, s.pressure, s.liquidDensity, s.vapourDensity);
+    if (temperature != nullptr) *temperature = t;
     if (out != nullptr) *out = s;
     return s.status;
 }
@@ -169,15 +179,15 @@ QUANEL_EXT_API int64_t QUANEL_CALL QuanelLiquidPropertiesArray(int64_t count, co
                                                                const double* pressure, uint32_t fluidCode,
                                                                uint32_t variantFlag, QuanelProperties* out,
                                                                int32_t threads) {
-    return RunArrayCall(count, temperature, pressure, fluidCode, variantFlag, out, threads, PropertiesShare);
+    return RunArrayCall<QuanelProperties, PropertiesElement>(count, temperature, pressure, fluidCode, variantFlag, out,
+                                                          threads);
 }
 
 QUANEL_EXT_API double QUANEL_CALL QuanelVaporisationEnthalpy(double temperature, uint32_t fluidCode,
                                                              uint32_t variantFlag) {
     FpScope scope;
     quanel::FpBarrier(temperature);
-    double h = quanel::VaporisationEnthalpyOf(quanel::EquationOf(fluidCode, variantFlag), gWorkspace.engine,
-                                              temperature);
+    double h = quanel::VaporisationEnthalpyOf(fluidCode, variantFlag, SolvingState, temperature);
     scope.Leave(h);
     return h;
 }
@@ -206,6 +216,6 @@ QUANEL_EXT_API const char* QUANEL_CALL QuanelStatusText(int32_t status) { return
 
 QUANEL_EXT_API const char* QUANEL_CALL QuanelPhaseText(int32_t phase) { return quanel::PhaseText(phase); }
 
-QUANEL_EXT_API const char* QUANEL_CALL QuanelExtVersion(void) { return "1.0.0"; }
+QUANEL_EXT_API const char* QUANEL_CALL QuanelExtVersion(void) { return "1.1.0"; }
 
 }  // extern "C"

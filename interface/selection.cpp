@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "fluids/catalogue.h"
+#include "fluids/curves/catalogue_curves.h"
 
 namespace quanel {
 namespace {
@@ -22,12 +23,34 @@ constexpr auto kByCode = [] {
     return byCode;
 }();
 
+// The curves of each of those records, from the catalogue's table of curves.
+constexpr auto kCurvesByCode = [] {
+    std::array<std::array<const CompiledCurves*, 2>, kFluidCount> byCode{};
+    for (std::size_t f = 0; f < kFluidCount; ++f) {
+        for (std::size_t v = 0; v < 2; ++v) {
+            for (const CompiledCurves* curves : kCatalogueCurves) {
+                if (curves->record == kByCode[f][v]) byCode[f][v] = curves;
+            }
+        }
+    }
+    return byCode;
+}();
+
 }  // namespace
 
 const FluidEquation* SelectEquation(std::uint8_t fluidCode, std::uint8_t variantFlag,
                                     const FluidEquation* current) {
     if (fluidCode >= kFluidCount) return current;
     return kByCode[fluidCode][variantFlag != 0 ? 1 : 0];
+}
+
+}  // namespace quanel
+
+namespace quanel {
+
+const CompiledCurves* SelectCurves(std::uint8_t fluidCode, std::uint8_t variantFlag) {
+    if (fluidCode >= kFluidCount) return nullptr;
+    return kCurvesByCode[fluidCode][variantFlag != 0 ? 1 : 0];
 }
 
 }  // namespace quanel

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "eos/compiled_curves.h"
 #include "fluids/fluid_equation.h"
 
 namespace quanel {
@@ -14,5 +15,10 @@ namespace quanel {
 // (which may be no record at all).
 const FluidEquation* SelectEquation(std::uint8_t fluidCode, std::uint8_t variantFlag,
                                     const FluidEquation* current);
+
+// The compiled curves (eos/compiled_curves.h) of the record those codes
+// select (low bytes, as SelectEquation with no current record), or nullptr;
+// without a search.
+const CompiledCurves* SelectCurves(std::uint8_t fluidCode, std::uint8_t variantFlag);
 
 }  // namespace quanel

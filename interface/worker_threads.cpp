@@ -24,32 +24,32 @@ namespace {
 // (an array of more elements than a 32-bit address space holds cannot be
 // passed), and such a counter is lock-free on 32-bit x86 too.  Cache-line
 // aligned, away from the caller's other stack data.
-struct alignas(64) SharedWork {
+struct SharedWork;
+
+}  // namespace
+
+class alignas(64) BlockSource {
+public:
     std::atomic<std::ptrdiff_t> nextBlock{0};
     std::int64_t count = 0;
     std::int64_t blockSize = 1;
     std::ptrdiff_t blocks = 0;
-    ShareFunction share = nullptr;
-    void* context = nullptr;
 };
 
-void TakeBlocks(SharedWork& work, StateWorkspace& workspace) noexcept {
-    for (;;) {
-        const std::ptrdiff_t block = work.nextBlock.fetch_add(1, std::memory_order_relaxed);
-        if (block >= work.blocks) return;
-        const std::int64_t begin = static_cast<std::int64_t>(block) * work.blockSize;
-        const std::int64_t end = std::min(begin + work.blockSize, work.count);
-        work.share(work.context, workspace, begin, end);
-    }
-}
+namespace {
+
+struct SharedWork {
+    BlockSource blocks;
+    ThreadPart part = nullptr;
+    void* context = nullptr;
+};
 
 // A worker: the library's floating-point environment for its whole life,
 // and a working state of its own on its stack (12,056 bytes on x86-64).
 void WorkerBody(SharedWork& work) noexcept {
     SavedFpEnvironment initial;
     EnterLibraryFpEnvironment(initial);
-    StateWorkspace workspace{};
-    TakeBlocks(work, workspace);
+    work.part(work.context, nullptr, work.blocks);
     LeaveLibraryFpEnvironment(initial);
 }
 
@@ -113,6 +113,14 @@ void JoinWorker(WorkerHandle handle) noexcept { pthread_join(handle, nullptr); }
 
 }  // namespace
 
+bool NextBlock(BlockSource& blocks, std::int64_t& begin, std::int64_t& end) noexcept {
+    const std::ptrdiff_t block = blocks.nextBlock.fetch_add(1, std::memory_order_relaxed);
+    if (block >= blocks.blocks) return false;
+    begin = static_cast<std::int64_t>(block) * blocks.blockSize;
+    end = std::min(begin + blocks.blockSize, blocks.count);
+    return true;
+}
+
 std::int32_t ProcessorCount() noexcept {
 #if defined(_WIN32)
     SYSTEM_INFO info;
@@ -137,31 +145,26 @@ std::int32_t ThreadsFor(std::int64_t count, std::int32_t threads) noexcept {
     return static_cast<std::int32_t>(std::min<std::int64_t>({wanted, count, kMaxThreads}));
 }
 
-void RunShared(std::int64_t count, std::int32_t threads, ShareFunction share, void* context,
-               StateWorkspace& callerWorkspace) noexcept {
-    RunSharedStartingAtMost(count, threads, share, context, callerWorkspace, kMaxThreads);
-}
-
-void RunSharedStartingAtMost(std::int64_t count, std::int32_t threads, ShareFunction share, void* context,
-                             StateWorkspace& callerWorkspace, std::int32_t startable) noexcept {
+void RunShared(std::int64_t count, std::int32_t threads, ThreadPart part, void* context, void* callerState,
+               std::int32_t startable) noexcept {
     if (count <= 0) return;
     const std::int32_t used = ThreadsFor(count, threads);
+    SharedWork work;
+    work.blocks.count = count;
+    work.blocks.blockSize = used == 1 ? count : BlockSize(count, used);
+    work.blocks.blocks = static_cast<std::ptrdiff_t>((count + work.blocks.blockSize - 1) / work.blocks.blockSize);
+    work.part = part;
+    work.context = context;
     if (used == 1) {
-        share(context, callerWorkspace, 0, count);
+        part(context, callerState, work.blocks);
         return;
     }
-    SharedWork work;
-    work.count = count;
-    work.blockSize = BlockSize(count, used);
-    work.blocks = static_cast<std::ptrdiff_t>((count + work.blockSize - 1) / work.blockSize);
-    work.share = share;
-    work.context = context;
 
     WorkerHandle workers[kMaxThreads - 1];
     std::int32_t started = 0;
     const std::int32_t wanted = std::min(used - 1, std::max(startable, 0));
     while (started < wanted && StartWorker(workers[started], work)) ++started;
-    TakeBlocks(work, callerWorkspace);
+    part(context, callerState, work.blocks);
     for (std::int32_t i = 0; i < started; ++i) JoinWorker(workers[i]);
 }
 

@@ -9,14 +9,19 @@
 
 #include <cstdint>
 
-#include "interface/liquid_state.h"
-
 namespace quanel {
 
-// Computes the elements [begin, end) of an array call in `workspace`, the
-// computing thread's working state.  Runs on the caller's thread and on the
-// workers, concurrently, over disjoint ranges.
-using ShareFunction = void (*)(void* context, StateWorkspace& workspace, std::int64_t begin, std::int64_t end);
+// The blocks of consecutive elements that the threads of one call take.
+class BlockSource;
+
+// The next block [begin, end) of the call; false when none is left.
+bool NextBlock(BlockSource& blocks, std::int64_t& begin, std::int64_t& end) noexcept;
+
+// One thread's part of a call: computes the blocks it takes from `blocks`
+// until none is left.  `callerState` is the working state the caller passed
+// on the caller's thread, and null on a worker, which works in a state of
+// its own.  Runs on the caller's thread and on the workers, concurrently.
+using ThreadPart = void (*)(void* context, void* callerState, BlockSource& blocks) noexcept;
 
 // The most threads one call uses (the caller's thread included).
 inline constexpr std::int32_t kMaxThreads = 256;
@@ -29,19 +34,42 @@ std::int32_t ProcessorCount() noexcept;
 // than `count` or kMaxThreads.
 std::int32_t ThreadsFor(std::int64_t count, std::int32_t threads) noexcept;
 
-// Runs `share` over [0, count) on ThreadsFor(count, threads) threads: the
+// Runs `part` on ThreadsFor(count, threads) threads over [0, count): the
 // caller's thread and workers take blocks of consecutive elements from a
-// shared counter until none are left.  The caller's thread computes in
-// `callerWorkspace`; a worker in a working state on its own stack (so that
-// workers need no thread-local storage, which some systems allocate on a
-// thread's first use), in the library's floating-point environment.
-// Returns when every element is done.
-void RunShared(std::int64_t count, std::int32_t threads, ShareFunction share, void* context,
-               StateWorkspace& callerWorkspace) noexcept;
-
-// RunShared as if no more than `startable` workers could be started (the
+// shared counter until none are left.  A worker runs in the library's
+// floating-point environment.  Returns when every element is done.  With
+// `startable`, as if no more than that many workers could be started (the
 // system refusing the rest): the threads that run do all the work.
-void RunSharedStartingAtMost(std::int64_t count, std::int32_t threads, ShareFunction share, void* context,
-                             StateWorkspace& callerWorkspace, std::int32_t startable) noexcept;
+void RunShared(std::int64_t count, std::int32_t threads, ThreadPart part, void* context, void* callerState,
+               std::int32_t startable = kMaxThreads) noexcept;
+
+// RunShared over one element's work: `Element(call, workspace, i)` computes
+// element i in the computing thread's working state, the caller's
+// `callerWorkspace` on the caller's thread, a `Workspace{}` on the worker's
+// own stack on a worker (so that workers need no thread-local storage,
+// which some systems allocate on a thread's first use).  Each thread works
+// from a copy of `call` of its own (the original lives on the caller's
+// stack, among data the caller's thread writes).
+template <class Workspace, class Call, void (*Element)(const Call&, Workspace&, std::int64_t)>
+void RunElements(std::int64_t count, std::int32_t threads, const Call& call, Workspace& callerWorkspace,
+                 std::int32_t startable = kMaxThreads) noexcept {
+    const ThreadPart part = [](void* context, void* callerState, BlockSource& blocks) noexcept {
+        const Call own = *static_cast<const Call*>(context);
+        const auto take = [&](Workspace& workspace) {
+            std::int64_t begin = 0;
+            std::int64_t end = 0;
+            while (NextBlock(blocks, begin, end)) {
+                for (std::int64_t i = begin; i < end; ++i) Element(own, workspace, i);
+            }
+        };
+        if (callerState != nullptr) {
+            take(*static_cast<Workspace*>(callerState));
+        } else {
+            Workspace workspace{};
+            take(workspace);
+        }
+    };
+    RunShared(count, threads, part, const_cast<Call*>(&call), &callerWorkspace, startable);
+}
 
 }  // namespace quanel

@@ -63,6 +63,13 @@ BranchRoot BranchRootAbove(ActiveEquation& state, double temperature, double pre
 
 BranchRoot FindLiquidBranchRoot(ActiveEquation& state, double temperature, double pressure, SolverWork* work) {
     SolverWork spinodalWork{};
+    bool compiled = false;
+    const LiquidSpinodal fromCurves = CompiledLiquidSpinodal(state, temperature, pressure, compiled, &spinodalWork);
+    if (compiled) {
+        if (work != nullptr) work->branchEvaluations += spinodalWork.branchEvaluations;
+        return BranchRootAbove(state, temperature, pressure, fromCurves,
+                               kBranchEvaluationLimit - spinodalWork.branchEvaluations, work);
+    }
     const LiquidSpinodal spinodal = FindLiquidSpinodal(state, temperature, &spinodalWork);
     if (work != nullptr) work->branchEvaluations += spinodalWork.branchEvaluations;
     return BranchRootAbove(state, temperature, pressure, spinodal,

@@ -2,11 +2,13 @@
 #include "solver/liquid_density.h"
 
 #include <cmath>
+#include <limits>
 
 #include "eos/numeric.h"
 #include "eos/pressure.h"
 #include "solver/liquid_branch.h"
 #include "solver/liquid_spinodal.h"
+#include "solver/no_liquid_root.h"
 
 namespace quanel {
 namespace {
@@ -252,6 +254,14 @@ void SolveWith(ActiveEquation& state, double temperature, double pressure, std::
             density = 0.0;
             return;
         }
+    }
+
+    // Clearly below the compiled liquid spinodal the liquid branch has no
+    // root: decided at once, without iterating.
+    if (phase == kLiquidRoot && ClearlyNoLiquidRoot(state, temperature, pressure)) {
+        density = std::numeric_limits<double>::quiet_NaN();
+        errorCode = kLiquidNotConverged;
+        return;
     }
 
     const CriticalParameters critical = GetCriticalParametersOrDefaults(state);

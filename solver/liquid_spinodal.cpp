@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "eos/compiled_curves.h"
+#include "eos/pressure.h"
 #include "solver/slope_zero.h"
 
 namespace quanel {
@@ -16,6 +18,10 @@ constexpr double kLiquidDipStep = 0.02;
 constexpr int kLiquidWalkLimit = 60;
 // The walk gives up below half the critical density: no liquid spinodal.
 constexpr double kLowestSpinodal = 0.5;
+// Within this much of the spinodal pressure (relative to the larger of its
+// size and Pc) a root is a square root of the pressure's rounding: there the
+// walk's own spinodal brackets it, as it always has, so that its bits stay.
+constexpr double kAtTheSpinodal = 1e-8;
 
 }  // namespace
 
@@ -31,6 +37,30 @@ LiquidSpinodal FindLiquidSpinodal(ActiveEquation& state, double temperature, Sol
     if (work != nullptr) work->branchEvaluations += evaluations;
     if (!zero.found) return none;
     return {zero.density, zero.pressure, zero.curvature, true};
+}
+
+LiquidSpinodal CompiledLiquidSpinodal(ActiveEquation& state, double temperature, double pressure, bool& applies,
+                                      SolverWork* work) {
+    constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+    const LiquidSpinodal none{kNone, kNone, kNone, false};
+    applies = false;
+    const CompiledCurves* curves = state.curves;
+    if (curves == nullptr) return none;
+    const FluidEquation* equation = state.equation;
+    if (!(temperature < equation->criticalTemperature && temperature >= CurvesMinTemperature(*curves))) return none;
+    const CurveSpinodal spinodal = LiquidSpinodalFromCurves(*curves, temperature);
+    if (spinodal.found && std::fabs(pressure - spinodal.pressure) <=
+                              kAtTheSpinodal * std::fmax(std::fabs(spinodal.pressure), equation->criticalPressure)) {
+        return none;
+    }
+    applies = true;
+    if (!spinodal.found) return none;
+    const PressureDerivatives at = PressureWithDensityDerivatives(state, temperature, spinodal.density);
+    if (work != nullptr) ++work->branchEvaluations;
+    // The lower of the curve's pressure and the one evaluated there: the
+    // evaluation's rounding must not lift the spinodal above a pressure that
+    // lies at it.
+    return {spinodal.density, std::fmin(spinodal.pressure, at.pressure), at.curvature, true};
 }
 
 bool NoLiquidSpinodalBetween(double from, const PressureDerivatives& atFrom, double span,

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "eos/active_equation.h"
+#include "eos/pressure.h"
 #include "solver/slope_zero.h"
 #include "solver/solver_work.h"
 
@@ -25,6 +26,18 @@ struct LiquidSpinodal {
 // of P with its density derivatives, at most 60; adds them to
 // work->branchEvaluations when work is given.
 LiquidSpinodal FindLiquidSpinodal(ActiveEquation& state, double temperature, SolverWork* work = nullptr);
+
+// The liquid spinodal from the record's compiled curves (eos/compiled_curves.h),
+// where they apply: for Tmin <= T < Tc (stored) of a record with curves,
+// unless `pressure` lies within 1e-8 (of the larger of the spinodal
+// pressure's size and Pc) of the curve's spinodal pressure, where the walk's
+// spinodal keeps the bits of the root it brackets; `applies` tells.  Its curvature is evaluated at the curve's density (one
+// evaluation, added to work->branchEvaluations when work is given), and its
+// pressure is the lower of the curve's and the one evaluated there.  Not found where the
+// curves apply but the isotherm has no spinodal (above the equation's own
+// critical temperature).
+LiquidSpinodal CompiledLiquidSpinodal(ActiveEquation& state, double temperature, double pressure, bool& applies,
+                                      SolverWork* work = nullptr);
 
 // The first zero of dP/drho walking down from `from` to `to` (mol/L,
 // to < from) on the isotherm, as the spinodal search walks; not found where

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -799,6 +800,37 @@ TEST(SaturationTable, RowsAreTheLibrarysSaturationStates) {
     EXPECT_EQ(SaturationRow(-1, ComputeSaturation(-1, 0, 0)), "-1,,,,invalid input\n");
 }
 
+// Every "no saturation state" says why, with the limit it passed: the
+// equation's own critical temperature or pressure, the minimum temperature
+// or the saturation pressure there.
+TEST(SaturationTable, NoSaturationStateSaysWhy) {
+    for (std::uint32_t fluid = 0; fluid <= 5; ++fluid) {
+        for (std::uint32_t variant = 0; variant <= (fluid == 5 ? 0u : 1u); ++variant) {
+            QuanelEquationInfo e{};
+            QuanelEquation(fluid, variant, &e);
+            char own[32], lowest[32];
+            std::snprintf(own, sizeof own, "%.7g K", e.ownCriticalTemperature);
+            std::snprintf(lowest, sizeof lowest, "%.7g K", e.minTemperature);
+            const double hot = std::nextafter(e.ownCriticalTemperature, 1e300), cold = 0.99 * e.minTemperature;
+            EXPECT_EQ(NoSaturationAtTemperature(hot, ComputeSaturation(hot, fluid, variant), e),
+                      std::string("no saturation state: above the equation's critical temperature, ") + own);
+            EXPECT_EQ(NoSaturationAtTemperature(cold, ComputeSaturation(cold, fluid, variant), e),
+                      std::string("no saturation state: below the minimum temperature, ") + lowest);
+            double t = 0.0;
+            const double high = 1.01 * e.ownCriticalPressure;
+            EXPECT_EQ(NoSaturationAtPressure(high, ComputeSaturationTemperature(high, fluid, variant, t), e),
+                      "no saturation state: above the equation's critical pressure, " +
+                          PressureText(e.ownCriticalPressure) + " kPa");
+            const QuanelSaturationState s = ComputeSaturation(e.minTemperature, fluid, variant);
+            const double low = 0.5 * s.pressure;
+            EXPECT_EQ(NoSaturationAtPressure(low, ComputeSaturationTemperature(low, fluid, variant, t), e),
+                      "no saturation state: below the saturation pressure at the minimum temperature, " +
+                          PressureText(s.pressure) + " kPa at " + ShortestText(e.minTemperature) + " K");
+            EXPECT_EQ(NoSaturationAtTemperature(-1.0, ComputeSaturation(-1.0, fluid, variant), e), "invalid input");
+        }
+    }
+}
+
 // Every number of --info reads back as the record's value.
 TEST(EquationInfo, NumbersReadBackAsTheRecords) {
     for (std::uint32_t fluid = 0; fluid <= 5; ++fluid) {
@@ -899,6 +931,11 @@ TEST(Arguments, SingleStateAndTables) {
     Command saturations = Parsed({"--saturation", "--from", "220", "--to", "300", "--steps", "5", "co2"});
     EXPECT_EQ(saturations.mode, Mode::kSaturationTable);
     EXPECT_EQ(TablePoint(saturations, 2), 260.0);
+    Command atPressure = Parsed({"--gerg", "--saturation-temperature", "1e3", "Argon"});
+    EXPECT_EQ(atPressure.mode, Mode::kSaturationTemperature);
+    EXPECT_EQ(atPressure.pressure, 1000.0);
+    EXPECT_EQ(atPressure.fluidCode, 4u);
+    EXPECT_EQ(atPressure.variantFlag, 1u);
     Command info = Parsed({"--info", "nitrous-oxide"});
     EXPECT_EQ(info.mode, Mode::kInfo);
     EXPECT_EQ(info.fluidCode, 5u);
@@ -969,6 +1006,12 @@ TEST(Arguments, BadCommandLinesNameTheArgument) {
         {{"--saturation", "hot", "co2"}, "temperature 'hot'"},
         {{"--saturation", "--from", "220", "--to", "300", "co2"}, "--saturation needs --from, --to and --steps"},
         {{"--saturation", "--batch"}, "exclude"},
+        {{"--saturation-temperature", "1000"}, "expected --saturation-temperature P FLUID"},
+        {{"--saturation-temperature", "1000", "250", "co2"}, "unexpected 'co2'"},
+        {{"--saturation-temperature", "high", "co2"}, "--saturation-temperature: 'high' is not a finite number"},
+        {{"--saturation-temperature"}, "--saturation-temperature needs a value"},
+        {{"--saturation-temperature", "1000", "--saturation", "250", "co2"}, "exclude"},
+        {{"--saturation-temperature", "1000", "--steps", "3", "co2"}, "takes a pressure, a fluid and --gerg only"},
         {{"--info"}, "--info takes one fluid argument"},
         {{"--info", "co2", "--steps", "3"}, "--info takes a fluid and --gerg only"},
         {{"--info", "water"}, "unknown fluid 'water'"},

@@ -87,6 +87,8 @@ TEST(CompiledCurves, AgreeWithTheIterativeSolvers) {
         const double below = std::fmin(curves.criticalTemperature, r.record->criticalTemperature);
         double worstSaturation = 0.0;
         double worstSpinodal = 0.0;
+        int unsolved = 0;        // temperatures where FindSaturation gives up
+        int otherSpinodal = 0;   // where FindLiquidSpinodal walks to another zero of dP/drho, or none
         for (double t : Scan(curves, 400, 1e-4)) {
             if (t >= below * (1.0 - 1e-4)) continue;
             const CurveSaturation c = SaturationFromCurves(curves, t);
@@ -96,8 +98,10 @@ TEST(CompiledCurves, AgreeWithTheIterativeSolvers) {
                 const double d = std::fmax(RelativeDifference(c.pressure, s.pressure),
                                            std::fmax(RelativeDifference(c.liquidDensity, s.liquidDensity),
                                                      RelativeDifference(c.vapourDensity, s.vapourDensity)));
-                EXPECT_LT(d, 1e-10) << r.name << " T " << t;
+                EXPECT_LT(d, 1e-11) << r.name << " T " << t;
                 worstSaturation = std::fmax(worstSaturation, d);
+            } else {
+                ++unsolved;
             }
             const CurveSpinodal cs = LiquidSpinodalFromCurves(curves, t);
             const LiquidSpinodal ls = FindLiquidSpinodal(*state, t);
@@ -105,12 +109,15 @@ TEST(CompiledCurves, AgreeWithTheIterativeSolvers) {
                 const double d = std::fmax(std::fabs(cs.pressure - ls.pressure) /
                                                std::fmax(std::fabs(ls.pressure), r.record->criticalPressure),
                                            RelativeDifference(cs.density, ls.density));
-                EXPECT_LT(d, 1e-9) << r.name << " T " << t;
+                EXPECT_LT(d, 1e-11) << r.name << " T " << t;
                 worstSpinodal = std::fmax(worstSpinodal, d);
+            } else {
+                ++otherSpinodal;
             }
         }
-        std::printf("%-24s largest difference from the iterative solvers: saturation %.2e, spinodal %.2e\n", r.name,
-                    worstSaturation, worstSpinodal);
+        std::printf("%-24s largest difference from the iterative solvers: saturation %.2e, spinodal %.2e; "
+                    "no saturation at %d, another spinodal at %d temperatures\n",
+                    r.name, worstSaturation, worstSpinodal, unsolved, otherSpinodal);
     }
 }
 
@@ -199,7 +206,8 @@ TEST(CompiledCurves, AnswerEverywhereInOrder) {
 }
 
 // Clearly below means below the spinodal pressure by more than the margin;
-// the piece's highest pressure bounds every spinodal pressure of the piece.
+// the piece's and the bin's highest pressures bound every spinodal pressure
+// of the piece and of the bin.
 TEST(CompiledCurves, ClearlyBelowTheSpinodal) {
     for (const NamedRecord& r : AllRecords()) {
         const CompiledCurves& curves = CurvesOf(r);
@@ -215,7 +223,14 @@ TEST(CompiledCurves, ClearlyBelowTheSpinodal) {
             const double low = k == 0 ? curves.minTemperature : curves.spinodal[k - 1].upperTemperature;
             for (int i = 1; i <= 200; ++i) {  // the lower end belongs to the piece below
                 const double t = low + (piece.upperTemperature - low) * i / 200.0;
-                EXPECT_LE(LiquidSpinodalFromCurves(curves, t).pressure, piece.highestPressure) << r.name << " T " << t;
+                EXPECT_LE(LiquidSpinodalFromCurves(curves, t).pressure, piece.bound) << r.name << " T " << t;
+            }
+        }
+        const double width = (curves.criticalTemperature - curves.minTemperature) / curves.spinodalBinCount;
+        for (std::int32_t k = 0; k < curves.spinodalBinCount; ++k) {
+            for (int i = 0; i <= 100; ++i) {
+                const double t = std::fmin(curves.minTemperature + width * (k + i / 100.0), curves.criticalTemperature);
+                EXPECT_LE(LiquidSpinodalFromCurves(curves, t).pressure, curves.spinodalBins[k]) << r.name << " T " << t;
             }
         }
     }

@@ -91,7 +91,7 @@ def main(argv):
         temperatures = [(Tmin + (Tc - Tmin) * ((k * GOLDEN) % 1) * (1 - 1e-4), 'range') for k in range(1, 9)]
         temperatures.append((Tmin, 'range'))
         for b in boundaries[name][:-1]:
-            temperatures += [(b * (1 - 3e-7), 'range'), (b * (1 + 3e-7), 'range')]
+            temperatures += [(b * (1 + e), 'range') for e in (-3e-7, 3e-7, -1e-11, 1e-11)]
         temperatures += [(Tc * (1 - e), 'near') for e in (9.1e-5, 3.3e-5, 7.7e-6, 1.3e-6)]
         temperatures += [(Tc * (1 - e), 'range') for e in (1.2e-4, 4.5e-4)]
         for T, _ in temperatures:

@@ -72,6 +72,8 @@ void Single() {
                     QuanelEquationInfo info;
                     QuanelLiquidState(s[0], s[1], code, flag, &state);
                     QuanelSaturation(s[0], code, flag, &saturation);
+                    double temperature;
+                    QuanelSaturationTemperature(s[1], code, flag, &temperature, &saturation);
                     QuanelEquation(code, flag, &info);
                     QuanelProperties properties;
                     QuanelLiquidProperties(s[0], s[1], code, flag, &properties);

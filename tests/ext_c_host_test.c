@@ -18,6 +18,8 @@ int main(void) {
     QuanelState state, states[3];
     QuanelEquationInfo info;
     QuanelProperties properties, propertiesArray[3];
+    QuanelSaturationState saturation, back;
+    double temperature = 0.0;
     const double classic = QuanelLiquidDensity(250.0, 5000.0, QUANEL_CARBON_DIOXIDE, QUANEL_REFERENCE);
     int i;
 
@@ -53,6 +55,13 @@ int main(void) {
     if (QuanelEquation(QUANEL_NITROGEN, QUANEL_GERG, &info) != QUANEL_STATUS_OK || strcmp(info.name, "NitrogenGerg") ||
         strcmp(info.formula, "N2") != 0) {
         printf("FAIL: equation 1/1 is '%s' '%s'\n", info.name, info.formula);
+        ++faults;
+    }
+    if (QuanelSaturation(250.0, QUANEL_CARBON_DIOXIDE, QUANEL_REFERENCE, &saturation) != QUANEL_STATUS_OK ||
+        QuanelSaturationTemperature(saturation.pressure, QUANEL_CARBON_DIOXIDE, QUANEL_REFERENCE, &temperature,
+                                    &back) != QUANEL_STATUS_OK ||
+        !(fabs(temperature - 250.0) < 1e-9) || !(fabs(back.pressure / saturation.pressure - 1.0) < 1e-11)) {
+        printf("FAIL: saturation temperature at %.17g kPa: %.17g K\n", saturation.pressure, temperature);
         ++faults;
     }
     if (strcmp(QuanelStatusText(QUANEL_STATUS_NO_LIQUID_ROOT), "no liquid root") != 0 ||

@@ -12,7 +12,9 @@
 
 #include "eos/pressure.h"
 #include "eos/residual_helmholtz.h"
+#include "interface/density_call.h"
 #include "interface/liquid_state.h"
+#include "solver/liquid_density.h"
 #include "quanel.h"
 #include "quanel_ext.h"
 #include "test_support.h"
@@ -162,6 +164,190 @@ TEST(ExtPhases, NoRootFarBelowTheMinimumTemperature) {
     EXPECT_EQ(QuanelLiquidState(60.0, 100.0, 4, 0, &s), QUANEL_STATUS_OK);
     EXPECT_EQ(s.phase, QUANEL_PHASE_LIQUID);
     EXPECT_LE(PressureMiss(ArgonReference, 60.0, 100.0, s.density), 1.0);
+}
+
+QuanelEquationInfo InfoOf(const NamedRecord& r) {
+    QuanelEquationInfo info{};
+    QuanelEquation(r.fluidCode, r.variantFlag, &info);
+    return info;
+}
+
+// The saturation state answers from the minimum temperature up to the
+// equation's own critical temperature, also where that lies above the
+// stored one (the GERG-2004 oxygen and argon equations): equal pressure and
+// Gibbs energy of the two phases, to a tolerance that widens as the two
+// phases close in; at the own critical temperature it is the critical point
+// itself, and above it there is none.
+TEST(ExtSaturation, UpToTheOwnCriticalTemperature) {
+    for (const NamedRecord& r : AllRecords()) {
+        const FluidEquation& e = *r.record;
+        const QuanelEquationInfo info = InfoOf(r);
+        const double tc = info.ownCriticalTemperature;
+        ASSERT_NEAR(tc, e.criticalTemperature, 1e-3 * e.criticalTemperature) << r.name;
+        ASSERT_NEAR(info.ownCriticalPressure, e.criticalPressure, 1e-2 * e.criticalPressure) << r.name;
+        auto state = Activated(e);
+        // The own critical point: dP/drho and d2P/drho2 vanish there.
+        const PressureDerivatives c = PressureWithDensityDerivatives(*state, tc, info.ownCriticalDensity);
+        const double rt = e.gasConstant * tc;
+        EXPECT_LT(std::fabs(c.slope), 1e-6 * rt) << r.name;
+        EXPECT_NEAR(c.pressure, info.ownCriticalPressure, 1e-9 * info.ownCriticalPressure) << r.name;
+        for (double below : {1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7}) {
+            const double t = tc * (1.0 - below);
+            QuanelSaturationState s{};
+            ASSERT_EQ(QuanelSaturation(t, r.fluidCode, r.variantFlag, &s), QUANEL_STATUS_OK) << r.name << " T=" << t;
+            EXPECT_GT(s.liquidDensity, s.vapourDensity) << r.name << " T=" << t;
+            const double tolerance = below >= 1e-4 ? 1e-9 : 1e-7;
+            EXPECT_NEAR(Pressure(*state, t, s.vapourDensity), s.pressure, tolerance * s.pressure) << r.name << " T=" << t;
+            EXPECT_NEAR(Pressure(*state, t, s.liquidDensity), s.pressure, tolerance * s.pressure) << r.name << " T=" << t;
+            EXPECT_NEAR(ReducedGibbs(*state, t, s.liquidDensity), ReducedGibbs(*state, t, s.vapourDensity), tolerance)
+                << r.name << " T=" << t;
+            EXPECT_LT(s.pressure, info.ownCriticalPressure) << r.name;
+        }
+        QuanelSaturationState at{}, above{};
+        ASSERT_EQ(QuanelSaturation(tc, r.fluidCode, r.variantFlag, &at), QUANEL_STATUS_OK) << r.name;
+        EXPECT_NEAR(at.pressure, info.ownCriticalPressure, 1e-9 * info.ownCriticalPressure) << r.name;
+        EXPECT_EQ(QuanelSaturation(std::nextafter(tc, INFINITY), r.fluidCode, r.variantFlag, &above),
+                  QUANEL_STATUS_NO_SATURATION)
+            << r.name;
+        EXPECT_TRUE(std::isnan(above.pressure) && std::isnan(above.liquidDensity) && std::isnan(above.vapourDensity));
+    }
+}
+
+// The phase boundary is the saturation pressure itself: a state at exactly
+// that pressure is a liquid, one a rounding below it a metastable liquid.
+TEST(ExtPhases, LiquidFromTheSaturationPressureUp) {
+    for (const NamedRecord& r : AllRecords()) {
+        const FluidEquation& e = *r.record;
+        for (double fraction : {0.0, 0.1, 0.4, 0.7, 0.9, 0.99}) {
+            const double t = e.minTemperature + fraction * (e.criticalTemperature - e.minTemperature);
+            QuanelSaturationState s{};
+            ASSERT_EQ(QuanelSaturation(t, r.fluidCode, r.variantFlag, &s), QUANEL_STATUS_OK) << r.name;
+            QuanelState at{}, below{};
+            QuanelLiquidState(t, s.pressure, r.fluidCode, r.variantFlag, &at);
+            QuanelLiquidState(t, std::nextafter(s.pressure, 0.0), r.fluidCode, r.variantFlag, &below);
+            EXPECT_EQ(Bits(at.saturationPressure), Bits(s.pressure)) << r.name << " T=" << t;
+            EXPECT_EQ(at.phase, QUANEL_PHASE_LIQUID) << r.name << " T=" << t;
+            EXPECT_EQ(below.phase, QUANEL_PHASE_METASTABLE_LIQUID) << r.name << " T=" << t;
+        }
+    }
+}
+
+// Between the hydrogen reference equation's own critical temperature and
+// its stored one the isotherm has no two phases: no saturation state, and a
+// dense root is a liquid (the stored Tc divides the words) with no
+// saturation or spinodal pressure.
+TEST(ExtPhases, TheHydrogenBandBelowTheStoredCriticalTemperature) {
+    const NamedRecord& r = RecordNamed("HydrogenReference");
+    const QuanelEquationInfo info = InfoOf(r);
+    ASSERT_LT(info.ownCriticalTemperature, info.criticalTemperature);
+    const double t = 0.5 * (info.ownCriticalTemperature + info.criticalTemperature);
+    QuanelSaturationState s{};
+    EXPECT_EQ(QuanelSaturation(t, r.fluidCode, r.variantFlag, &s), QUANEL_STATUS_NO_SATURATION);
+    QuanelState dense{};
+    ASSERT_EQ(QuanelLiquidState(t, 1.5 * info.criticalPressure, r.fluidCode, r.variantFlag, &dense), QUANEL_STATUS_OK);
+    EXPECT_EQ(dense.phase, QUANEL_PHASE_LIQUID);
+    EXPECT_TRUE(std::isnan(dense.saturationPressure) && std::isnan(dense.spinodalPressure));
+    EXPECT_GT(dense.density, info.criticalDensity);
+    EXPECT_LE(PressureMiss(*r.record, t, 1.5 * info.criticalPressure, dense.density), 1.0);
+}
+
+// The saturation temperature at a saturation pressure is that temperature,
+// to 1e-12 relative, with the same saturation state; outside the curve's
+// pressures there is none.
+TEST(ExtSaturation, SaturationTemperatureRoundTrip) {
+    for (const NamedRecord& r : AllRecords()) {
+        const FluidEquation& e = *r.record;
+        const QuanelEquationInfo info = InfoOf(r);
+        for (int i = 0; i <= 200; ++i) {
+            // Graded towards the own critical temperature, to 1e-6 below it.
+            const double fraction = (1.0 - 1e-6) * (1.0 - std::pow(1.0 - i / 200.0, 2.0));
+            const double t = e.minTemperature + fraction * (info.ownCriticalTemperature - e.minTemperature);
+            QuanelSaturationState s{}, back{};
+            ASSERT_EQ(QuanelSaturation(t, r.fluidCode, r.variantFlag, &s), QUANEL_STATUS_OK) << r.name << " T=" << t;
+            double found = 0.0;
+            ASSERT_EQ(QuanelSaturationTemperature(s.pressure, r.fluidCode, r.variantFlag, &found, &back),
+                      QUANEL_STATUS_OK)
+                << r.name << " P=" << s.pressure;
+            EXPECT_NEAR(found, t, 1e-12 * t) << r.name << " P=" << s.pressure;
+            EXPECT_NEAR(back.pressure, s.pressure, 1e-10 * s.pressure) << r.name << " T=" << t;
+            EXPECT_GT(back.liquidDensity, back.vapourDensity);
+        }
+        QuanelSaturationState lowest{};
+        QuanelSaturation(e.minTemperature, r.fluidCode, r.variantFlag, &lowest);
+        const double outside[] = {std::nextafter(lowest.pressure * (1.0 - 1e-9), 0.0), info.ownCriticalPressure * 1.0001,
+                                  0.0, -1.0, 1e300};
+        for (double p : outside) {
+            QuanelSaturationState none{};
+            double found = 0.0;
+            EXPECT_EQ(QuanelSaturationTemperature(p, r.fluidCode, r.variantFlag, &found, &none),
+                      QUANEL_STATUS_NO_SATURATION)
+                << r.name << " P=" << p;
+            EXPECT_TRUE(std::isnan(found) && std::isnan(none.pressure)) << r.name << " P=" << p;
+        }
+        double found = 0.0;
+        EXPECT_EQ(QuanelSaturationTemperature(NAN, r.fluidCode, r.variantFlag, &found, nullptr),
+                  QUANEL_STATUS_INVALID_INPUT);
+        EXPECT_EQ(QuanelSaturationTemperature(INFINITY, r.fluidCode, r.variantFlag, nullptr, nullptr),
+                  QUANEL_STATUS_INVALID_INPUT);
+    }
+    double found = 0.0;
+    EXPECT_EQ(QuanelSaturationTemperature(1000.0, 6, 0, &found, nullptr), QUANEL_STATUS_UNKNOWN_FLUID);
+    EXPECT_TRUE(std::isnan(found));
+}
+
+// The decision that a state has no density, taken at once below the
+// compiled spinodal, is the full solver's: over states from far below to
+// just above each record's spinodal, a copy of the record (which has no
+// compiled curves, so that its calls take the full route) gives NaN
+// wherever the catalogue record does, and the same density elsewhere (the
+// bits, or within 1e-13 where a recovery on the liquid branch now brackets
+// with the compiled spinodal).
+TEST(ExtNoDensity, TheFastDecisionIsTheFullSolvers) {
+    for (const NamedRecord& r : AllRecords()) {
+        const FluidEquation& e = *r.record;
+        const FluidEquation copy = e;
+        auto fast = std::make_unique<ActiveEquation>();
+        auto full = std::make_unique<ActiveEquation>();
+        int fastNaNs = 0;  // decided without iterating
+        for (int i = 0; i < 300; ++i) {
+            const double t = e.minTemperature + (i + 0.5) / 300.0 * (e.criticalTemperature - e.minTemperature);
+            QuanelState probe{};
+            QuanelLiquidState(t, e.criticalPressure, r.fluidCode, r.variantFlag, &probe);
+            if (!std::isfinite(probe.spinodalPressure)) continue;
+            const double scale = std::fmax(std::fabs(probe.spinodalPressure), e.criticalPressure);
+            for (double offset : {-1.0, -0.1, -1e-3, -1e-5, -3e-6, -1e-6, -3e-7, -1e-8, 0.0, 1e-8, 1e-6, 1e-3}) {
+                const double p = probe.spinodalPressure + offset * scale;
+                const FluidEquation* selection = &e;
+                SolverWork work{};
+                const CallResult a = LiquidDensityCall(selection, *fast, t, p, 0xFFu, 0u, &work);
+                const CallResult b = LiquidDensityOfRecord(copy, *full, t, p);
+                const bool decidedAtOnce =
+                    std::isnan(a.density) && work.startEvaluations == 0 && work.liquidIterations == 0;
+                fastNaNs += decidedAtOnce;
+                if (decidedAtOnce) {
+                    EXPECT_TRUE(std::isnan(b.density)) << r.name << " T=" << t << " P=" << p << ": " << b.density;
+                } else if (!std::isnan(a.density) && !std::isnan(b.density)) {
+                    // Near the spinodal the root is flat in pressure: where a
+                    // recovery brackets it from the compiled spinodal
+                    // instead of the walk's, both are roots, a few 1e-13 apart
+                    // (within 1e-8 of the spinodal pressure, where the
+                    // density is a square root of the pressure's rounding,
+                    // some 1e-9).
+                    EXPECT_LE(PressureMiss(e, t, p, a.density), 1.0) << r.name << " T=" << t << " P=" << p;
+                    EXPECT_LE(PressureMiss(e, t, p, b.density), 1.0) << r.name << " T=" << t << " P=" << p;
+                    if (std::fabs(offset) > 1e-8) {
+                        EXPECT_NEAR(a.density, b.density, 1e-11 * b.density) << r.name << " T=" << t << " P=" << p;
+                    }
+                } else {
+                    // Only at the spinodal pressure itself, to its rounding,
+                    // may the two spinodals' values disagree on a root.
+                    EXPECT_TRUE(std::isnan(a.density) == std::isnan(b.density) || std::fabs(offset) <= 1e-8)
+                        << r.name << " T=" << t << " P=" << p << ": " << a.density << " against " << b.density;
+                }
+            }
+        }
+        EXPECT_GT(fastNaNs, 0) << r.name;
+    }
 }
 
 }  // namespace

@@ -46,6 +46,10 @@ std::vector<unsigned char> Answers() {
             const double extra[] = {QuanelVaporisationEnthalpy(kTemperatures[i], code, 1),
                                     QuanelInputUncertainty(kTemperatures[i], kPressures[i], code, 0, 0.1, 10.0)};
             add(extra, sizeof extra);
+            double temperature;
+            QuanelSaturationTemperature(kPressures[i], code, 1, &temperature, &saturation);
+            add(&temperature, sizeof temperature);
+            add(&saturation, sizeof saturation);
         }
         for (std::int32_t threads : {1, 4}) {
             double d[kStates];

@@ -326,7 +326,7 @@ TEST(ExtEquation, DataOfEveryRecord) {
                                     info.tripleDensity,     info.molarMass,           info.gasConstant,
                                     info.reducingTemperature, info.reducingDensity};
             for (std::size_t k = 0; k < std::size(stored); ++k) EXPECT_EQ(Bits(given[k]), Bits(stored[k])) << k;
-            for (double v : info.reservedValues) EXPECT_EQ(Bits(v), 0u);
+            EXPECT_EQ(Bits(info.reservedValue), 0u);
             EXPECT_EQ(info.fluidCode, static_cast<std::int32_t>(r.fluidCode));
             EXPECT_EQ(info.variantFlag, static_cast<std::int32_t>(r.variantFlag));
             EXPECT_EQ(info.termCount, e.termCount);
@@ -365,9 +365,11 @@ TEST(ExtEquation, TriplePointStatedOrNot) {
 
 // Above Tc the phase follows the region line of the density solver and the
 // state has no saturation or spinodal pressure; a negative pressure has no
-// root (at Tc itself, where the line does not apply, every state gets the
-// dense root).  At zero pressure the density is 0, which is no phase.
+// root.  At Tc itself, where the line does not apply and the solver may
+// return either root, the phase names the root returned: gas-like below the
+// critical density.  At zero pressure the density is 0, which is no phase.
 TEST(ExtClassification, AboveTheCriticalTemperature) {
+    constexpr std::int32_t kAtTc = -1;
     for (const NamedRecord& r : AllRecords()) {
         const double tc = r.record->criticalTemperature, pc = r.record->criticalPressure;
         const double line = ((1.5 - 1.0) * 7.0 + 1.0) * 0.99 * pc;  // at T = 1.5 Tc
@@ -379,9 +381,11 @@ TEST(ExtClassification, AboveTheCriticalTemperature) {
             {1.5 * tc, 0.99 * line, QUANEL_STATUS_OK, QUANEL_PHASE_SUPERCRITICAL_GAS_LIKE},
             {1.5 * tc, 1.01 * line, QUANEL_STATUS_OK, QUANEL_PHASE_SUPERCRITICAL_DENSE},
             {1.5 * tc, 3.0 * line, QUANEL_STATUS_OK, QUANEL_PHASE_SUPERCRITICAL_DENSE},
-            {tc, 1.01 * 0.99 * pc, QUANEL_STATUS_OK, QUANEL_PHASE_SUPERCRITICAL_DENSE},
-            // At Tc itself the solver takes the dense root below the line too.
-            {tc, 0.9 * 0.99 * pc, QUANEL_STATUS_OK, QUANEL_PHASE_SUPERCRITICAL_DENSE},
+            // At Tc itself: by the density of the root returned (kAtTc).
+            {tc, 0.5 * pc, QUANEL_STATUS_OK, QUANEL_PHASE_SUPERCRITICAL_GAS_LIKE},
+            {tc, 0.9 * 0.99 * pc, QUANEL_STATUS_OK, kAtTc},
+            {tc, 1.01 * 0.99 * pc, QUANEL_STATUS_OK, kAtTc},
+            {tc, 1.5 * pc, QUANEL_STATUS_OK, QUANEL_PHASE_SUPERCRITICAL_DENSE},
             {std::nextafter(tc, kInf), 0.9 * 0.99 * pc, QUANEL_STATUS_OK, QUANEL_PHASE_SUPERCRITICAL_GAS_LIKE},
             {1.5 * tc, -0.1 * pc, QUANEL_STATUS_NO_ROOT, QUANEL_PHASE_NONE},
             {tc, -1.0, QUANEL_STATUS_NO_ROOT, QUANEL_PHASE_NONE},
@@ -393,12 +397,15 @@ TEST(ExtClassification, AboveTheCriticalTemperature) {
             QuanelLiquidState(c.temperature, c.pressure, r.fluidCode, r.variantFlag, &s);
             const double classic = QuanelLiquidDensity(c.temperature, c.pressure, r.fluidCode, r.variantFlag);
             EXPECT_EQ(s.status, c.status) << r.name << " T=" << c.temperature << " P=" << c.pressure;
-            EXPECT_EQ(s.phase, c.phase) << r.name << " T=" << c.temperature << " P=" << c.pressure;
+            const std::int32_t phase = c.phase != kAtTc ? c.phase
+                                       : s.density < r.record->criticalDensity ? QUANEL_PHASE_SUPERCRITICAL_GAS_LIKE
+                                                                              : QUANEL_PHASE_SUPERCRITICAL_DENSE;
+            EXPECT_EQ(s.phase, phase) << r.name << " T=" << c.temperature << " P=" << c.pressure;
             EXPECT_EQ(Bits(s.density), Bits(classic));
             if (c.temperature >= tc) {
                 EXPECT_TRUE(std::isnan(s.saturationPressure) && std::isnan(s.spinodalPressure));
             }
-            if (c.phase != QUANEL_PHASE_NONE) {
+            if (phase != QUANEL_PHASE_NONE) {
                 EXPECT_LE(PressureMiss(*r.record, c.temperature, c.pressure, s.density), 1.0) << r.name;
             }
         }
@@ -491,7 +498,10 @@ TEST(ExtClassification, BelowTheMinimumTemperature) {
         EXPECT_EQ(s.inRange, 0);
         QuanelSaturationState saturation{};
         EXPECT_EQ(QuanelSaturation(t, r.fluidCode, r.variantFlag, &saturation), QUANEL_STATUS_NO_SATURATION);
-        EXPECT_EQ(QuanelSaturation(e.criticalTemperature, r.fluidCode, r.variantFlag, &saturation),
+        QuanelEquationInfo info{};
+        QuanelEquation(r.fluidCode, r.variantFlag, &info);
+        EXPECT_EQ(QuanelSaturation(std::nextafter(info.ownCriticalTemperature, kInf), r.fluidCode, r.variantFlag,
+                                   &saturation),
                   QUANEL_STATUS_NO_SATURATION);
         EXPECT_TRUE(std::isnan(saturation.pressure) && std::isnan(saturation.liquidDensity) &&
                     std::isnan(saturation.vapourDensity));

@@ -20,25 +20,40 @@
 namespace quanel::testing {
 namespace {
 
+// A thread's working state: anything the element's work keeps; here a
+// mark that a fresh one is zero.
+struct Workspace {
+    int used = 0;
+};
+
 struct Visits {
     std::vector<std::atomic<int>> count;
     std::mutex mutex;
-    std::set<const StateWorkspace*> states;  // one working state per thread
+    std::set<const Workspace*> states;  // one working state per thread
     std::set<std::thread::id> threads;
+    bool freshStates = true;  // every worker's state was value-initialized
     explicit Visits(std::size_t n) : count(n) {}
 };
 
-void Visit(void* context, StateWorkspace& state, std::int64_t begin, std::int64_t end) {
-    auto& v = *static_cast<Visits*>(context);
-    ASSERT_LT(begin, end);
-    for (std::int64_t i = begin; i < end; ++i) v.count[static_cast<std::size_t>(i)].fetch_add(1);
+struct Call {
+    Visits* visits;
+};
+
+void Visit(const Call& call, Workspace& state, std::int64_t i) {
+    Visits& v = *call.visits;
+    v.count[static_cast<std::size_t>(i)].fetch_add(1);
     std::lock_guard<std::mutex> lock(v.mutex);
-    v.states.insert(&state);
+    if (v.states.insert(&state).second && state.used != 0 && state.used != 7) v.freshStates = false;
+    state.used = state.used == 0 ? 1 : state.used;
     v.threads.insert(std::this_thread::get_id());
 }
 
+void RunCall(std::int64_t n, std::int32_t threads, Visits& v, Workspace& caller, std::int32_t startable = kMaxThreads) {
+    RunElements<Workspace, Call, Visit>(n, threads, Call{&v}, caller, startable);
+}
+
 TEST(ExtThreads, EveryElementOnceOnAtMostTheRequestedThreads) {
-    auto callerState = std::make_unique<StateWorkspace>();
+    auto callerState = std::make_unique<Workspace>();
     const std::int64_t counts[] = {1, 2, 3, 17, 255, 256, 257, 4097, 100003};
     const std::int32_t requests[] = {0, 1, 2, 3, 7, 64, 300, -5};
     const std::int32_t startable[] = {kMaxThreads, 0, 1, 2};
@@ -46,7 +61,9 @@ TEST(ExtThreads, EveryElementOnceOnAtMostTheRequestedThreads) {
         for (std::int32_t threads : requests) {
             for (std::int32_t limit : startable) {
                 Visits v(static_cast<std::size_t>(n));
-                RunSharedStartingAtMost(n, threads, Visit, &v, *callerState, limit);
+                callerState->used = 7;
+                RunCall(n, threads, v, *callerState, limit);
+                EXPECT_TRUE(v.freshStates);
                 const auto once = std::count_if(v.count.begin(), v.count.end(), [](const auto& c) { return c == 1; });
                 EXPECT_EQ(once, n) << n << " elements, " << threads << " threads, " << limit << " startable";
                 const std::size_t most = static_cast<std::size_t>(std::min(ThreadsFor(n, threads), limit + 1));
@@ -62,8 +79,8 @@ TEST(ExtThreads, EveryElementOnceOnAtMostTheRequestedThreads) {
         }
     }
     Visits none(1);
-    RunShared(0, 4, Visit, &none, *callerState);
-    RunShared(-3, 4, Visit, &none, *callerState);
+    RunCall(0, 4, none, *callerState);
+    RunCall(-3, 4, none, *callerState);
     EXPECT_EQ(none.count[0], 0);
 }
 

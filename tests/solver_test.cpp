@@ -49,12 +49,18 @@ TEST(Solver, LowPressureShortcutsEvaluateNothing) {
     }
     EXPECT_EQ(state->cache.marks.lastDelta, 0.0) << "nothing was evaluated";
 
-    // With phase 1 a tiny pressure is solved by the iterations; carbon
-    // dioxide at 300 K has no liquid root that close to zero pressure.
+    // With phase 1 a tiny pressure is solved like any other; carbon dioxide
+    // at 300 K has no liquid root that close to zero pressure, far below its
+    // liquid spinodal: decided at once from the compiled spinodal.
     s = Solve(*state, 300.0, 5e-9, kLiquidRoot);
-    EXPECT_NE(state->cache.marks.lastDelta, 0.0);
+    EXPECT_EQ(state->cache.marks.lastDelta, 0.0) << "nothing was evaluated";
     EXPECT_EQ(s.errorCode, kLiquidNotConverged);
-    EXPECT_GT(s.density, CarbonDioxideReference.criticalDensity) << "stayed on the liquid side";
+    EXPECT_TRUE(std::isnan(s.density));
+    // Just above the spinodal pressure the iterations run and find the root.
+    const double spinodal = FindLiquidSpinodal(*state, 300.0).pressure;
+    s = Solve(*state, 300.0, spinodal + 1.0, kLiquidRoot);
+    EXPECT_EQ(s.errorCode, kSolved);
+    EXPECT_GT(s.density, CarbonDioxideReference.criticalDensity);
 }
 
 TEST(Solver, PhaseCodesBelowTheCriticalPoint) {

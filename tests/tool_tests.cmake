@@ -52,8 +52,25 @@ quanel_tool_test(tool_batch_header_only RC 2 LINES 1 INPUT ${CMAKE_CURRENT_SOURC
   STDERR_REGEX "no data rows" ARGS --batch)
 quanel_tool_test(tool_batch_empty_file RC 2 LINES 1 ARGS --batch /dev/null
   STDERR_REGEX "no data rows \\(it is empty")
+set(saturation_header "temperature_K,saturation_pressure_kPa,liquid_density_mol_per_L,vapour_density_mol_per_L,status\n")
 quanel_tool_test(tool_saturation_above_critical RC 1 LINES 2 ARGS --saturation 350 co2
-  STDOUT_REGEX "^temperature_K,saturation_pressure_kPa,liquid_density_mol_per_L,vapour_density_mol_per_L,status\n350,,,,no saturation state\n$")
+  STDOUT_REGEX "^${saturation_header}350,,,,no saturation state\n$"
+  STDERR_REGEX "^quanel-density: no saturation state: above the equation's critical temperature, 304\\.1282 K\n$")
+quanel_tool_test(tool_saturation_below_minimum RC 1 LINES 2 ARGS --saturation 200 co2
+  STDOUT_REGEX "^${saturation_header}200,,,,no saturation state\n$"
+  STDERR_REGEX "^quanel-density: no saturation state: below the minimum temperature, 216\\.592 K\n$")
+# The GERG-2004 oxygen equation has its saturation states up to its own
+# critical temperature, above the stored 154.595 K.
+quanel_tool_test(tool_saturation_above_the_stored_critical RC 0 LINES 2 ARGS --saturation 154.65 o2 --gerg
+  STDOUT_REGEX "^${saturation_header}154\\.65,${number},${number},${number},ok\n$")
+quanel_tool_test(tool_saturation_temperature RC 0 LINES 2 ARGS --saturation-temperature 1785 co2
+  STDOUT_REGEX "^${saturation_header}2(49\\.99|50\\.00)[0-9]*,178(4\\.99[0-9]*|5|5\\.00[0-9]*),2[0-9]\\.[0-9]+,[0-9]\\.[0-9]+,ok\n$")
+quanel_tool_test(tool_saturation_temperature_above_critical RC 1 LINES 2 ARGS --saturation-temperature 8000 co2
+  STDOUT_REGEX "^${saturation_header},,,,no saturation state\n$"
+  STDERR_REGEX "^quanel-density: no saturation state: above the equation's critical pressure, 7377\\.[0-9] kPa\n$")
+quanel_tool_test(tool_saturation_temperature_below_minimum RC 1 LINES 2 ARGS --saturation-temperature 1 co2
+  STDOUT_REGEX "^${saturation_header},,,,no saturation state\n$"
+  STDERR_REGEX "^quanel-density: no saturation state: below the saturation pressure at the minimum temperature, 5[0-9][0-9]\\.[0-9]+ kPa at 216\\.592 K\n$")
 quanel_tool_test(tool_info RC 0 ARGS --info n2 --gerg
   STDOUT_REGEX "^equation: NitrogenGerg\nformula: N2\nvariant: 1 \\(GERG-2004\\)\npublication: [^\n]+\ntemperature range: [^\n]+ K\n.*critical point: 126\\.192 K, ")
 quanel_tool_test(tool_bad_steps RC 2 LINES 0 ARGS --isotherm 250 --from 1 --to 2 --steps 0 co2

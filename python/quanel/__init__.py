@@ -10,8 +10,8 @@ liquid_state says what each density is (phase, range, reason),
 liquid_properties adds its derivatives, compressibility, expansion, fugacity
 coefficient, residual enthalpy and entropy and the equation's stated
 uncertainty, input_uncertainty the density uncertainty of uncertain inputs;
-saturation and equation give the equation's saturation state (with the
-enthalpy of vaporisation) and published data.
+saturation, saturation_temperature and equation give the equation's
+saturation state (with the enthalpy of vaporisation) and published data.
 
 The work is done by the bundled extended library ``libquanel-ext`` through
 ctypes; QUANEL_LIBRARY (the path of a libquanel, whose folder holds
@@ -25,10 +25,10 @@ from ._equation import equation
 from ._errors import NoDensityError
 from ._library import load_library
 from ._properties import input_uncertainty, liquid_properties
-from ._results import Equation, LiquidProperties, LiquidState, Saturation
-from ._saturation import saturation
+from ._results import Equation, LiquidProperties, LiquidState, Saturation, SaturationTemperature
+from ._saturation import saturation, saturation_temperature
 
-__all__ = ["FLUIDS", "Equation", "LiquidProperties", "LiquidState", "NoDensityError", "Saturation", "equation",
-           "fluid_code", "input_uncertainty", "liquid_density", "liquid_properties", "liquid_state", "load_library",
-           "saturation"]
-__version__ = "1.0.0"
+__all__ = ["FLUIDS", "Equation", "LiquidProperties", "LiquidState", "NoDensityError", "Saturation",
+           "SaturationTemperature", "equation", "fluid_code", "input_uncertainty", "liquid_density",
+           "liquid_properties", "liquid_state", "load_library", "saturation", "saturation_temperature"]
+__version__ = "1.1.0"

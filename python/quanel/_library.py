@@ -73,6 +73,8 @@ def _declare(library):
                                              ctypes.c_uint32, c_double_p, ctypes.c_int32]),
         "QuanelSaturation": (ctypes.c_int32, [ctypes.c_double, ctypes.c_uint32, ctypes.c_uint32,
                                               ctypes.POINTER(SaturationRecord)]),
+        "QuanelSaturationTemperature": (ctypes.c_int32, [ctypes.c_double, ctypes.c_uint32, ctypes.c_uint32, c_double_p,
+                                                         ctypes.POINTER(SaturationRecord)]),
         "QuanelEquation": (ctypes.c_int32, [ctypes.c_uint32, ctypes.c_uint32, ctypes.POINTER(EquationRecord)]),
         "QuanelStatusText": (ctypes.c_char_p, [ctypes.c_int32]),
         "QuanelPhaseText": (ctypes.c_char_p, [ctypes.c_int32]),

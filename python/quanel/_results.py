@@ -17,7 +17,7 @@ class LiquidState(NamedTuple):
     phase: Any                #: "liquid", "metastable liquid", "supercritical dense", "supercritical gas-like"; "" without a density and for the 0 at zero pressure
     in_range: Any             #: True inside the equation's stated range of temperature and pressure
     reason: Any               #: "ok" with a density, else why there is none, e.g. "no liquid root"
-    saturation_pressure: Any  #: kPa at the temperature; NaN at or above Tc and below the minimum temperature
+    saturation_pressure: Any  #: kPa at the temperature; NaN at or above Tc, below the minimum temperature and above the equation's own critical temperature
     spinodal_pressure: Any    #: kPa: the lowest pressure of the liquid branch at the temperature; NaN where none
 
 
@@ -59,6 +59,18 @@ class Saturation(NamedTuple):
     vaporisation_enthalpy: float = float("nan")  #: h'' - h', J/mol
 
 
+class SaturationTemperature(NamedTuple):
+    """The saturation state at the temperature where the saturation pressure
+    is the one given; NaN values where there is none."""
+
+    temperature: float      #: K
+    pressure: float         #: kPa, the saturation pressure there
+    liquid_density: float   #: mol/L
+    vapour_density: float   #: mol/L
+    reason: str             #: "ok", or why there is none, e.g. "no saturation state"
+    vaporisation_enthalpy: float = float("nan")  #: h'' - h', J/mol
+
+
 @dataclasses.dataclass(frozen=True)
 class Equation:
     """An equation of state: its publication, range of validity and constants.
@@ -83,6 +95,9 @@ class Equation:
     gas_constant: float
     reducing_temperature: float
     reducing_density: float
+    own_critical_temperature: float  #: where the equation's own dP/drho and d2P/drho2 vanish
+    own_critical_pressure: float     #: the end of its saturation curve
+    own_critical_density: float
     fluid_code: int
     gerg: bool
     term_count: int

@@ -52,7 +52,10 @@ class EquationRecord(ctypes.Structure):
         ("gasConstant", ctypes.c_double),          # J/(mol K)
         ("reducingTemperature", ctypes.c_double),  # K
         ("reducingDensity", ctypes.c_double),      # mol/L
-        ("reservedValues", ctypes.c_double * 4),
+        ("ownCriticalTemperature", ctypes.c_double),
+        ("ownCriticalPressure", ctypes.c_double),
+        ("ownCriticalDensity", ctypes.c_double),
+        ("reservedValue", ctypes.c_double),
         ("fluidCode", ctypes.c_int32),
         ("variantFlag", ctypes.c_int32),
         ("termCount", ctypes.c_int32),

@@ -43,13 +43,24 @@ def test_equation_is_immutable():
 
 
 @pytest.mark.parametrize("code,gerg", EQUATIONS)
-def test_no_saturation_state_at_or_above_tc_and_below_the_minimum_temperature(code, gerg):
+def test_no_saturation_state_above_the_own_critical_temperature_and_below_the_minimum_temperature(code, gerg):
     e = quanel.equation(code, gerg)
-    for temperature in (e.critical_temperature, 2.0 * e.critical_temperature,
+    assert abs(e.own_critical_temperature / e.critical_temperature - 1.0) < 1e-3
+    for temperature in (math.nextafter(e.own_critical_temperature, math.inf), 2.0 * e.critical_temperature,
                         math.nextafter(e.min_temperature, 0.0)):
         s = quanel.saturation(temperature, code, gerg)
         assert s.reason == "no saturation state"
         assert all(math.isnan(v) for v in s[:3])
+    # The own critical point ends the curve: both densities are its density.
+    s = quanel.saturation(e.own_critical_temperature, code, gerg)
+    assert s.reason == "ok"
+    assert abs(s.pressure / e.own_critical_pressure - 1.0) < 1e-9
+    assert abs(s.liquid_density / e.own_critical_density - 1.0) < 1e-6
+    assert abs(s.vapour_density / e.own_critical_density - 1.0) < 1e-6
+    # A state at or above the stored Tc, or below the minimum temperature,
+    # carries no saturation pressure.
+    for temperature in (e.critical_temperature, 2.0 * e.critical_temperature,
+                        math.nextafter(e.min_temperature, 0.0)):
         state = quanel.liquid_state(temperature, 1e3, code, gerg)
         assert math.isnan(state.saturation_pressure)
 

@@ -66,3 +66,31 @@ def test_no_liquid_root_below_the_spinodal_pressure_and_a_root_above(code, gerg,
         quanel.liquid_density(t, spinodal - margin, code, gerg, errors="raise")
     assert raised.value.reason == "no liquid root"
     assert math.isnan(quanel.liquid_density(t, spinodal - margin, code, gerg))
+
+
+@pytest.mark.parametrize("code,gerg", EQUATIONS)
+@pytest.mark.parametrize("fraction", [0.0, 0.2, 0.6, 0.9, 0.999])
+def test_saturation_temperature_is_the_temperature_of_the_saturation_pressure(code, gerg, fraction):
+    e = quanel.equation(code, gerg)
+    t = e.min_temperature + fraction * (e.own_critical_temperature - e.min_temperature)
+    s = quanel.saturation(t, code, gerg)
+    back = quanel.saturation_temperature(s.pressure, code, gerg)
+    assert back.reason == "ok"
+    assert abs(back.temperature / t - 1.0) < 1e-11
+    assert abs(back.pressure / s.pressure - 1.0) < 1e-10
+    assert back.liquid_density > back.vapour_density > 0.0
+    # A state at exactly the saturation pressure is a stable liquid.
+    assert quanel.liquid_state(t, s.pressure, code, gerg).phase == ("liquid" if t < e.critical_temperature
+                                                                   else "supercritical dense")
+
+
+@pytest.mark.parametrize("code,gerg", EQUATIONS)
+def test_no_saturation_temperature_outside_the_curve(code, gerg):
+    e = quanel.equation(code, gerg)
+    lowest = quanel.saturation(e.min_temperature, code, gerg).pressure
+    for pressure in (e.own_critical_pressure * 1.001, lowest * 0.999, 0.0, -1.0):
+        s = quanel.saturation_temperature(pressure, code, gerg)
+        assert s.reason == "no saturation state", pressure
+        assert all(math.isnan(v) for v in s[:4])
+    assert quanel.saturation_temperature(math.inf, code, gerg).reason == "invalid input"
+    assert quanel.saturation(e.own_critical_temperature * 1.0001, code, gerg).reason == "no saturation state"

@@ -1,7 +1,7 @@
 /* SPDX-License-Identifier: MIT */
 /* A Windows host of quanel-ext.dll, loaded as a host program loads it
    (LoadLibrary, GetProcAddress), beside quanel.dll:
-     ext_host exports EXT_DLL                  its twelve names, nothing else, no
+     ext_host exports EXT_DLL                  its thirteen names, nothing else, no
                                                classic name; the structs' layout;
                                                the property calls answer
      ext_host table EXT_DLL DLL RESULTS        every state of the state table:
@@ -26,6 +26,8 @@ typedef int64_t(QUANEL_CALL *StatesFunction)(int64_t, const double *, const doub
 typedef int64_t(QUANEL_CALL *DensitiesFunction)(int64_t, const double *, const double *, uint32_t, uint32_t,
                                                  double *, int32_t);
 typedef int32_t(QUANEL_CALL *SaturationFunction)(double, uint32_t, uint32_t, QuanelSaturationState *);
+typedef int32_t(QUANEL_CALL *SaturationTemperatureFunction)(double, uint32_t, uint32_t, double *,
+                                                             QuanelSaturationState *);
 typedef int32_t(QUANEL_CALL *EquationFunction)(uint32_t, uint32_t, QuanelEquationInfo *);
 typedef const char *(QUANEL_CALL *TextFunction)(int32_t);
 typedef const char *(QUANEL_CALL *VersionFunction)(void);
@@ -44,18 +46,20 @@ struct Ext {
     TextFunction statusText;
     TextFunction phaseText;
     VersionFunction version;
+    SaturationTemperatureFunction saturationTemperature;
     PropertiesFunction properties;
     PropertiesArrayFunction propertiesArray;
     EnthalpyFunction vaporisationEnthalpy;
     InputUncertaintyFunction inputUncertainty;
 };
 
-#define EXT_NAMES 12
+#define EXT_NAMES 13
 static const char *const kNames[EXT_NAMES] = {
-    "QuanelLiquidState",      "QuanelLiquidStates",          "QuanelDensities",
-    "QuanelSaturation",       "QuanelEquation",              "QuanelStatusText",
-    "QuanelPhaseText",        "QuanelExtVersion",            "QuanelLiquidProperties",
-    "QuanelLiquidPropertiesArray", "QuanelVaporisationEnthalpy", "QuanelInputUncertainty"};
+    "QuanelLiquidState",           "QuanelLiquidStates",         "QuanelDensities",
+    "QuanelSaturation",            "QuanelEquation",             "QuanelStatusText",
+    "QuanelPhaseText",             "QuanelExtVersion",           "QuanelSaturationTemperature",
+    "QuanelLiquidProperties",      "QuanelLiquidPropertiesArray", "QuanelVaporisationEnthalpy",
+    "QuanelInputUncertainty"};
 
 static FARPROC Find(HMODULE module, const char *name) {
     FARPROC f = GetProcAddress(module, name);
@@ -80,10 +84,11 @@ static struct Ext LoadExt(const char *path) {
     e.statusText = AS(TextFunction, Find(module, kNames[5]));
     e.phaseText = AS(TextFunction, Find(module, kNames[6]));
     e.version = AS(VersionFunction, Find(module, kNames[7]));
-    e.properties = AS(PropertiesFunction, Find(module, kNames[8]));
-    e.propertiesArray = AS(PropertiesArrayFunction, Find(module, kNames[9]));
-    e.vaporisationEnthalpy = AS(EnthalpyFunction, Find(module, kNames[10]));
-    e.inputUncertainty = AS(InputUncertaintyFunction, Find(module, kNames[11]));
+    e.saturationTemperature = AS(SaturationTemperatureFunction, Find(module, kNames[8]));
+    e.properties = AS(PropertiesFunction, Find(module, kNames[9]));
+    e.propertiesArray = AS(PropertiesArrayFunction, Find(module, kNames[10]));
+    e.vaporisationEnthalpy = AS(EnthalpyFunction, Find(module, kNames[11]));
+    e.inputUncertainty = AS(InputUncertaintyFunction, Find(module, kNames[12]));
     return e;
 }
 
@@ -124,6 +129,13 @@ static int Exports(const char *path) {
     CHECK(e.equation(3, 1, &info) == QUANEL_STATUS_OK && strcmp(info.name, "OxygenGerg") == 0 &&
               strcmp(info.formula, "O2") == 0 && info.fluidCode == 3 && info.variantFlag == 1,
           "equation 3/1: '%s' '%s'", info.name, info.formula);
+    /* The saturation temperature at the saturation pressure of 250 K. */
+    QuanelSaturationState at250, back;
+    double t250 = 0.0;
+    CHECK(e.saturation(250.0, 0, 0, &at250) == QUANEL_STATUS_OK &&
+              e.saturationTemperature(at250.pressure, 0, 0, &t250, &back) == QUANEL_STATUS_OK &&
+              fabs(t250 - 250.0) < 1e-9 && fabs(back.pressure / at250.pressure - 1.0) < 1e-11,
+          "saturation temperature: %.17g K", t250);
     CHECK(strcmp(e.statusText(QUANEL_STATUS_NO_ROOT), "no root") == 0, "status text");
     CHECK(strcmp(e.phaseText(QUANEL_PHASE_SUPERCRITICAL_DENSE), "supercritical dense") == 0, "phase text");
     /* The property calls through their stdcall names: the state's density

@@ -1,18 +1,24 @@
 // SPDX-License-Identifier: MIT
-// Prints the compiled curves at the temperatures asked for, for the
-// extended-precision check (tests/curves_accuracy.py).  Each line of
-// standard input is "RECORD T"; each line of output is
-// "RECORD T p_sat rho_liq rho_vap p_spinodal rho_spinodal" with every digit a
-// double carries.  "RECORD critical" prints the own critical point instead:
-// "RECORD critical T p rho"; "RECORD pieces" the upper temperatures of the
-// liquid spinodal's pieces.
+// Prints what the library computes in doubles, for the extended-precision
+// checks (tests/curves_accuracy.py, tests/extended_eos_check.py).  Each line
+// of standard input is a request, answered by one line of output with every
+// digit a double carries:
+//   RECORD T               RECORD T p_sat rho_liq rho_vap p_spinodal rho_spinodal
+//                          (the compiled curves)
+//   RECORD critical        RECORD critical T p rho (the own critical point)
+//   RECORD pieces          RECORD pieces and the upper temperatures of the
+//                          liquid spinodal's pieces
+//   RECORD state T rho     RECORD state P dP/drho d2P/drho2 (the engine)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
+#include "eos/active_equation.h"
 #include "eos/compiled_curves.h"
-#include "fluids/compiled_curves_data.h"
+#include "eos/pressure.h"
 #include "fluids/catalogue.h"
+#include "fluids/compiled_curves_data.h"
 
 namespace {
 
@@ -28,6 +34,7 @@ const quanel::FluidEquation* RecordNamed(const char* name) {
 int main() {
     char name[64];
     char word[64];
+    auto state = std::make_unique<quanel::ActiveEquation>();
     while (std::scanf("%63s %63s", name, word) == 2) {
         const quanel::FluidEquation* record = RecordNamed(name);
         const quanel::CompiledCurves* curves = record ? quanel::CompiledCurvesOf(*record) : nullptr;
@@ -46,6 +53,16 @@ int main() {
                 std::printf(" %.17g", curves->spinodal[k].upperTemperature);
             }
             std::printf("\n");
+            continue;
+        }
+        if (std::strcmp(word, "state") == 0) {
+            double t = 0.0;
+            double rho = 0.0;
+            if (std::scanf("%lf %lf", &t, &rho) != 2) return 1;
+            std::int32_t status = 0;
+            quanel::ActivateEquation(*state, *record, status);
+            const quanel::PressureDerivatives d = quanel::PressureWithDensityDerivatives(*state, t, rho);
+            std::printf("%s state %.17g %.17g %.17g\n", name, d.pressure, d.slope, d.curvature);
             continue;
         }
         const double t = std::strtod(word, nullptr);

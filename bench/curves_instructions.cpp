@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: MIT
+// Calls one evaluation of the compiled curves at temperatures spread over a
+// record's curves (the minimum temperature to the own critical one); run
+// under callgrind with --toggle-collect on the function to count the
+// instructions per call (bench/curves_instructions.sh).
+//
+//   quanel_curves_instructions RECORD saturation       SaturationFromCurves
+//   quanel_curves_instructions RECORD spinodal         LiquidSpinodalFromCurves
+//   quanel_curves_instructions RECORD above            ClearlyBelowLiquidSpinodal at the
+//                                                      saturation pressure (an ordinary call)
+//   quanel_curves_instructions RECORD below            ClearlyBelowLiquidSpinodal well below
+//                                                      the spinodal pressure
+//   quanel_curves_instructions RECORD temperature      SaturationTemperatureFromCurves
+//   quanel_curves_instructions --records               the catalogue's records, one a line
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "eos/compiled_curves.h"
+#include "fluids/catalogue.h"
+
+namespace {
+
+constexpr int kCalls = 1000;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--records") == 0) {
+        for (const quanel::FluidEquation* record : quanel::kCatalogue) std::printf("%s\n", record->name);
+        return 0;
+    }
+    const quanel::FluidEquation* record = nullptr;
+    for (const quanel::FluidEquation* r : quanel::kCatalogue) {
+        if (argc == 3 && std::strcmp(r->name, argv[1]) == 0) record = r;
+    }
+    if (record == nullptr) {
+        std::fprintf(stderr, "usage: %s RECORD saturation|spinodal|above|below|temperature | --records\n", argv[0]);
+        return 2;
+    }
+    const quanel::CompiledCurves& curves = *quanel::CompiledCurvesOf(*record);
+    const std::string_view mode = argv[2];
+    // Temperatures and pressures prepared before any counted call.
+    const double low = quanel::CurvesMinTemperature(curves);
+    const double high = quanel::OwnCriticalPointOf(curves).temperature;
+    std::vector<double> temperatures, pressures;
+    double fraction = 0.0;
+    for (int i = 0; i < kCalls; ++i) {
+        fraction = std::fmod(fraction + 0.6180339887498949, 1.0);
+        const double t = low + (high - low) * fraction;
+        temperatures.push_back(t);
+        if (mode == "saturation" || mode == "spinodal") continue;  // the counted function: not called here
+        const double spinodal = quanel::LiquidSpinodalFromCurves(curves, t).pressure;
+        pressures.push_back(mode == "below" ? spinodal - 0.01 * std::fabs(spinodal) - 1.0
+                                            : quanel::SaturationFromCurves(curves, t).pressure);
+    }
+    double sum = 0.0;
+    for (int i = 0; i < kCalls; ++i) {
+        if (mode == "saturation") {
+            sum += quanel::SaturationFromCurves(curves, temperatures[i]).pressure;
+        } else if (mode == "spinodal") {
+            sum += quanel::LiquidSpinodalFromCurves(curves, temperatures[i]).pressure;
+        } else if (mode == "above" || mode == "below") {
+            sum += quanel::ClearlyBelowLiquidSpinodal(curves, temperatures[i], pressures[i]) ? 1.0 : 0.0;
+        } else if (mode == "temperature") {
+            sum += quanel::SaturationTemperatureFromCurves(curves, pressures[i]).temperature;
+        } else {
+            return 2;
+        }
+    }
+    std::printf("%d calls, sum %.17g\n", kCalls, sum);
+    return 0;
+}
