@@ -19,6 +19,7 @@
 #include "eos/pressure.h"
 #include "fluids/catalogue.h"
 #include "fluids/compiled_curves_data.h"
+#include "interface/catalogue_plans.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ int main() {
             double rho = 0.0;
             if (std::scanf("%lf %lf", &t, &rho) != 2) return 1;
             std::int32_t status = 0;
-            quanel::ActivateEquation(*state, *record, status);
+            quanel::ActivateEquation(*state, *record, status, quanel::CatalogueTermPlan(*record));
             const quanel::PressureDerivatives d = quanel::PressureWithDensityDerivatives(*state, t, rho);
             std::printf("%s state %.17g %.17g %.17g\n", name, d.pressure, d.slope, d.curvature);
             continue;

@@ -300,8 +300,13 @@ TEST(VaporisationEnthalpy, ClapeyronEquation) {
             EXPECT_GT(dh, 0.0);
             EXPECT_LT(Relative(dh, clapeyron), 1e-6) << r.name << " at " << t << " K: " << dh << " " << clapeyron;
         }
-        // No saturation state, no figure.
-        EXPECT_TRUE(std::isnan(QuanelVaporisationEnthalpy(e.criticalTemperature, r.fluidCode, r.variantFlag)));
+        // At the equation's own critical point the two phases are one: no
+        // enthalpy of vaporisation.  Above it no saturation state, no figure.
+        QuanelEquationInfo info{};
+        QuanelEquation(r.fluidCode, r.variantFlag, &info);
+        const double own = info.ownCriticalTemperature;
+        EXPECT_EQ(QuanelVaporisationEnthalpy(own, r.fluidCode, r.variantFlag), 0.0) << r.name;
+        EXPECT_TRUE(std::isnan(QuanelVaporisationEnthalpy(std::nextafter(own, 1e9), r.fluidCode, r.variantFlag)));
         EXPECT_TRUE(std::isnan(QuanelVaporisationEnthalpy(0.5 * e.minTemperature, r.fluidCode, r.variantFlag)));
         EXPECT_TRUE(std::isnan(QuanelVaporisationEnthalpy(kNan, r.fluidCode, r.variantFlag)));
     }
