@@ -14,8 +14,12 @@ constexpr double kRoundingCap = 1e-6;      // of max(|P|, rho R T)
 constexpr int kNeighbourUlps = 4;
 constexpr double kZeroPressure = 1e-16;    // kPa, the solver's zero-pressure line
 
+// Both terms are finite and not negative: the larger one, without fmax's
+// call.
 double ClauseOneTolerance(double pressure, double rhoRT) {
-    return std::fmax(kRelativeMiss * std::fabs(pressure), kRoundingFloor * rhoRT);
+    const double relative = kRelativeMiss * std::fabs(pressure);
+    const double floor = kRoundingFloor * rhoRT;
+    return relative > floor ? relative : floor;
 }
 
 double StepsAway(double density, double towards) {

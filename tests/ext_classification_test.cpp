@@ -307,7 +307,7 @@ TEST(ExtNoDensity, TheFastDecisionIsTheFullSolvers) {
         const FluidEquation& e = *r.record;
         const FluidEquation copy = e;
         auto fast = std::make_unique<ActiveEquation>();
-        auto full = std::make_unique<ActiveEquation>();
+        auto full = Activated(copy);  // a plan of its own: the copy is no catalogue record
         int fastNaNs = 0;  // decided without iterating
         for (int i = 0; i < 300; ++i) {
             const double t = e.minTemperature + (i + 0.5) / 300.0 * (e.criticalTemperature - e.minTemperature);
@@ -320,7 +320,11 @@ TEST(ExtNoDensity, TheFastDecisionIsTheFullSolvers) {
                 const FluidEquation* selection = &e;
                 SolverWork work{};
                 const CallResult a = LiquidDensityCall(selection, *fast, t, p, 0xFFu, 0u, &work);
-                const CallResult b = LiquidDensityOfRecord(copy, *full, t, p);
+                std::int32_t status = 0;
+                ActivateEquation(*full, copy, status, &full->ownPlan);
+                double solved = 0.0;
+                SolveLiquidDensity(*full, t, p, kLiquidRoot, 0, solved, status);
+                const CallResult b{status == kSolved ? solved : NAN, CallOutcome::kOk};
                 const bool decidedAtOnce =
                     std::isnan(a.density) && work.startEvaluations == 0 && work.liquidIterations == 0;
                 fastNaNs += decidedAtOnce;
