@@ -44,8 +44,8 @@ struct SharedWork {
     void* context = nullptr;
 };
 
-// A worker: the library's floating-point environment for its whole life,
-// and a working state of its own on its stack (12,056 bytes on x86-64).
+// A worker: the library's floating-point environment for its whole life; the
+// part it runs keeps the thread's working state on the worker's stack.
 void WorkerBody(SharedWork& work) noexcept {
     SavedFpEnvironment initial;
     EnterLibraryFpEnvironment(initial);
@@ -93,7 +93,7 @@ extern "C" void* QuanelWorkerEntry(void* argument) {
 }
 
 // 1 MiB of stack, as Windows gives a thread: room for the worker's working
-// state (12,056 bytes on x86-64) and its calls.  The system's default of
+// state (12,064 bytes on x86-64) and its calls.  The system's default of
 // several MiB would outgrow the C library's cache of thread stacks, so that
 // every call mapped and faulted in fresh stacks.
 constexpr std::size_t kWorkerStack = std::size_t{1} << 20;
