@@ -123,8 +123,11 @@ void CheckState(double t, double p, std::uint32_t code, std::uint32_t flag, cons
     if (!subcritical && !(std::isnan(s.saturationPressure) && std::isnan(s.spinodalPressure))) {
         fail("pressures of the two-phase region above Tc");
     }
-    if (subcritical && (t < e.minTemperature) != std::isnan(s.saturationPressure)) {
-        fail("a saturation pressure below the minimum temperature, or none above it");
+    // Below Tc a saturation pressure from the minimum temperature up to the
+    // own critical temperature (which may lie just below the stored Tc).
+    const bool saturated = t >= e.minTemperature && t <= e.ownCriticalTemperature;
+    if (subcritical && saturated == std::isnan(s.saturationPressure)) {
+        fail("a saturation pressure outside the curve's temperatures, or none inside");
     }
     switch (s.phase) {
         case QUANEL_PHASE_NONE:
@@ -254,20 +257,17 @@ void Saturation(Reader& in) {
     }
     QuanelEquationInfo e{};
     QuanelEquation(code, flag, &e);
-    const bool twoPhase = t >= e.minTemperature && t < e.criticalTemperature;
+    // From the minimum temperature up to the equation's own critical
+    // temperature every temperature has its saturation state, from the
+    // compiled curves: never "not converged".
+    const bool twoPhase = t >= e.minTemperature && t <= e.ownCriticalTemperature;
     if (!twoPhase) {
         if (s.status != QUANEL_STATUS_NO_SATURATION) fail("a saturation state outside the two-phase range");
         return;
     }
-    if (s.status == QUANEL_STATUS_NOT_CONVERGED) {
-        if (!(std::isnan(s.pressure) && std::isnan(s.liquidDensity) && std::isnan(s.vapourDensity))) {
-            fail("values without convergence");
-        }
-        return;
-    }
     if (s.status != QUANEL_STATUS_OK) fail("a saturation status");
     if (!(std::isfinite(s.pressure) && s.pressure > 0.0 && std::isfinite(s.liquidDensity) &&
-          s.liquidDensity > s.vapourDensity && s.vapourDensity > 0.0)) {
+          s.liquidDensity >= s.vapourDensity && s.vapourDensity > 0.0)) {
         fail("saturation values");
     }
     QuanelState at{};
@@ -301,8 +301,12 @@ void Equation(Reader& in) {
     }
     const std::int32_t variant = fluid != 5u && (flag & 0xFFu) != 0u ? 1 : 0;
     if (e.fluidCode != static_cast<std::int32_t>(fluid) || e.variantFlag != variant) fail("the codes");
-    for (double v : e.reservedValues) {
-        if (Bits(v) != 0u) fail("reserved values");
+    if (Bits(e.reservedValue) != 0u) fail("reserved value");
+    // The equation's own critical point lies within a few tenths of a kelvin
+    // of the stored one, and its saturation curve ends there.
+    if (!(std::fabs(e.ownCriticalTemperature - e.criticalTemperature) < 1e-3 * e.criticalTemperature &&
+          e.ownCriticalPressure > 0.0 && e.ownCriticalDensity > 0.0)) {
+        fail("the own critical point");
     }
     if (!(e.minTemperature < e.criticalTemperature && e.criticalTemperature < e.maxTemperature &&
           e.maxPressure > 0.0 && e.termCount > 0 && e.specialTermCount >= 0)) {

@@ -81,7 +81,8 @@
  *     of zero or more; and, outside the records' ranges (far below the
  *     minimum temperature), where the iteration ended on a density that is
  *     no root: its pressure misses P by more than the evaluation's rounding
- *     can explain (phase QUANEL_PHASE_NONE; see QuanelLiquidDensity).
+ *     can explain (see QuanelLiquidDensity; QUANEL_STATUS_NO_LIQUID_ROOT
+ *     where P also lies below the liquid spinodal pressure).
  *
  * Array calls (QuanelLiquidStates, QuanelDensities,
  * QuanelLiquidPropertiesArray): element i is the state

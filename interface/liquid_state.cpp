@@ -82,11 +82,6 @@ QuanelState LiquidStateOf(const FluidEquation* equation, StateWorkspace& workspa
     out.status = StatusCode(c.reason);
     out.phase = PhaseCode(c.phase);
     out.inRange = c.inRange ? 1 : 0;
-    // A density the root check refused: the iteration stopped on no root.
-    if (call.outcome == CallOutcome::kNoRoot) {
-        out.status = QUANEL_STATUS_NOT_CONVERGED;
-        out.phase = QUANEL_PHASE_NONE;
-    }
     return out;
 }
 
