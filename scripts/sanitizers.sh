@@ -27,12 +27,14 @@ export TSAN_OPTIONS=halt_on_error=1
 CC=clang CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUANEL_SANITIZE=address,undefined -DQUANEL_BUILD_FUZZER=ON -DQUANEL_BUILD_BENCHMARKS=OFF -DQUANEL_INSTALL=OFF
 cmake --build build-asan -j "$jobs"
-ctest --test-dir build-asan --output-on-failure -j "$jobs"
+# The generated-files check runs no compiled code (it re-solves the curves
+# in Python for minutes): the Linux suite runs it, the sanitizer builds not.
+ctest --test-dir build-asan --output-on-failure -j "$jobs" -E '^generated_files_are_current$'
 
 CC=gcc CXX=g++ cmake -S . -B build-gcc-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUANEL_SANITIZE=address,undefined -DQUANEL_BUILD_BENCHMARKS=OFF -DQUANEL_INSTALL=OFF
 cmake --build build-gcc-asan -j "$jobs"
-ctest --test-dir build-gcc-asan --output-on-failure -j "$jobs"
+ctest --test-dir build-gcc-asan --output-on-failure -j "$jobs" -E '^generated_files_are_current$'
 
 CC=clang CXX=clang++ cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUANEL_SANITIZE=thread -DQUANEL_BUILD_TOOLS=OFF -DQUANEL_BUILD_BENCHMARKS=OFF -DQUANEL_INSTALL=OFF
