@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <iterator>
 
 #include "fluids/catalogue.h"
 #include "fluids/curves/catalogue_curves.h"
@@ -23,15 +24,17 @@ constexpr auto kByCode = [] {
     return byCode;
 }();
 
-// The curves of each of those records, from the catalogue's table of curves.
+// The curves of each of those records: the catalogue's table of curves is in
+// catalogue order, so a record's position is its curves' position too (the
+// positions, not addresses, keep this a constant expression under every
+// sanitizer; a test holds it against CompiledCurvesOf).
+static_assert(std::size(kCatalogueCurves) == std::size(kCatalogueRecords));
 constexpr auto kCurvesByCode = [] {
     std::array<std::array<const CompiledCurves*, 2>, kFluidCount> byCode{};
-    for (std::size_t f = 0; f < kFluidCount; ++f) {
-        for (std::size_t v = 0; v < 2; ++v) {
-            for (const CompiledCurves* curves : kCatalogueCurves) {
-                if (curves->record == kByCode[f][v]) byCode[f][v] = curves;
-            }
-        }
+    for (const CatalogueFluid& fluid : kFluids) {
+        const CompiledCurves* reference = kCatalogueCurves[fluid.referenceRecord];
+        const CompiledCurves* gerg = fluid.gergRecord >= 0 ? kCatalogueCurves[fluid.gergRecord] : reference;
+        byCode[fluid.code] = {reference, gerg};
     }
     return byCode;
 }();

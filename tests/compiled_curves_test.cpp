@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "eos/pressure.h"
 #include "eos/residual_helmholtz.h"
 #include "fluids/compiled_curves_data.h"
+#include "interface/selection.h"
 #include "solver/liquid_spinodal.h"
 #include "solver/saturation.h"
 #include "test_support.h"
@@ -43,6 +45,20 @@ std::vector<double> Scan(const CompiledCurves& curves, int steps, double margin)
     const double high = curves.criticalTemperature * (1.0 - margin);
     for (int i = 0; i <= steps; ++i) t.push_back(low + (high - low) * i / steps);
     return t;
+}
+
+// The selection by fluid code and variant flag finds each record's own
+// curves: the curves of the record it selects, and they name that record.
+TEST(CompiledCurves, SelectedWithTheirRecord) {
+    for (const NamedRecord& r : AllRecords()) {
+        const auto code = static_cast<std::uint8_t>(r.fluidCode), flag = static_cast<std::uint8_t>(r.variantFlag);
+        ASSERT_EQ(SelectEquation(code, flag, nullptr), r.record) << r.name;
+        const CompiledCurves* curves = SelectCurves(code, flag);
+        ASSERT_NE(curves, nullptr) << r.name;
+        EXPECT_EQ(curves, CompiledCurvesOf(*r.record)) << r.name;
+        EXPECT_EQ(curves->record, r.record) << r.name;
+    }
+    EXPECT_EQ(SelectCurves(6, 0), nullptr);
 }
 
 // The records' own critical point: dP/drho and d2P/drho2 vanish there as
