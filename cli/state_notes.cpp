@@ -21,9 +21,15 @@ std::string PhaseNote(const QuanelState& state, double temperature, const Quanel
             return phase + ": the vapour is the stable phase below " + PressureText(state.saturationPressure) +
                    " kPa at " + ShortestText(temperature) + " K";
         case QUANEL_PHASE_SUPERCRITICAL_DENSE:
+            if (temperature == e.criticalTemperature) {
+                return phase + ": at the critical temperature " + tc + " K, the root at or above the critical density";
+            }
             return phase + ": above the critical temperature " + tc + " K there is no liquid, the density is of "
                    "the dense fluid";
         case QUANEL_PHASE_SUPERCRITICAL_GAS_LIKE:
+            if (temperature == e.criticalTemperature) {
+                return phase + ": at the critical temperature " + tc + " K, the root below the critical density";
+            }
             return phase + ": above the critical temperature " + tc + " K and on the gas-like side of the region "
                    "line";
         case QUANEL_PHASE_NONE:

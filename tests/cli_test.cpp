@@ -410,6 +410,12 @@ TEST(StateWords, NotesAndStatusFieldsSayWhatAStateIs) {
          "supercritical gas-like: above the critical temperature 304.1282 K and on the gas-like side of the "
          "region line",
          "ok"},
+        {{7.0, nan, nan, QUANEL_STATUS_OK, QUANEL_PHASE_SUPERCRITICAL_GAS_LIKE, 1, 0}, 304.1282,
+         "supercritical gas-like: at the critical temperature 304.1282 K, the root below the critical density",
+         "ok"},
+        {{15.0, nan, nan, QUANEL_STATUS_OK, QUANEL_PHASE_SUPERCRITICAL_DENSE, 1, 0}, 304.1282,
+         "supercritical dense: at the critical temperature 304.1282 K, the root at or above the critical density",
+         "ok"},
         {{nan, 6708.3, 6616.04, QUANEL_STATUS_NO_LIQUID_ROOT, QUANEL_PHASE_NONE, 1, 0}, 300,
          "no liquid root: the liquid branch at 300 K ends at 6616.0 kPa (dP/drho = 0); below that pressure the "
          "equation has no liquid",
