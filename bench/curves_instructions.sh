@@ -10,22 +10,23 @@
 #   bench/curves_instructions.sh [BUILD_DIR]      (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/shell-helpers.sh
 build=${1:-build}
 program=$build/bench/quanel_curves_instructions
+need_command valgrind valgrind
+need_file "$program" "configure $build with the benchmarks and build it: cmake -S . -B $build -DQUANEL_BUILD_BENCHMARKS=ON && cmake --build $build -j"
 mapfile -t records < <("$program" --records)
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 count() {  # record mode function: instructions per call
-  LD_BIND_NOW=1 valgrind --tool=callgrind --toggle-collect="quanel::$3(*" \
-    --callgrind-out-file="$out/run.out" "$program" "$1" "$2" >"$out/run.log" 2>&1
-  local calls total
-  calls=$(grep -o '^[0-9]* calls' "$out/run.log" | grep -o '^[0-9]*')
-  total=$(grep '^summary:' "$out/run.out" | awk '{print $2}')
-  echo $(( (total + calls / 2) / calls ))
+  callgrind_per_call "$out/run" "quanel::$3(*" "$program" "$1" "$2"
 }
 printf '| record | SaturationFromCurves | LiquidSpinodalFromCurves | ClearlyBelowLiquidSpinodal, ordinary pressure | ClearlyBelowLiquidSpinodal, below the spinodal | SaturationTemperatureFromCurves |\n|---|---|---|---|---|---|\n'
 for name in "${records[@]}"; do
-  printf '| %s | %s | %s | %s | %s | %s |\n' "$name" "$(count "$name" saturation SaturationFromCurves)" \
-    "$(count "$name" spinodal LiquidSpinodalFromCurves)" "$(count "$name" above ClearlyBelowLiquidSpinodal)" \
-    "$(count "$name" below ClearlyBelowLiquidSpinodal)" "$(count "$name" temperature SaturationTemperatureFromCurves)"
+  saturation=$(count "$name" saturation SaturationFromCurves)
+  spinodal=$(count "$name" spinodal LiquidSpinodalFromCurves)
+  above=$(count "$name" above ClearlyBelowLiquidSpinodal)
+  below=$(count "$name" below ClearlyBelowLiquidSpinodal)
+  temperature=$(count "$name" temperature SaturationTemperatureFromCurves)
+  printf '| %s | %s | %s | %s | %s | %s |\n' "$name" "$saturation" "$spinodal" "$above" "$below" "$temperature"
 done

@@ -10,19 +10,19 @@
 # Needs valgrind and a build with QUANEL_BUILD_BENCHMARKS=ON.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/shell-helpers.sh
 build=${1:-build}
 program=$build/bench/quanel_property_instructions
 states=bench/liquid_states.csv
+need_command valgrind valgrind
+for needed in "$program" "$build/bench/quanel_instructions"; do
+  need_file "$needed" "configure $build with the benchmarks and build it: cmake -S . -B $build -DQUANEL_BUILD_BENCHMARKS=ON && cmake --build $build -j"
+done
 mapfile -t records < <("$build/bench/quanel_instructions" --records)
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 count() {  # function mode name code flag: instructions per call
-  LD_BIND_NOW=1 valgrind --tool=callgrind --toggle-collect="$1" --callgrind-out-file="$out/$3.$2.out" \
-    "$program" "$2" "$states" "$4" "$5" >"$out/$3.$2.log" 2>&1
-  local calls total
-  calls=$(grep -o '^[0-9]* calls' "$out/$3.$2.log" | grep -o '^[0-9]*')
-  total=$(grep '^summary:' "$out/$3.$2.out" | awk '{print $2}')
-  echo $(( (total + calls / 2) / calls ))
+  callgrind_per_call "$out/$3.$2" "$1" "$program" "$2" "$states" "$4" "$5"
 }
 printf '| record | QuanelLiquidState | QuanelLiquidProperties | ratio |\n|---|---|---|---|\n'
 worst=0

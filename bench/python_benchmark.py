@@ -17,11 +17,11 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
 
 import numpy
 
 import quanel
+from python_timing import best_time, records
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -35,15 +35,6 @@ def states(fluid, count):
     return temperatures, pressures
 
 
-def best_time(function, repeats):
-    best = float("inf")
-    for _ in range(repeats):
-        start = time.perf_counter()
-        result = function()
-        best = min(best, time.perf_counter() - start)
-    return best, result
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("loop", help="the quanel_density_loop executable")
@@ -51,25 +42,24 @@ def main():
     parser.add_argument("--repeats", type=int, default=5)
     arguments = parser.parse_args()
     worst = 0.0
-    for code, *_ in quanel._catalogue.FLUIDS:
-        for gerg in (False, True) if quanel.equation(code, True).gerg else (False,):
-            temperatures, pressures = states(code, arguments.count)
-            with tempfile.TemporaryDirectory() as folder:
-                state_file, density_file = os.path.join(folder, "states"), os.path.join(folder, "densities")
-                numpy.concatenate([temperatures, pressures]).tofile(state_file)
-                c_seconds = float(subprocess.run(
-                    [os.path.abspath(arguments.loop), state_file, density_file, str(code), str(int(gerg)), str(arguments.repeats)],
-                    check=True, capture_output=True, text=True).stdout)
-                c_densities = numpy.fromfile(density_file)
-            seconds, densities = best_time(
-                lambda: quanel.liquid_density(temperatures, pressures, code, gerg, threads=1), arguments.repeats)
-            same = numpy.array_equal(densities.view(numpy.uint64), c_densities.view(numpy.uint64))
-            ratio = seconds / c_seconds
-            worst = max(worst, ratio)
-            print(f"{quanel.equation(code, gerg).name:24} C {c_seconds * 1e3:8.2f} ms  Python {seconds * 1e3:8.2f} ms"
-                  f"  ratio {ratio:5.3f}  {'same bits' if same else 'DIFFERENT BITS'}")
-            if not same:
-                return 1
+    for code, gerg, e in records():
+        temperatures, pressures = states(code, arguments.count)
+        with tempfile.TemporaryDirectory() as folder:
+            state_file, density_file = os.path.join(folder, "states"), os.path.join(folder, "densities")
+            numpy.concatenate([temperatures, pressures]).tofile(state_file)
+            c_seconds = float(subprocess.run(
+                [os.path.abspath(arguments.loop), state_file, density_file, str(code), str(int(gerg)), str(arguments.repeats)],
+                check=True, capture_output=True, text=True).stdout)
+            c_densities = numpy.fromfile(density_file)
+        seconds, densities = best_time(
+            lambda: quanel.liquid_density(temperatures, pressures, code, gerg, threads=1), arguments.repeats)
+        same = numpy.array_equal(densities.view(numpy.uint64), c_densities.view(numpy.uint64))
+        ratio = seconds / c_seconds
+        worst = max(worst, ratio)
+        print(f"{e.name:24} C {c_seconds * 1e3:8.2f} ms  Python {seconds * 1e3:8.2f} ms"
+              f"  ratio {ratio:5.3f}  {'same bits' if same else 'DIFFERENT BITS'}")
+        if not same:
+            return 1
     print(f"worst ratio {worst:.3f} (goal 1.5)")
     return 0
 

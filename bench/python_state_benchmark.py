@@ -13,20 +13,11 @@ goal: at most 1.5), and checks that the densities have the same bits.
 
 import argparse
 import sys
-import time
 
 import numpy
 
 import quanel
-
-
-def best_time(function, repeats):
-    best = float("inf")
-    for _ in range(repeats):
-        start = time.perf_counter()
-        result = function()
-        best = min(best, time.perf_counter() - start)
-    return best, result
+from python_timing import best_time, records
 
 
 def main():
@@ -37,22 +28,20 @@ def main():
     arguments = parser.parse_args()
     generator = numpy.random.default_rng(20261226)
     worst = 0.0
-    for code, *_ in quanel._catalogue.FLUIDS:
-        for gerg in (False, True) if quanel.equation(code, True).gerg else (False,):
-            e = quanel.equation(code, gerg)
-            if arguments.records and e.name not in arguments.records:
-                continue
-            t = generator.uniform(e.min_temperature, e.max_temperature, arguments.count)
-            p = generator.uniform(0.0, e.max_pressure, arguments.count)
-            d_seconds, densities = best_time(lambda: quanel.liquid_density(t, p, code, gerg), arguments.repeats)
-            s_seconds, states = best_time(lambda: quanel.liquid_state(t, p, code, gerg), arguments.repeats)
-            same = numpy.array_equal(densities.view(numpy.uint64), states.density.view(numpy.uint64))
-            ratio = s_seconds / d_seconds
-            worst = max(worst, ratio)
-            print(f"{e.name:24} liquid_density {d_seconds:7.3f} s  liquid_state {s_seconds:7.3f} s"
-                  f"  ratio {ratio:5.3f}  {'same bits' if same else 'DIFFERENT BITS'}")
-            if not same:
-                return 1
+    for code, gerg, e in records():
+        if arguments.records and e.name not in arguments.records:
+            continue
+        t = generator.uniform(e.min_temperature, e.max_temperature, arguments.count)
+        p = generator.uniform(0.0, e.max_pressure, arguments.count)
+        d_seconds, densities = best_time(lambda: quanel.liquid_density(t, p, code, gerg), arguments.repeats)
+        s_seconds, states = best_time(lambda: quanel.liquid_state(t, p, code, gerg), arguments.repeats)
+        same = numpy.array_equal(densities.view(numpy.uint64), states.density.view(numpy.uint64))
+        ratio = s_seconds / d_seconds
+        worst = max(worst, ratio)
+        print(f"{e.name:24} liquid_density {d_seconds:7.3f} s  liquid_state {s_seconds:7.3f} s"
+              f"  ratio {ratio:5.3f}  {'same bits' if same else 'DIFFERENT BITS'}")
+        if not same:
+            return 1
     print(f"worst ratio {worst:.3f} (goal 1.5)")
     return 0
 

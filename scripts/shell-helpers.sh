@@ -76,3 +76,28 @@ need_file() {
   echo "$(basename "$0"): no $1: $2" >&2
   exit 1
 }
+
+# callgrind_per_call OUT FUNCTION PROGRAM [ARGUMENT ...]: runs PROGRAM under
+# callgrind counting the instructions inside FUNCTION (its calls and what
+# they call), into OUT.out and OUT.log, and prints the instructions per call
+# (PROGRAM prints "N calls").  Fails loudly when the run fails or counts no
+# call; call it in an assignment, so that set -e stops the script then.
+callgrind_per_call() {
+  local out=$1 function=$2
+  shift 2
+  if ! LD_BIND_NOW=1 valgrind --tool=callgrind --toggle-collect="$function" --callgrind-out-file="$out.out" \
+    "$@" >"$out.log" 2>&1; then
+    cat "$out.log" >&2
+    echo "$(basename "$0"): the run of $* failed" >&2
+    return 1
+  fi
+  local calls total
+  calls=$(grep -o '^[0-9]* calls' "$out.log" | grep -o '^[0-9]*') || true
+  total=$(grep '^summary:' "$out.out" | awk '{print $2}')
+  if ! [[ $calls -gt 0 && $total -gt 0 ]] 2>/dev/null; then
+    cat "$out.log" >&2
+    echo "$(basename "$0"): $*: no call of $function counted" >&2
+    return 1
+  fi
+  echo $(((total + calls / 2) / calls))
+}
