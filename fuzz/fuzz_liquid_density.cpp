@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Arguments a = Decode(data, size);
     const FluidEquation* selection = a.earlier;
     quanel::SolverWork counts{};
-    const quanel::CallResult result =
+    const quanel::DensityResult result =
         quanel::LiquidDensityCall(selection, gState, a.temperature, a.pressure, a.fluidCode, a.variantFlag, &counts);
     const double d = result.density;
 

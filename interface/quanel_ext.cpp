@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: MIT
 // The extended library's exported functions: each keeps the caller's
 // floating-point environment and computes in the calling thread's own
-// working state.
+// working state.  Each selects the catalogue entry once, asks the core, and
+// maps the core's answer onto the public struct (interface/public_answers.h).
 #include "quanel_ext.h"
 
-#include "eos/active_equation.h"
-#include "interface/catalogue_plans.h"
 #include "interface/fp_environment.h"
 #include "interface/liquid_properties.h"
 #include "interface/liquid_state.h"
+#include "interface/public_answers.h"
+#include "interface/saturation_call.h"
+#include "interface/selection.h"
+#include "interface/state_workspace.h"
 #include "interface/worker_threads.h"
 
 namespace {
@@ -16,14 +19,6 @@ namespace {
 // The calling thread's working state; the engine's part is rebuilt from the
 // record on every state.
 thread_local quanel::StateWorkspace gWorkspace{};
-
-// The calling thread's engine activated for a record, for a saturation state
-// that is solved (a record without compiled curves).
-quanel::ActiveEquation& SolvingState(const quanel::FluidEquation& equation) {
-    std::int32_t status = 0;
-    quanel::ActivateEquation(gWorkspace.engine, equation, status, quanel::CatalogueTermPlan(equation));
-    return gWorkspace.engine;
-}
 
 // Saves the caller's floating-point environment and installs the library's;
 // Leave pins the results first, so that no work moves past the restore.
@@ -43,7 +38,7 @@ private:
 // An array call's arguments, shared by the threads that compute it.
 template <class Result>
 struct ArrayCall {
-    const quanel::FluidEquation* equation;
+    const quanel::CatalogueEntry* entry;
     const double* temperature;
     const double* pressure;
     Result* out;
@@ -70,7 +65,8 @@ void PinProperties(QuanelProperties& p) {
 // One element of an array call, in the computing thread's working state;
 // pinned before it is stored, as the single call pins its result.
 void StateElement(const ArrayCall<QuanelState>& call, quanel::StateWorkspace& workspace, int64_t i) {
-    QuanelState s = quanel::LiquidStateOf(call.equation, workspace, call.temperature[i], call.pressure[i]);
+    QuanelState s =
+        quanel::PublicState(quanel::LiquidStateOf(call.entry, workspace, call.temperature[i], call.pressure[i]));
     quanel::FpBarrier(s.density);
     quanel::FpBarrier(s.saturationPressure);
     quanel::FpBarrier(s.spinodalPressure);
@@ -78,13 +74,14 @@ void StateElement(const ArrayCall<QuanelState>& call, quanel::StateWorkspace& wo
 }
 
 void DensityElement(const ArrayCall<double>& call, quanel::StateWorkspace& workspace, int64_t i) {
-    double d = quanel::LiquidDensityOf(call.equation, workspace.engine, call.temperature[i], call.pressure[i]);
+    double d = quanel::LiquidDensityOf(call.entry, workspace.engine, call.temperature[i], call.pressure[i]);
     quanel::FpBarrier(d);
     call.out[i] = d;
 }
 
 void PropertiesElement(const ArrayCall<QuanelProperties>& call, quanel::StateWorkspace& workspace, int64_t i) {
-    QuanelProperties p = quanel::LiquidPropertiesOf(call.equation, workspace, call.temperature[i], call.pressure[i]);
+    QuanelProperties p = quanel::PublicProperties(
+        quanel::LiquidPropertiesOf(call.entry, workspace, call.temperature[i], call.pressure[i]));
     PinProperties(p);
     call.out[i] = p;
 }
@@ -101,7 +98,7 @@ template <class Result, void (*Element)(const ArrayCall<Result>&, quanel::StateW
 int64_t RunArrayCall(int64_t count, const double* temperature, const double* pressure, uint32_t fluidCode,
                      uint32_t variantFlag, Result* out, int32_t threads) {
     if (count <= 0 || temperature == nullptr || pressure == nullptr || out == nullptr) return 0;
-    const ArrayCall<Result> call{quanel::EquationOf(fluidCode, variantFlag), temperature, pressure, out};
+    const ArrayCall<Result> call{quanel::SelectEntry(fluidCode, variantFlag), temperature, pressure, out};
     FpScope scope;
     quanel::RunElements<quanel::StateWorkspace, ArrayCall<Result>, Element>(count, threads, call, gWorkspace);
     scope.Leave();
@@ -119,8 +116,8 @@ QUANEL_EXT_API int32_t QUANEL_CALL QuanelLiquidState(double temperature, double 
     FpScope scope;
     quanel::FpBarrier(temperature);
     quanel::FpBarrier(pressure);
-    QuanelState s =
-        quanel::LiquidStateOf(quanel::EquationOf(fluidCode, variantFlag), gWorkspace, temperature, pressure);
+    QuanelState s = quanel::PublicState(
+        quanel::LiquidStateOf(quanel::SelectEntry(fluidCode, variantFlag), gWorkspace, temperature, pressure));
     scope.Leave(s.density, s.saturationPressure, s.spinodalPressure);
     if (out != nullptr) *out = s;
     return s.status;
@@ -143,7 +140,10 @@ QUANEL_EXT_API int32_t QUANEL_CALL QuanelSaturation(double temperature, uint32_t
                                                     QuanelSaturationState* out) {
     FpScope scope;
     quanel::FpBarrier(temperature);
-    QuanelSaturationState s = quanel::SaturationOf(fluidCode, variantFlag, SolvingState, temperature);
+    quanel::CurveSaturation state{};
+    const quanel::StateStatus status =
+        quanel::SaturationOf(quanel::SelectEntry(fluidCode, variantFlag), temperature, state);
+    QuanelSaturationState s = quanel::PublicSaturation(status, state);
     scope.Leave(s.pressure, s.liquidDensity, s.vapourDensity);
     if (out != nullptr) *out = s;
     return s.status;
@@ -155,7 +155,10 @@ QUANEL_EXT_API int32_t QUANEL_CALL QuanelSaturationTemperature(double pressure, 
     FpScope scope;
     quanel::FpBarrier(pressure);
     double t = 0.0;
-    QuanelSaturationState s = quanel::SaturationTemperatureOf(fluidCode, variantFlag, pressure, t);
+    quanel::CurveSaturation state{};
+    const quanel::StateStatus status =
+        quanel::SaturationTemperatureOf(quanel::SelectEntry(fluidCode, variantFlag), pressure, t, state);
+    QuanelSaturationState s = quanel::PublicSaturation(status, state);
     scope.Leave(t, s.pressure, s.liquidDensity, s.vapourDensity);
     if (temperature != nullptr) *temperature = t;
     if (out != nullptr) *out = s;
@@ -167,8 +170,8 @@ QUANEL_EXT_API int32_t QUANEL_CALL QuanelLiquidProperties(double temperature, do
     FpScope scope;
     quanel::FpBarrier(temperature);
     quanel::FpBarrier(pressure);
-    QuanelProperties p =
-        quanel::LiquidPropertiesOf(quanel::EquationOf(fluidCode, variantFlag), gWorkspace, temperature, pressure);
+    QuanelProperties p = quanel::PublicProperties(
+        quanel::LiquidPropertiesOf(quanel::SelectEntry(fluidCode, variantFlag), gWorkspace, temperature, pressure));
     PinProperties(p);
     scope.Leave();
     if (out != nullptr) *out = p;
@@ -187,7 +190,8 @@ QUANEL_EXT_API double QUANEL_CALL QuanelVaporisationEnthalpy(double temperature,
                                                              uint32_t variantFlag) {
     FpScope scope;
     quanel::FpBarrier(temperature);
-    double h = quanel::VaporisationEnthalpyOf(fluidCode, variantFlag, SolvingState, temperature);
+    double h = quanel::VaporisationEnthalpyOf(quanel::SelectEntry(fluidCode, variantFlag), gWorkspace.engine,
+                                              temperature);
     scope.Leave(h);
     return h;
 }
@@ -200,14 +204,14 @@ QUANEL_EXT_API double QUANEL_CALL QuanelInputUncertainty(double temperature, dou
     quanel::FpBarrier(pressure);
     quanel::FpBarrier(uTemperature);
     quanel::FpBarrier(uPressure);
-    double u = quanel::InputUncertaintyOf(quanel::EquationOf(fluidCode, variantFlag), gWorkspace, temperature,
+    double u = quanel::InputUncertaintyOf(quanel::SelectEntry(fluidCode, variantFlag), gWorkspace, temperature,
                                           pressure, uTemperature, uPressure);
     scope.Leave(u);
     return u;
 }
 
 QUANEL_EXT_API int32_t QUANEL_CALL QuanelEquation(uint32_t fluidCode, uint32_t variantFlag, QuanelEquationInfo* out) {
-    const QuanelEquationInfo info = quanel::EquationInfoOf(fluidCode, variantFlag);
+    const QuanelEquationInfo info = quanel::PublicEquationInfo(quanel::SelectEntry(fluidCode, variantFlag));
     if (out != nullptr) *out = info;
     return info.status;
 }

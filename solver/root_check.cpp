@@ -12,7 +12,6 @@ constexpr double kRelativeMiss = 1e-8;     // of |P|
 constexpr double kRoundingFloor = 1e-12;   // of rho R T
 constexpr double kRoundingCap = 1e-6;      // of max(|P|, rho R T)
 constexpr int kNeighbourUlps = 4;
-constexpr double kZeroPressure = 1e-16;    // kPa, the solver's zero-pressure line
 
 // Both terms are finite and not negative: the larger one, without fmax's
 // call.

@@ -23,7 +23,7 @@ namespace quanel::testing {
 namespace {
 
 const CompiledCurves& CurvesOf(const NamedRecord& r) {
-    const CompiledCurves* curves = CompiledCurvesOf(*r.record);
+    const CompiledCurves* curves = r.entry->curves;
     if (curves == nullptr) std::abort();
     return *curves;
 }
@@ -45,20 +45,6 @@ std::vector<double> Scan(const CompiledCurves& curves, int steps, double margin)
     const double high = curves.criticalTemperature * (1.0 - margin);
     for (int i = 0; i <= steps; ++i) t.push_back(low + (high - low) * i / steps);
     return t;
-}
-
-// The selection by fluid code and variant flag finds each record's own
-// curves: the curves of the record it selects, and they name that record.
-TEST(CompiledCurves, SelectedWithTheirRecord) {
-    for (const NamedRecord& r : AllRecords()) {
-        const auto code = static_cast<std::uint8_t>(r.fluidCode), flag = static_cast<std::uint8_t>(r.variantFlag);
-        ASSERT_EQ(SelectEquation(code, flag, nullptr), r.record) << r.name;
-        const CompiledCurves* curves = SelectCurves(code, flag);
-        ASSERT_NE(curves, nullptr) << r.name;
-        EXPECT_EQ(curves, CompiledCurvesOf(*r.record)) << r.name;
-        EXPECT_EQ(curves->record, r.record) << r.name;
-    }
-    EXPECT_EQ(SelectCurves(6, 0), nullptr);
 }
 
 // The records' own critical point: dP/drho and d2P/drho2 vanish there as

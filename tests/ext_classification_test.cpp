@@ -14,6 +14,7 @@
 #include "eos/residual_helmholtz.h"
 #include "interface/density_call.h"
 #include "interface/liquid_state.h"
+#include "interface/public_answers.h"
 #include "solver/liquid_density.h"
 #include "quanel.h"
 #include "quanel_ext.h"
@@ -134,8 +135,8 @@ TEST(ExtPhases, ReusedPressuresHaveTheBitsOfNewSolutions) {
                 for (double p : {-0.2, 0.01, 0.5, 2.0}) {
                     const double pressure = p * e.criticalPressure;
                     auto fresh = std::make_unique<StateWorkspace>();
-                    const QuanelState once = LiquidStateOf(&e, *fresh, t, pressure);
-                    const QuanelState again = LiquidStateOf(&e, *reused, t, pressure);
+                    const QuanelState once = PublicState(LiquidStateOf(r.entry, *fresh, t, pressure));
+                    const QuanelState again = PublicState(LiquidStateOf(r.entry, *reused, t, pressure));
                     EXPECT_EQ(std::memcmp(&once, &again, sizeof once), 0) << r.name << " T=" << t << " P=" << pressure;
                 }
             }
@@ -317,14 +318,15 @@ TEST(ExtNoDensity, TheFastDecisionIsTheFullSolvers) {
             const double scale = std::fmax(std::fabs(probe.spinodalPressure), e.criticalPressure);
             for (double offset : {-1.0, -0.1, -1e-3, -1e-5, -3e-6, -1e-6, -3e-7, -1e-8, 0.0, 1e-8, 1e-6, 1e-3}) {
                 const double p = probe.spinodalPressure + offset * scale;
-                const FluidEquation* selection = &e;
+                const CatalogueEntry* selection = r.entry;
                 SolverWork work{};
-                const CallResult a = LiquidDensityCall(selection, *fast, t, p, 0xFFu, 0u, &work);
-                std::int32_t status = 0;
-                ActivateEquation(*full, copy, status, &full->ownPlan);
+                const DensityResult a = LiquidDensityCall(selection, *fast, t, p, 0xFFu, 0u, &work);
+                std::int32_t activated = 0;
+                ActivateEquation(*full, copy, activated, &full->ownPlan, nullptr);
                 double solved = 0.0;
+                StateStatus status = StateStatus::kOk;
                 SolveLiquidDensity(*full, t, p, kLiquidRoot, 0, solved, status);
-                const CallResult b{status == kSolved ? solved : NAN, CallOutcome::kOk};
+                const DensityResult b{status == StateStatus::kOk ? solved : NAN, StateStatus::kOk};
                 const bool decidedAtOnce =
                     std::isnan(a.density) && work.startEvaluations == 0 && work.liquidIterations == 0;
                 fastNaNs += decidedAtOnce;
