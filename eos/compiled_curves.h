@@ -3,7 +3,7 @@
 // Chebyshev expansions of the equation's own curves from the record's minimum
 // temperature up to the equation's own critical point (where dP/drho and
 // d2P/drho2 vanish together), generated once at extended precision by
-// fluids/generate_curves.py.  Evaluating them iterates nothing and allocates
+// fluids/generate/generate_curves.py.  Evaluating them iterates nothing and allocates
 // nothing.  The curves are handed in (a record's, from its catalogue entry);
 // their fields (fluids/compiled_curves_data.h) hold the equation's own
 // critical point, which may differ from the stored critical constants of the

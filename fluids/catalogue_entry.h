@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The rows of the catalogue table (fluids/catalogue_table.h, generated from
-// fluids/catalogue.csv by fluids/generate_catalogue.py): one per fluid and one
+// fluids/catalogue.csv by fluids/generate/generate_catalogue.py): one per fluid and one
 // per record, the record's row holding the record with every companion of it.
 #pragma once
 

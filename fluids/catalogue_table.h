@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The fluids and records of the catalogue, in catalogue order.
-// Generated from fluids/catalogue.csv by fluids/generate_catalogue.py; do not edit.
+// Generated from fluids/catalogue.csv by fluids/generate/generate_catalogue.py; do not edit.
 #pragma once
 
 #include "fluids/catalogue_entry.h"

@@ -2,7 +2,7 @@
 // The term plans of the catalogue's records, built at compile time: a plan
 // depends only on its record, so activating a catalogue record need not
 // build one.  Each is reached through the record's catalogue entry.
-// Generated from fluids/catalogue.csv by fluids/generate_catalogue.py; do not edit.
+// Generated from fluids/catalogue.csv by fluids/generate/generate_catalogue.py; do not edit.
 #include "eos/term_plan.h"
 #include "fluids/catalogue_table.h"
 

@@ -15,7 +15,7 @@ foreach(generator generate_records.py generate_catalogue.py generate_uncertainty
     set(interpreter "${CURVES_PYTHON}")
   endif()
   execute_process(
-    COMMAND ${CMAKE_COMMAND} -E env PYTHONDONTWRITEBYTECODE=1 "${interpreter}" "${SOURCE}/fluids/${generator}" "${WORK}"
+    COMMAND ${CMAKE_COMMAND} -E env PYTHONDONTWRITEBYTECODE=1 "${interpreter}" "${SOURCE}/fluids/generate/${generator}" "${WORK}"
     RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "fluids/${generator} failed: ${errors}")
@@ -39,9 +39,9 @@ foreach(path IN LISTS committed)
 endforeach()
 if(stale)
   list(JOIN stale "\n  " listing)
-  message(FATAL_ERROR "not as the generators write them (run python3 fluids/generate_records.py, "
-                      "python3 fluids/generate_catalogue.py, python3 fluids/generate_uncertainty.py and "
-                      "/usr/bin/python3 fluids/generate_curves.py):\n  ${listing}")
+  message(FATAL_ERROR "not as the generators write them (run python3 fluids/generate/generate_records.py, "
+                      "python3 fluids/generate/generate_catalogue.py, python3 fluids/generate/generate_uncertainty.py and "
+                      "/usr/bin/python3 fluids/generate/generate_curves.py):\n  ${listing}")
 endif()
 list(LENGTH generated count)
 message(STATUS "${count} generated files are current")

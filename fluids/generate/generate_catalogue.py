@@ -3,7 +3,7 @@
 the C++ catalogue table, the Python package's fluid list, the fluid names of the
 Excel module and the fluid list of the plot script.
 
-Usage:  python3 fluids/generate_catalogue.py [OUTPUT_ROOT]
+Usage:  python3 fluids/generate/generate_catalogue.py [OUTPUT_ROOT]
 
 The files are written below OUTPUT_ROOT (default: the repository) at their
 place in the repository:
@@ -28,7 +28,7 @@ sys.dont_write_bytecode = True  # no cache beside the sources
 from generate_records import (CATALOGUE, ROOT, TABLES, HEADER_COLUMNS, catalogue_records, generate,
                               read_catalogue, read_csv, snake)
 
-GENERATED = 'Generated from fluids/catalogue.csv by fluids/generate_catalogue.py; do not edit.'
+GENERATED = 'Generated from fluids/catalogue.csv by fluids/generate/generate_catalogue.py; do not edit.'
 
 
 def cli_name(fluid):
@@ -163,7 +163,7 @@ def replace_block(text, path, begin, end, block):
 
 
 EXCEL = 'hosts/excel/Quanel.bas'
-EXCEL_BEGIN = "' Fluid names: generated from fluids/catalogue.csv by fluids/generate_catalogue.py"
+EXCEL_BEGIN = "' Fluid names: generated from fluids/catalogue.csv by fluids/generate/generate_catalogue.py"
 EXCEL_END = "' End of the generated fluid names."
 
 
