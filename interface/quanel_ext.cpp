@@ -25,6 +25,12 @@ thread_local quanel::StateWorkspace gWorkspace{};
 class FpScope {
 public:
     FpScope() noexcept { quanel::EnterLibraryFpEnvironment(saved_); }
+    // Also pins the call's inputs once the library's environment is in place.
+    template <class... Inputs>
+    explicit FpScope(Inputs&... inputs) noexcept {
+        quanel::EnterLibraryFpEnvironment(saved_);
+        (quanel::FpBarrier(inputs), ...);
+    }
     template <class... Values>
     void Leave(Values&... values) noexcept {
         (quanel::FpBarrier(values), ...);
@@ -113,9 +119,7 @@ extern "C" {
 
 QUANEL_EXT_API int32_t QUANEL_CALL QuanelLiquidState(double temperature, double pressure, uint32_t fluidCode,
                                                      uint32_t variantFlag, QuanelState* out) {
-    FpScope scope;
-    quanel::FpBarrier(temperature);
-    quanel::FpBarrier(pressure);
+    FpScope scope(temperature, pressure);
     QuanelState s = quanel::PublicState(
         quanel::LiquidStateOf(quanel::SelectEntry(fluidCode, variantFlag), gWorkspace, temperature, pressure));
     scope.Leave(s.density, s.saturationPressure, s.spinodalPressure);
@@ -138,8 +142,7 @@ QUANEL_EXT_API int64_t QUANEL_CALL QuanelDensities(int64_t count, const double* 
 
 QUANEL_EXT_API int32_t QUANEL_CALL QuanelSaturation(double temperature, uint32_t fluidCode, uint32_t variantFlag,
                                                     QuanelSaturationState* out) {
-    FpScope scope;
-    quanel::FpBarrier(temperature);
+    FpScope scope(temperature);
     quanel::CurveSaturation state{};
     const quanel::StateStatus status =
         quanel::SaturationOf(quanel::SelectEntry(fluidCode, variantFlag), temperature, state);
@@ -152,8 +155,7 @@ QUANEL_EXT_API int32_t QUANEL_CALL QuanelSaturation(double temperature, uint32_t
 QUANEL_EXT_API int32_t QUANEL_CALL QuanelSaturationTemperature(double pressure, uint32_t fluidCode,
                                                               uint32_t variantFlag, double* temperature,
                                                               QuanelSaturationState* out) {
-    FpScope scope;
-    quanel::FpBarrier(pressure);
+    FpScope scope(pressure);
     double t = 0.0;
     quanel::CurveSaturation state{};
     const quanel::StateStatus status =
@@ -167,9 +169,7 @@ QUANEL_EXT_API int32_t QUANEL_CALL QuanelSaturationTemperature(double pressure, 
 
 QUANEL_EXT_API int32_t QUANEL_CALL QuanelLiquidProperties(double temperature, double pressure, uint32_t fluidCode,
                                                           uint32_t variantFlag, QuanelProperties* out) {
-    FpScope scope;
-    quanel::FpBarrier(temperature);
-    quanel::FpBarrier(pressure);
+    FpScope scope(temperature, pressure);
     QuanelProperties p = quanel::PublicProperties(
         quanel::LiquidPropertiesOf(quanel::SelectEntry(fluidCode, variantFlag), gWorkspace, temperature, pressure));
     PinProperties(p);
@@ -188,8 +188,7 @@ QUANEL_EXT_API int64_t QUANEL_CALL QuanelLiquidPropertiesArray(int64_t count, co
 
 QUANEL_EXT_API double QUANEL_CALL QuanelVaporisationEnthalpy(double temperature, uint32_t fluidCode,
                                                              uint32_t variantFlag) {
-    FpScope scope;
-    quanel::FpBarrier(temperature);
+    FpScope scope(temperature);
     double h = quanel::VaporisationEnthalpyOf(quanel::SelectEntry(fluidCode, variantFlag), gWorkspace.engine,
                                               temperature);
     scope.Leave(h);
@@ -199,11 +198,7 @@ QUANEL_EXT_API double QUANEL_CALL QuanelVaporisationEnthalpy(double temperature,
 QUANEL_EXT_API double QUANEL_CALL QuanelInputUncertainty(double temperature, double pressure, uint32_t fluidCode,
                                                          uint32_t variantFlag, double uTemperature,
                                                          double uPressure) {
-    FpScope scope;
-    quanel::FpBarrier(temperature);
-    quanel::FpBarrier(pressure);
-    quanel::FpBarrier(uTemperature);
-    quanel::FpBarrier(uPressure);
+    FpScope scope(temperature, pressure, uTemperature, uPressure);
     double u = quanel::InputUncertaintyOf(quanel::SelectEntry(fluidCode, variantFlag), gWorkspace, temperature,
                                           pressure, uTemperature, uPressure);
     scope.Leave(u);
