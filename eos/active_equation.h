@@ -39,6 +39,26 @@ struct ActiveEquation {
     EvaluationCache cache;
 };
 
+// The evaluator's view of the working state: the record, its plan and the
+// state's cache.
+inline Evaluator EvaluatorOf(ActiveEquation& state) {
+    return {state.equation, state.plan, state.noNonAnalyticTerms, state.cache};
+}
+
+// The evaluator's results on the working state (eos/residual_helmholtz.h).
+inline double ResidualHelmholtz(ActiveEquation& state, int tauOrder, int deltaOrder, double tau, double delta) {
+    return ResidualHelmholtz(EvaluatorOf(state), tauOrder, deltaOrder, tau, delta);
+}
+inline DeltaSums ResidualDeltaSums(ActiveEquation& state, double tau, double delta, int highestOrder) {
+    return ResidualDeltaSums(EvaluatorOf(state), tau, delta, highestOrder);
+}
+inline DeltaSumRounding ResidualDeltaSumRounding(ActiveEquation& state, double tau, double delta) {
+    return ResidualDeltaSumRounding(EvaluatorOf(state), tau, delta);
+}
+inline PropertySums ResidualPropertySums(ActiveEquation& state, double tau, double delta) {
+    return ResidualPropertySums(EvaluatorOf(state), tau, delta);
+}
+
 // Makes the record the active equation of the working state and sets status
 // to 0.  plan must be the record's own term plan (built by BuildTermPlan: at
 // compile time for the catalogue, reached through the record's catalogue
