@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <tuple>
 
 #include "eos/pressure.h"
 #include "eos/residual_helmholtz.h"
@@ -250,6 +252,41 @@ TEST(ExtPhases, TheHydrogenBandBelowTheStoredCriticalTemperature) {
     EXPECT_TRUE(std::isnan(dense.saturationPressure) && std::isnan(dense.spinodalPressure));
     EXPECT_GT(dense.density, info.criticalDensity);
     EXPECT_LE(PressureMiss(*r.record, t, 1.5 * info.criticalPressure, dense.density), 1.0);
+}
+
+// The curves, like the record, are those of the low byte of the variant
+// flag being nonzero: every such flag answers with the bits of flag 1, a flag
+// whose low byte is 0 with those of flag 0 (nitrogen at 100 K: 778.18 kPa
+// from the GERG-2004 equation, 778.27 kPa from the reference one).
+TEST(ExtSaturation, EveryNonzeroFlagAnswersAsOne) {
+    const auto saturation = [](double t, std::uint32_t code, std::uint32_t flag) {
+        QuanelSaturationState s{};
+        QuanelSaturation(t, code, flag, &s);
+        double back = 0.0;
+        QuanelSaturationState at{};
+        QuanelSaturationTemperature(s.pressure, code, flag, &back, &at);
+        QuanelEquationInfo info{};
+        QuanelEquation(code, flag, &info);
+        return std::make_tuple(Bits(s.pressure), Bits(s.liquidDensity), Bits(s.vapourDensity), s.status, Bits(back),
+                               Bits(at.pressure), std::string(info.name));
+    };
+    for (std::uint32_t code = 0; code <= 5; ++code) {
+        for (double t : {90.0, 100.0, 140.0, 220.0, 280.0}) {
+            const auto one = saturation(t, code, 1u);
+            const auto zero = saturation(t, code, 0u);
+            for (std::uint32_t flag : {2u, 3u, 0x80u, 0xFFu, 0x1FEu, 0x80000001u}) {
+                EXPECT_EQ(saturation(t, code, flag), one) << code << " " << t << " K, flag " << flag;
+            }
+            for (std::uint32_t flag : {0x100u, 0xFF00u, 0x80000000u}) {
+                EXPECT_EQ(saturation(t, code, flag), zero) << code << " " << t << " K, flag " << flag;
+            }
+        }
+    }
+    QuanelSaturationState gerg{}, reference{};
+    ASSERT_EQ(QuanelSaturation(100.0, 1, 2, &gerg), QUANEL_STATUS_OK);
+    ASSERT_EQ(QuanelSaturation(100.0, 1, 0, &reference), QUANEL_STATUS_OK);
+    EXPECT_NEAR(gerg.pressure, 778.18, 0.01);
+    EXPECT_NEAR(reference.pressure, 778.27, 0.01);
 }
 
 // The saturation temperature at a saturation pressure is that temperature,
