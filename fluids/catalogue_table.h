@@ -55,20 +55,32 @@ extern const TermPlan ArgonReferencePlan;
 extern const TermPlan ArgonGergPlan;
 extern const TermPlan NitrousOxidePlan;
 
-// Record, compiled curves, term plan, density uncertainty statements,
-// fluid code, the variant flag that selects it, the fluid's names.
+// Record and its companions (compiled curves, term plan), density
+// uncertainty statements, fluid code, the variant flag that selects it,
+// the fluid's names.
 inline constexpr CatalogueEntry kCatalogue[] = {
-    {&CarbonDioxideReference, &CarbonDioxideReferenceCurves, &CarbonDioxideReferencePlan, {kDensityUncertainty + 0, 1}, 0, 0, "carbon dioxide", "co2"},
-    {&CarbonDioxideGerg, &CarbonDioxideGergCurves, &CarbonDioxideGergPlan, {nullptr, 0}, 0, 1, "carbon dioxide", "co2"},
-    {&NitrogenReference, &NitrogenReferenceCurves, &NitrogenReferencePlan, {kDensityUncertainty + 1, 4}, 1, 0, "nitrogen", "n2"},
-    {&NitrogenGerg, &NitrogenGergCurves, &NitrogenGergPlan, {nullptr, 0}, 1, 1, "nitrogen", "n2"},
-    {&HydrogenReference, &HydrogenReferenceCurves, &HydrogenReferencePlan, {kDensityUncertainty + 5, 2}, 2, 0, "hydrogen", "h2"},
-    {&HydrogenGerg, &HydrogenGergCurves, &HydrogenGergPlan, {nullptr, 0}, 2, 1, "hydrogen", "h2"},
-    {&OxygenReference, &OxygenReferenceCurves, &OxygenReferencePlan, {kDensityUncertainty + 7, 1}, 3, 0, "oxygen", "o2"},
-    {&OxygenGerg, &OxygenGergCurves, &OxygenGergPlan, {nullptr, 0}, 3, 1, "oxygen", "o2"},
-    {&ArgonReference, &ArgonReferenceCurves, &ArgonReferencePlan, {kDensityUncertainty + 8, 3}, 4, 0, "argon", "ar"},
-    {&ArgonGerg, &ArgonGergCurves, &ArgonGergPlan, {nullptr, 0}, 4, 1, "argon", "ar"},
-    {&NitrousOxide, &NitrousOxideCurves, &NitrousOxidePlan, {nullptr, 0}, 5, 0, "nitrous oxide", "n2o"},
+    {&CarbonDioxideReference, &CarbonDioxideReferenceCurves, &CarbonDioxideReferencePlan,
+     {kDensityUncertainty + 0, 1}, 0, 0, "carbon dioxide", "co2"},
+    {&CarbonDioxideGerg, &CarbonDioxideGergCurves, &CarbonDioxideGergPlan,
+     {nullptr, 0}, 0, 1, "carbon dioxide", "co2"},
+    {&NitrogenReference, &NitrogenReferenceCurves, &NitrogenReferencePlan,
+     {kDensityUncertainty + 1, 4}, 1, 0, "nitrogen", "n2"},
+    {&NitrogenGerg, &NitrogenGergCurves, &NitrogenGergPlan,
+     {nullptr, 0}, 1, 1, "nitrogen", "n2"},
+    {&HydrogenReference, &HydrogenReferenceCurves, &HydrogenReferencePlan,
+     {kDensityUncertainty + 5, 2}, 2, 0, "hydrogen", "h2"},
+    {&HydrogenGerg, &HydrogenGergCurves, &HydrogenGergPlan,
+     {nullptr, 0}, 2, 1, "hydrogen", "h2"},
+    {&OxygenReference, &OxygenReferenceCurves, &OxygenReferencePlan,
+     {kDensityUncertainty + 7, 1}, 3, 0, "oxygen", "o2"},
+    {&OxygenGerg, &OxygenGergCurves, &OxygenGergPlan,
+     {nullptr, 0}, 3, 1, "oxygen", "o2"},
+    {&ArgonReference, &ArgonReferenceCurves, &ArgonReferencePlan,
+     {kDensityUncertainty + 8, 3}, 4, 0, "argon", "ar"},
+    {&ArgonGerg, &ArgonGergCurves, &ArgonGergPlan,
+     {nullptr, 0}, 4, 1, "argon", "ar"},
+    {&NitrousOxide, &NitrousOxideCurves, &NitrousOxidePlan,
+     {nullptr, 0}, 5, 0, "nitrous oxide", "n2o"},
 };
 
 }  // namespace quanel

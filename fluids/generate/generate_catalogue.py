@@ -51,18 +51,30 @@ def uncertainty_spans(records):
     return spans
 
 
+# A record's companions in its catalogue entry, in the order of the members of
+# CatalogueEntry (fluids/catalogue_entry.h) that follow the record: each a
+# constant named after the record, from the header that holds it.  A new
+# companion is one more line here, one more member there.
+COMPANIONS = [
+    ('&{name}Curves', 'fluids/curves/{snake}.h'),
+    ('&{name}Plan', None),  # built at compile time in interface/catalogue_plans.cpp
+]
+
+
 def entry_line(name, fluid, variant, span):
-    """One row of kCatalogue: the record and its companions, each a constant
-    named after the record, then its selection and names."""
+    """One row of kCatalogue: the record and its companions, then its
+    uncertainty statements, its selection and the fluid's names."""
+    companions = [expression.format(name=name) for expression, _ in COMPANIONS]
     boxes = '{kDensityUncertainty + %d, %d}' % span if span else '{nullptr, 0}'
-    return '    {&%s, &%sCurves, &%sPlan, %s, %s, %d, "%s", "%s"},' % (
-        name, name, name, boxes, fluid['code'], 1 if variant == 'nonzero' else 0, fluid['name'],
+    return '    {&%s, %s,\n     %s, %s, %d, "%s", "%s"},' % (
+        name, ', '.join(companions), boxes, fluid['code'], 1 if variant == 'nonzero' else 0, fluid['name'],
         fluid['short_name'])
 
 
 def render_cpp(fluids):
     records = catalogue_records(fluids)
     spans = uncertainty_spans(records)
+    names = sorted(r for r, _, _ in records)
     lines = [
         '// SPDX-License-Identifier: MIT',
         '// The fluids and records of the catalogue, in catalogue order.',
@@ -71,8 +83,10 @@ def render_cpp(fluids):
         '',
         '#include "fluids/catalogue_entry.h"',
     ]
-    lines += ['#include "fluids/curves/%s.h"' % snake(name) for name in sorted(r for r, _, _ in records)]
-    lines += ['#include "fluids/records/%s.h"' % snake(name) for name in sorted(r for r, _, _ in records)]
+    for _, header in COMPANIONS:
+        if header:
+            lines += ['#include "%s"' % header.format(snake=snake(name)) for name in names]
+    lines += ['#include "fluids/records/%s.h"' % snake(name) for name in names]
     lines += [
         '#include "fluids/uncertainty_table.h"',
         '',
@@ -96,8 +110,9 @@ def render_cpp(fluids):
     lines += ['extern const TermPlan %sPlan;' % name for name, _, _ in records]
     lines += [
         '',
-        '// Record, compiled curves, term plan, density uncertainty statements,',
-        '// fluid code, the variant flag that selects it, the fluid\'s names.',
+        '// Record and its companions (compiled curves, term plan), density',
+        '// uncertainty statements, fluid code, the variant flag that selects it,',
+        '// the fluid\'s names.',
         'inline constexpr CatalogueEntry kCatalogue[] = {',
     ]
     for name, fluid, variant in records:
