@@ -62,7 +62,7 @@ TEST(CompiledCurves, OwnCriticalPointIsTheEquations) {
     };
     for (const NamedRecord& r : AllRecords()) {
         const CompiledCurves& curves = CurvesOf(r);
-        const OwnCriticalPoint c = OwnCriticalPointOf(curves);
+        const OwnCriticalPoint c = OwnCritical(curves);
         double expected = 0.0;
         double allowed = 1e-8;
         for (const Offset& o : offsets) {
@@ -158,7 +158,7 @@ TEST(CompiledCurves, AnswerEverywhereInOrder) {
     const double named[] = {74.89, 97.86, 98.5, 99.54, 99.77, 99.78, 120.47, 303.9675, 304.1236, 15.427, 19.5804};
     for (const NamedRecord& r : AllRecords()) {
         const CompiledCurves& curves = CurvesOf(r);
-        const OwnCriticalPoint c = OwnCriticalPointOf(curves);
+        const OwnCriticalPoint c = OwnCritical(curves);
         std::vector<double> temperatures;
         for (double t = curves.minTemperature; t < c.temperature; t += 0.01) temperatures.push_back(t);
         for (double t : named) {
@@ -248,7 +248,7 @@ TEST(CompiledCurves, SaturationTemperatureInvertsThePressure) {
             ASSERT_TRUE(back.found) << r.name << " T " << t;
             EXPECT_NEAR(back.temperature, t, 1e-12 * t) << r.name << " T " << t;
         }
-        const OwnCriticalPoint c = OwnCriticalPointOf(curves);
+        const OwnCriticalPoint c = OwnCritical(curves);
         EXPECT_EQ(SaturationTemperatureFromCurves(curves, c.pressure).temperature, c.temperature) << r.name;
         EXPECT_FALSE(SaturationTemperatureFromCurves(curves, std::nextafter(c.pressure, 1e300)).found) << r.name;
         const double lowest = SaturationFromCurves(curves, curves.minTemperature).pressure;

@@ -56,7 +56,7 @@ struct OwnCriticalPoint {
     double pressure;     // kPa
     double density;      // mol/L
 };
-inline OwnCriticalPoint OwnCriticalPointOf(const CompiledCurves& curves) {
+inline OwnCriticalPoint OwnCritical(const CompiledCurves& curves) {
     return {curves.criticalTemperature, curves.criticalPressure, curves.criticalDensity};
 }
 
