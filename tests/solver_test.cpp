@@ -106,7 +106,7 @@ TEST(Solver, StartDensity) {
     EXPECT_EQ(Solve(*state, t, p, kLiquidRoot, 1, 0.0).density, computed.density);
     EXPECT_EQ(Solve(*state, t, p, kLiquidRoot, 1, -3.0).density, computed.density);
     // A start above 1e8 mol/L on the liquid side is the runaway exit: at or
-    // above Tc code 202 with that start; below Tc the liquid branch then
+    // above Tc kNoLiquidRoot with that start; below Tc the liquid branch then
     // gives its root.
     const Solution runaway = Solve(*state, 200.0, p, kForceLiquid, 1, 2e8);
     EXPECT_EQ(runaway.errorCode, StateStatus::kNoLiquidRoot);
@@ -163,7 +163,7 @@ TEST(Solver, AtTheCriticalTemperatureBelowPc) {
 }
 
 // Forced onto the vapour side above the vapour spinodal, the iteration
-// cannot meet its tolerance: 203 with the last iterate.
+// cannot meet its tolerance: kNotConverged with the last iterate.
 TEST(Solver, VapourSideThatDoesNotConverge) {
     auto state = Activated(CarbonDioxideGerg);
     const Solution s = Solve(*state, 250.0, 3000.0, kForceVapour);
