@@ -7,6 +7,7 @@
 #include "interface/selection.h"
 #include "solver/liquid_density.h"
 #include "solver/root_check.h"
+#include "solver/state_classification.h"
 
 namespace quanel {
 
@@ -54,6 +55,23 @@ DensityResult LiquidDensityOfEntry(const CatalogueEntry& entry, ActiveEquation& 
         default:
             return {kNoResult, StateStatus::kNoLiquidRoot};
     }
+}
+
+double LiquidDensityOf(const CatalogueEntry* entry, ActiveEquation& state, double temperature, double pressure) {
+    if (entry == nullptr) return kNoResult;
+    return LiquidDensityOfEntry(*entry, state, temperature, pressure).density;
+}
+
+StateOutcome LiquidStateOf(const CatalogueEntry* entry, StateWorkspace& workspace, double temperature,
+                           double pressure) {
+    StateOutcome out{kNoResult, kNoResult, kNoResult, StateStatus::kUnknownFluid, StatePhase::kNone, false};
+    if (entry == nullptr) return out;
+    const DensityResult call = LiquidDensityOfEntry(*entry, workspace.engine, temperature, pressure);
+    if (call.status == StateStatus::kInvalidInput) {
+        out.status = StateStatus::kInvalidInput;
+        return out;
+    }
+    return ClassifyState(*entry->record, workspace.engine, workspace.memo, temperature, pressure, call);
 }
 
 }  // namespace quanel

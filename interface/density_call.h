@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
-// One call of the library: selection, input check, activation and solution.
+// One call of the library: selection, input check, activation and solution;
+// for the extended library the result classified into a state.
 #pragma once
 
 #include <cstdint>
 
 #include "eos/active_equation.h"
 #include "fluids/catalogue_entry.h"
+#include "interface/state_workspace.h"
 #include "solver/solver_work.h"
 #include "solver/state_outcome.h"
 
@@ -33,5 +35,15 @@ DensityResult LiquidDensityCall(const CatalogueEntry*& selection, ActiveEquation
 // solution (kUnknownFluid never).
 DensityResult LiquidDensityOfEntry(const CatalogueEntry& entry, ActiveEquation& state, double temperature,
                                    double pressure, SolverWork* work = nullptr);
+
+// The density alone, as the classic call gives it (NaN without an entry).
+double LiquidDensityOf(const CatalogueEntry* entry, ActiveEquation& state, double temperature, double pressure);
+
+// The state at (temperature, pressure) of the entry's record (kUnknownFluid
+// without one): the call's result classified (solver/state_classification.h);
+// its density has the bits of the classic call.  `workspace` is the calling
+// thread's.
+StateOutcome LiquidStateOf(const CatalogueEntry* entry, StateWorkspace& workspace, double temperature,
+                           double pressure);
 
 }  // namespace quanel

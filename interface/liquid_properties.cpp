@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "interface/density_call.h"
-#include "interface/liquid_state.h"
 #include "interface/saturation_call.h"
 
 namespace quanel {

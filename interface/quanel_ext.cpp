@@ -5,9 +5,9 @@
 // maps the core's answer onto the public struct (interface/public_answers.h).
 #include "quanel_ext.h"
 
+#include "interface/density_call.h"
 #include "interface/fp_environment.h"
 #include "interface/liquid_properties.h"
-#include "interface/liquid_state.h"
 #include "interface/public_answers.h"
 #include "interface/saturation_call.h"
 #include "interface/selection.h"

@@ -15,7 +15,6 @@
 #include "eos/pressure.h"
 #include "eos/residual_helmholtz.h"
 #include "interface/density_call.h"
-#include "interface/liquid_state.h"
 #include "interface/public_answers.h"
 #include "solver/liquid_density.h"
 #include "quanel.h"
