@@ -19,17 +19,69 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-// Splits at `separator`, keeps the first kColumns fields (the others empty)
-// and returns the number of fields on the line.
-std::size_t Split(std::string_view line, char separator, std::string_view (&fields)[kColumns]) {
-    for (std::string_view& field : fields) field = {};
+// One line cut into fields at `separator`.  A field may be quoted as
+// spreadsheets write it: "co2", a doubled "" for a quote inside, the separator
+// inside the quotes; blanks around the quotes are dropped, blanks inside kept.
+// The first kColumns fields' contents go to `values` (the others are
+// counted only).  A quote that is not closed on the line, or text after the
+// closing quote, is `bad` (the field's index) with `why`.
+struct SplitLine {
     std::size_t count = 0;
+    std::size_t bad = kColumns;  // kColumns: no quoting fault
+    const char* why = "";
+};
+
+SplitLine Split(std::string_view line, char separator, std::string (&values)[kColumns]) {
+    for (std::string& value : values) value.clear();
+    SplitLine split;
+    std::size_t at = 0;
     while (true) {
-        const std::size_t at = line.find(separator);
-        if (count < kColumns) fields[count] = Trim(line.substr(0, at));
-        ++count;
-        if (at == std::string_view::npos) return count;
-        line.remove_prefix(at + 1);
+        std::string* const value = split.count < kColumns ? &values[split.count] : nullptr;
+        while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+        if (at < line.size() && line[at] == '"') {
+            bool closed = false;
+            for (++at; at < line.size(); ++at) {
+                if (line[at] != '"') {
+                    if (value) value->push_back(line[at]);
+                } else if (at + 1 < line.size() && line[at + 1] == '"') {
+                    if (value) value->push_back('"');
+                    ++at;
+                } else {
+                    closed = true;
+                    ++at;
+                    break;
+                }
+            }
+            while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+            if (split.bad == kColumns && split.count < kColumns) {
+                if (!closed) {
+                    split.bad = split.count, split.why = "a quote that is not closed on its line";
+                } else if (at < line.size() && line[at] != separator) {
+                    split.bad = split.count, split.why = "text after the closing quote";
+                }
+            }
+            const std::size_t next = line.find(separator, at);
+            ++split.count;
+            if (next == std::string_view::npos) return split;
+            at = next + 1;
+            continue;
+        }
+        const std::size_t next = line.find(separator, at);
+        if (value) *value = std::string(Trim(line.substr(at, next == std::string_view::npos ? next : next - at)));
+        ++split.count;
+        if (next == std::string_view::npos) return split;
+        at = next + 1;
+    }
+}
+
+// The separators of a line outside its quotes.
+void CountSeparators(std::string_view line, std::size_t& semicolons, std::size_t& commas) {
+    bool quoted = false;
+    for (char c : line) {
+        if (c == '"') quoted = !quoted;
+        if (quoted) continue;
+        semicolons += c == ';';
+        commas += c == ',';
     }
 }
 
@@ -51,22 +103,21 @@ std::string FieldError(std::uint64_t line, std::size_t field, std::string_view t
 bool DialectDetector::Feed(std::string_view line) {
     line = WithoutLineEnd(line, ++lines_ == 1);
     if (!separatorKnown_) {
-        if (Trim(line).empty()) return false;
-        separatorKnown_ = true;
+        // A line without either separator (a header of one column) does not
+        // decide; the first line with one does.
         std::size_t semicolons = 0, commas = 0;
-        for (char c : line) {
-            semicolons += c == ';';
-            commas += c == ',';
-        }
+        CountSeparators(line, semicolons, commas);
+        if (semicolons == 0 && commas == 0) return false;
+        separatorKnown_ = true;
         if (semicolons <= commas) return true;
         dialect_ = {';', ','};
     }
-    std::string_view fields[kColumns];
-    Split(line, ';', fields);
+    std::string values[kColumns];
+    Split(line, ';', values);
     for (std::size_t f = 0; f < 2; ++f) {
         double value = 0.0;
-        if (fields[f].find(',') != std::string_view::npos && ParseFiniteNumber(fields[f], ',', value)) return true;
-        if (fields[f].find('.') != std::string_view::npos && ParseFiniteNumber(fields[f], '.', value)) {
+        if (values[f].find(',') != std::string::npos && ParseFiniteNumber(values[f], ',', value)) return true;
+        if (values[f].find('.') != std::string::npos && ParseFiniteNumber(values[f], '.', value)) {
             dialect_.decimalMark = '.';
             return true;
         }
@@ -79,8 +130,10 @@ LineKind BatchParser::Parse(std::string_view line, BatchRow& row, std::string& m
     line = WithoutLineEnd(line, lineNumber_ == 1);
     if (Trim(line).empty()) return LineKind::kBlank;
 
+    const SplitLine split = Split(line, dialect_.separator, row.values);
+    const std::size_t count = split.count;
     std::string_view (&fields)[kColumns] = row.fields;
-    const std::size_t count = Split(line, dialect_.separator, fields);
+    for (std::size_t f = 0; f < kColumns; ++f) fields[f] = row.values[f];
     const char mark = dialect_.decimalMark;
     double temperature = 0.0;
     double pressure = 0.0;
@@ -88,6 +141,11 @@ LineKind BatchParser::Parse(std::string_view line, BatchRow& row, std::string& m
     const bool pressureOk = count >= 2 && ParseFiniteNumber(fields[1], mark, pressure);
     if (lineNumber_ == 1 && !temperatureOk && !pressureOk) return LineKind::kHeader;
 
+    if (split.bad < kColumns) {
+        message = "line " + std::to_string(lineNumber_) + ", field " + std::to_string(split.bad + 1) + " (" +
+                  kColumnNames[split.bad] + "): " + split.why;
+        return LineKind::kError;
+    }
     const std::string numberWith = mark == '.' ? "" : " with a decimal comma";
     if (count != kColumns) {
         const char s = dialect_.separator;

@@ -16,8 +16,10 @@ struct BatchRow {
     double pressure;         // kPa
     std::uint32_t fluidCode;  // 0 to 5
     std::uint32_t variantFlag;  // 0 reference equation, 1 GERG-2004
-    // The first four fields as written (without surrounding blanks; empty
-    // where the line has fewer), for echoing; filled for kError as well.
+    // The first four fields as written, without surrounding blanks and
+    // quotes (empty where the line has fewer), for echoing; filled for kError
+    // as well.  `fields` views `values`.
+    std::string values[4];
     std::string_view fields[4];
 };
 
@@ -29,7 +31,8 @@ enum class LineKind {
 };
 
 // Finds the dialect of a batch from its first lines: ';'-separated when the
-// first line that is not blank holds more ';' than ',', else ','.  A ';' file's decimal
+// first line with a ';' or a ',' outside quotes holds more ';' than ',', else
+// ','.  A ';' file's decimal
 // mark is that of the first temperature or pressure field that reads as a
 // number with a decimal point or a decimal comma; a decimal comma where no
 // line has one.
@@ -48,7 +51,8 @@ private:
 };
 
 // Reads the lines of one batch in order.  A line is split at the dialect's
-// separator; blanks (spaces, tabs) around a field, one carriage return at the
+// separator; a field may be quoted ("co2", "a ""b""", "250,5" in the ';'
+// dialect), but a quoted field does not run over a line end; blanks (spaces, tabs) around a field, one carriage return at the
 // end of the line and a UTF-8 byte-order mark at the start of the first line
 // are ignored, and a line of nothing but blanks is skipped.  Numbers use the
 // dialect's decimal mark.  The first line is a header when neither its
@@ -60,7 +64,7 @@ public:
 
     // `line` without its line feed.  For kRow, `row` is filled; for kError,
     // `row.fields` and `message`, which reads "line N, field K (name): ..." or
-    // "line N: ...".  The fields point into `line`.
+    // "line N: ...".
     LineKind Parse(std::string_view line, BatchRow& row, std::string& message);
 
     // The number of the line parsed last, from 1.

@@ -144,13 +144,13 @@ int SingleRow(const Command& command) {
     const std::string_view fields[4] = {t, p, fluid, variant};
     const QuanelState state =
         ComputeState(command.temperature, command.pressure, command.fluidCode, command.variantFlag);
-    Write(TableHeader({}) + PropertyHeader(command.request, {}) + "\n");
-    Write(WithPropertyFields(TableRow(fields, state, {}), command.request, command.temperature, command.pressure,
-                             command.fluidCode, command.variantFlag, {}));
+    Write(StateTableHeader(command.request, {}) + "\n");
+    Write(StateRow(fields, state, command.request, command.temperature, command.pressure, command.fluidCode,
+                   command.variantFlag, {}));
     if (state.status != QUANEL_STATUS_OK) {
         QuanelEquationInfo equation{};
         QuanelEquation(command.fluidCode, command.variantFlag, &equation);
-        Note(NoDensityReason(state, command.temperature, equation));
+        Note(NoDensityReason(state, command.temperature, equation, command.pressure));
         return 1;
     }
     return 0;
@@ -163,11 +163,11 @@ int Single(const Command& command) {
     QuanelEquationInfo equation{};
     QuanelEquation(command.fluidCode, command.variantFlag, &equation);
     if (state.status != QUANEL_STATUS_OK) {
-        Note(NoDensityReason(state, command.temperature, equation));
+        Note(NoDensityReason(state, command.temperature, equation, command.pressure));
         return 1;
     }
     Write(DensityText(state.density) + "\n");
-    const std::string note = StateNote(state, command.temperature, equation);
+    const std::string note = StateNote(state, command.temperature, equation, command.pressure);
     if (!note.empty()) Note(note);
     return 0;
 }
@@ -175,16 +175,15 @@ int Single(const Command& command) {
 int Table(const Command& command) {
     const std::string fluid(FluidShortName(command.fluidCode));
     const std::string variant = std::to_string(command.variantFlag);
-    Write(TableHeader({}) + PropertyHeader(command.request, {}) + "\n");
+    Write(StateTableHeader(command.request, {}) + "\n");
     for (std::uint32_t i = 0; i < command.steps; ++i) {
         const double point = TablePoint(command, i);
         const double temperature = command.mode == Mode::kIsobar ? point : command.temperature;
         const double pressure = command.mode == Mode::kIsotherm ? point : command.pressure;
         const std::string t = ShortestText(temperature), p = ShortestText(pressure);
         const std::string_view fields[4] = {t, p, fluid, variant};
-        Write(WithPropertyFields(
-            TableRow(fields, ComputeState(temperature, pressure, command.fluidCode, command.variantFlag), {}),
-            command.request, temperature, pressure, command.fluidCode, command.variantFlag, {}));
+        Write(StateRow(fields, ComputeState(temperature, pressure, command.fluidCode, command.variantFlag),
+                       command.request, temperature, pressure, command.fluidCode, command.variantFlag, {}));
     }
     return 0;
 }

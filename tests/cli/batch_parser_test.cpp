@@ -53,11 +53,22 @@ TEST(BatchParser, MalformedLinesGetAMessageNamingLineAndField) {
         {"very long field", "250," + std::string(1 << 20, '5') + "x,co2,0", LineKind::kError,
          "field 2 (pressure): '5555555555555555555555555555555555555555...' is not"},
         {"very long line of commas", std::string(1 << 20, ','), LineKind::kError, "found 1048577"},
+        {"quote not closed", "250,5000,\"co2,0", LineKind::kError,
+         "line 2, field 3 (fluid): a quote that is not closed on its line"},
+        {"text after the quote", "250,\"5000\"x,co2,0", LineKind::kError, "field 2 (pressure): text after the"},
+        {"comma quoted in a comma line", "\"250,5\",5000,co2,0", LineKind::kError, "'250,5' is not a finite"},
+        {"blanks inside quotes kept", "250,5000,\" co2\",0", LineKind::kError, "field 3 (fluid): ' co2'"},
+        {"quoted empty field", "250,\"\",co2,0", LineKind::kError, "field 2 (pressure): empty"},
+        {"quoted separators counted once", "\"250\",\"5000\",\"co2,0\"", LineKind::kError, "found 3"},
+        {"tab-separated", "250\t5000\tco2\t0", LineKind::kError, "found 1"},
         {"blank line", "", LineKind::kBlank, ""},
         {"blanks only", " \t \r", LineKind::kBlank, ""},
         {"row", "250,5000,co2,0", LineKind::kRow, ""},
         {"row with CRLF", "250,5000,co2,0\r", LineKind::kRow, ""},
         {"row with blanks", " 250 ,\t5000, CO2 , 1 ", LineKind::kRow, ""},
+        {"trailing tabs in every field", "250\t\t,5000\t,co2\t\t\t,0\t", LineKind::kRow, ""},
+        {"quoted fields", "\"250\",\"5000\",\"co2\",\"0\"", LineKind::kRow, ""},
+        {"quotes with blanks around", " \"250\" ,\t\"5000\"\t, \"co2\" ,0", LineKind::kRow, ""},
         {"very long number", "250,5000" + std::string(1 << 20, '0') + "e-1048576,co2,0", LineKind::kRow, ""},
     };
     for (const LineCase& c : cases) {
@@ -87,6 +98,22 @@ TEST(BatchParser, ReadsTheFieldsOfARow) {
     EXPECT_EQ(row.fields[1], "-3e2");
     EXPECT_EQ(row.fields[2], "Nitrous-Oxide");
     EXPECT_EQ(row.fields[3], "1");
+    // Quoted as spreadsheets write them: the quotes dropped, a doubled quote
+    // made one (which here makes no fluid), the separator inside them kept.
+    ASSERT_EQ(parser.Parse("\"80\"\t\t,\"1000\",\"Nitrogen\"\t,\"0\"\t\r", row, message), LineKind::kRow) << message;
+    EXPECT_EQ(row.temperature, 80.0);
+    EXPECT_EQ(row.pressure, 1000.0);
+    EXPECT_EQ(row.fluidCode, 1u);
+    EXPECT_EQ(row.variantFlag, 0u);
+    EXPECT_EQ(row.fields[2], "Nitrogen");
+    ASSERT_EQ(parser.Parse("80,1000,\"n\"\"2\",0", row, message), LineKind::kError);
+    EXPECT_EQ(row.fields[2], "n\"2");
+    BatchParser semicolon({';', ','});
+    ASSERT_EQ(semicolon.Parse("\"250,5\";\"4999,5\";co2;\"1\"", row, message), LineKind::kRow) << message;
+    EXPECT_EQ(row.temperature, 250.5);
+    EXPECT_EQ(row.pressure, 4999.5);
+    EXPECT_EQ(row.variantFlag, 1u);
+    EXPECT_EQ(row.fields[0], "250,5");
 }
 
 TEST(BatchParser, OnlyAFirstLineWithoutNumbersIsAHeader) {
@@ -230,6 +257,14 @@ TEST(DialectDetector, SeparatorFromTheFirstLineAndMarkFromTheFirstNumberWithOne)
         {{"T (K);P (kPa);fluid;variant", "250;5000;co2;0", "260;5000;co2;0"}, ';', ',', 0},
         {{"T.K;P,kPa;fluid;variant", "250;5000;co2;0"}, ';', ',', 0},
         {{}, ',', '.', 0},
+        // A first line without a separator (a header of one column) does
+        // not decide; the first line with one does.
+        {{"states", "250;5000,5;co2;0"}, ';', ',', 2},
+        {{"250", "250,5000,co2,0"}, ',', '.', 2},
+        {{"states", "", "250;5000;co2;0", "250;5000.5;co2;0"}, ';', '.', 4},
+        // Separators inside quotes are not counted.
+        {{"\"T;K\",\"P;kPa\",fluid,variant", "250;5000;co2;0"}, ',', '.', 1},
+        {{"\"250,5\";\"5000,5\";co2;0"}, ';', ',', 1},
     };
     for (const auto& c : cases) {
         DialectDetector detector;

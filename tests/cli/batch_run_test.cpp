@@ -24,9 +24,7 @@ using namespace quanel::cli::testing;
 
 // The coverage_factor field of a row with --properties.
 std::string CoverageField(const std::string& line) {
-    std::vector<std::string> fields;
-    std::istringstream in(line);
-    for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
+    const std::vector<std::string> fields = CsvFields(line);
     return fields.size() > 20 ? fields[20] : std::string();
 }
 
@@ -42,8 +40,8 @@ TEST(RunBatch, RowsBeforeABadLineStayAndNothingOfItIsWritten) {
         const std::vector<std::string> lines = Lines(r.out);
         ASSERT_EQ(lines.size(), 3u);
         EXPECT_EQ(lines[0], kHeader);
-        EXPECT_EQ(lines[1], "250,5000,co2,0,24.059643138945951,ok,liquid,true");
-        EXPECT_EQ(lines[2], "-5,1,n2o,1,,invalid input,,false");
+        EXPECT_EQ(lines[1], "250,5000,co2,0,24.059643138945951,ok,liquid,true,");
+        EXPECT_EQ(lines[2], "-5,1,n2o,1,,invalid input,,false,");
         EXPECT_EQ(r.out.back(), '\n');
     }
 }
@@ -71,11 +69,8 @@ TEST(RunBatch, RowsAreTheLibrarysAnswers) {
         QuanelLiquidState(row.temperature, row.pressure, row.fluidCode, row.variantFlag, &state);
         const std::string& line = outLines[i + 1];
         ASSERT_EQ(line.rfind(inLines[i] + ",", 0), 0u) << line;
-        std::vector<std::string> added;
-        std::istringstream rest(line.substr(inLines[i].size() + 1));
-        for (std::string field; std::getline(rest, field, ',');) added.push_back(field);
-        if (line.back() == ',') added.push_back("");
-        ASSERT_EQ(added.size(), 4u) << line;
+        const std::vector<std::string> added = CsvFields(line.substr(inLines[i].size() + 1));
+        ASSERT_EQ(added.size(), 5u) << line;
         if (std::isnan(expected)) {
             EXPECT_EQ(added[0], "") << line;
             EXPECT_NE(state.status, QUANEL_STATUS_OK) << line;
@@ -85,14 +80,18 @@ TEST(RunBatch, RowsAreTheLibrarysAnswers) {
             EXPECT_EQ(density, expected) << line;
             EXPECT_EQ(state.status, QUANEL_STATUS_OK) << line;
         }
-        EXPECT_EQ(added[1].rfind(QuanelStatusText(state.status), 0), 0u) << line;
+        // The status column holds the status word alone; the detail is the note.
+        EXPECT_EQ(added[1], QuanelStatusText(state.status)) << line;
         EXPECT_EQ(added[2], QuanelPhaseText(state.phase)) << line;
         EXPECT_EQ(added[3], state.inRange ? "true" : "false") << line;
+        EXPECT_EQ(added[4], NoteField(state, row.pressure, '.')) << line;
+        EXPECT_EQ(added[4].empty(), state.status != QUANEL_STATUS_NO_LIQUID_ROOT) << line;
     }
-    EXPECT_EQ(outLines[9], "-1,5000,co2,0,,invalid input,,false");
-    EXPECT_EQ(outLines[13], "400,-10,co2,0,,no root,,false");
-    EXPECT_EQ(outLines[14], "350,0,co2,0,0,ok,,false");
-    EXPECT_EQ(outLines[15].substr(outLines[15].size() - 6), ",false");
+    EXPECT_EQ(outLines[9], "-1,5000,co2,0,,invalid input,,false,");
+    EXPECT_EQ(outLines[11], "300,1,co2,0,,no liquid root,,true,liquid branch ends at 6539.1 kPa");
+    EXPECT_EQ(outLines[13], "400,-10,co2,0,,no root,,false,");
+    EXPECT_EQ(outLines[14], "350,0,co2,0,0,ok,,false,");
+    EXPECT_EQ(outLines[15].substr(outLines[15].size() - 7), ",false,");
 }
 
 // --properties: after in_range every field reads back as the library's
@@ -108,17 +107,14 @@ TEST(RunBatch, PropertyColumnsAreTheLibrarysProperties) {
     const BatchResult r = Batch(input, true, request);
     ASSERT_EQ(r.status, 2) << r.notes;
     const std::vector<std::string> outLines = Lines(r.out);
-    ASSERT_EQ(outLines[0], std::string(kHeader) +
+    ASSERT_EQ(outLines[0], std::string(kStateColumns) +
                                ",mass_density_kg_per_m3,Z,drho_dT_P,drho_dP_T,kappa_T,alpha_P,dP_dT_rho,ln_phi,"
                                "h_res_J_per_mol,s_res_J_per_mol_K,cp_minus_cv_J_per_mol_K,"
-                               "equation_uncertainty_percent,coverage_factor,input_uncertainty_percent");
+                               "equation_uncertainty_percent,coverage_factor,input_uncertainty_percent,note");
     const std::vector<std::string> inLines = Lines(input);
     for (std::size_t i = 0; i < inLines.size(); ++i) {
-        std::vector<std::string> fields;
-        std::istringstream line(outLines[i + 1]);
-        for (std::string field; std::getline(line, field, ',');) fields.push_back(field);
-        if (outLines[i + 1].back() == ',') fields.push_back("");
-        ASSERT_EQ(fields.size(), 22u) << outLines[i + 1];
+        const std::vector<std::string> fields = CsvFields(outLines[i + 1]);
+        ASSERT_EQ(fields.size(), 23u) << outLines[i + 1];
         double t = NAN, p = NAN;
         ParseFiniteNumber(fields[0], t);
         ParseFiniteNumber(fields[1], p);
@@ -187,8 +183,39 @@ TEST(RunBatch, SemicolonFilesAreWrittenBackInTheirOwnDialect) {
     // Whole numbers alone leave the mark open: the decimal comma of the
     // locales that write ';'.
     EXPECT_EQ(Batch("250;5000;co2;0\n").out,
-              "temperature_K;pressure_kPa;fluid;variant;density_mol_per_L;status;phase;in_range\n"
-              "250;5000;co2;0;24,059643138945951;ok;liquid;true\n");
+              "temperature_K;pressure_kPa;fluid;variant;density_mol_per_L;status;phase;in_range;note\n"
+              "250;5000;co2;0;24,059643138945951;ok;liquid;true;\n");
+}
+
+// Quoted fields (as spreadsheets export them) give the rows of the same
+// fields unquoted, echoed without quotes where none are needed and quoted
+// where they are; a first line without a separator is a header of one
+// column, whatever separator the rows use.
+TEST(RunBatch, QuotedFieldsAndOneColumnHeaders) {
+    const BatchResult plain = Batch("250,5000,co2,0\n80,1000,n2,1\n");
+    ASSERT_EQ(plain.status, 0) << plain.notes;
+    const BatchResult quoted = Batch("\"T\",\"P\",\"fluid\",\"variant\"\r\n\"250\",\"5000\",\"co2\",\"0\"\r\n"
+                                     "80\t,\"1000\"\t,n2\t\t,1\t\r\n");
+    ASSERT_EQ(quoted.status, 0) << quoted.notes;
+    EXPECT_EQ(quoted.out, plain.out);
+    const BatchResult semicolon = Batch("states\n\"250\";5000;\"co2\";0\n80;1000;n2;1\n");
+    ASSERT_EQ(semicolon.status, 0) << semicolon.notes;
+    std::string back = semicolon.out;
+    for (char& c : back) c = c == ',' ? '.' : c == ';' ? ',' : c;
+    EXPECT_EQ(back, plain.out);
+    const BatchResult header = Batch("states\n250,5000,co2,0\n80,1000,n2,1\n");
+    EXPECT_EQ(header.out, plain.out);
+    // A first line of one number is a row with one field.
+    const BatchResult one = Batch("250\n250,5000,co2,0\n");
+    EXPECT_EQ(one.status, 2);
+    EXPECT_NE(one.notes.find("line 1: expected 4 fields"), std::string::npos) << one.notes;
+    // An invalid field that needs quotes is echoed quoted, and reads back.
+    const BatchResult bad = Batch("250,5000,\"carbon, dioxide\",0\n", true);
+    const std::vector<std::string> lines = Lines(bad.out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].rfind("250,5000,\"carbon, dioxide\",0,,invalid input,,false,\"line 1, field 3", 0), 0u)
+        << lines[1];
+    EXPECT_EQ(CsvFields(lines[1])[2], "carbon, dioxide");
 }
 
 // --keep-going: one row per input row; a bad line becomes an "invalid input"
@@ -203,25 +230,28 @@ TEST(RunBatch, KeepGoingWritesEveryRowAndExitsWithTwo) {
     const BatchResult clean = Batch(good[0] + "\n" + good[1] + "\n" + good[2] + "\n");
     ASSERT_EQ(clean.status, 0);
     const std::vector<std::string> expectedGood = Lines(clean.out);
-    const std::vector<std::string> expected = {
-        kHeader,
-        expectedGood[1],
-        "nan,5000,co2,0,,invalid input,,false",
-        expectedGood[2],
-        "250,,co2,0,,invalid input,,false",
-        "250,5000,co2,,,invalid input,,false",
-        "250,50\\x0000,co2,0\\x00,,invalid input,,false",
-        "250,5000,co2,0,,invalid input,,false",
-        expectedGood[3],
-        "250,5000,co2,7,,invalid input,,false",
-    };
-    EXPECT_EQ(Lines(r.out), expected);
+    // An invalid row's note is the message on stderr.
     const std::vector<std::string> notes = Lines(r.notes);
     const char* lineNumbers[] = {"line 3,", "line 5,", "line 7:", "line 8,", "line 9:", "line 11,"};
     ASSERT_EQ(notes.size(), std::size(lineNumbers)) << r.notes;
+    std::vector<std::string> messages;
     for (std::size_t i = 0; i < notes.size(); ++i) {
         EXPECT_EQ(notes[i].rfind(std::string("quanel-density: ") + lineNumbers[i], 0), 0u) << notes[i];
+        messages.push_back(CsvField(notes[i].substr(16), ','));
     }
+    const std::vector<std::string> expected = {
+        kHeader,
+        expectedGood[1],
+        "nan,5000,co2,0,,invalid input,,false," + messages[0],
+        expectedGood[2],
+        "250,,co2,0,,invalid input,,false," + messages[1],
+        "250,5000,co2,,,invalid input,,false," + messages[2],
+        "250,50\\x0000,co2,0\\x00,,invalid input,,false," + messages[3],
+        "250,5000,co2,0,,invalid input,,false," + messages[4],
+        expectedGood[3],
+        "250,5000,co2,7,,invalid input,,false," + messages[5],
+    };
+    EXPECT_EQ(Lines(r.out), expected);
     // Good input: exit 0 with or without the option.
     EXPECT_EQ(Batch(good[0] + "\n", true).status, 0);
 }

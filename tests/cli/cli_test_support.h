@@ -3,6 +3,7 @@
 // string, the lines of an output.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -45,8 +46,32 @@ inline BatchResult Batch(const std::string& input, bool keepGoing = false, const
 // A row whose pressure field holds a NUL byte.
 inline std::string WithNul() { return std::string("250,50\0" "00,co2,0", 16); }
 
-// The header of the tables of states, without the property columns.
-inline constexpr const char* kHeader =
+// The header of the tables of states up to in_range: the property columns
+// come next, then the note (kHeader: without property columns).
+inline constexpr const char* kStateColumns =
     "temperature_K,pressure_kPa,fluid,variant,density_mol_per_L,status,phase,in_range";
+inline constexpr const char* kHeader =
+    "temperature_K,pressure_kPa,fluid,variant,density_mol_per_L,status,phase,in_range,note";
+
+// The fields of one CSV line read as a spreadsheet reads them: a quoted
+// field's quotes dropped and its doubled quotes made single.
+inline std::vector<std::string> CsvFields(const std::string& line, char separator = ',') {
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+            fields.back() += '"';
+            ++i;
+        } else if (c == '"') {
+            quoted = !quoted;
+        } else if (c == separator && !quoted) {
+            fields.emplace_back();
+        } else {
+            fields.back() += c;
+        }
+    }
+    return fields;
+}
 
 }  // namespace quanel::cli::testing

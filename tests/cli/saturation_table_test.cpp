@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "cli/number_text.h"
@@ -46,9 +48,18 @@ TEST(SaturationTable, RowsAreTheLibrarysSaturationStates) {
     EXPECT_EQ(SaturationRow(-1, ComputeSaturation(-1, 0, 0)), "-1,,,,invalid input\n");
 }
 
+// The number after the last ", " of a message (before its unit).
+double LimitIn(const std::string& message) {
+    return std::strtod(message.c_str() + message.rfind(", ") + 2, nullptr);
+}
+
 // Every "no saturation state" says why, with the limit it passed: the
 // equation's own critical temperature or pressure, the minimum temperature
-// or the saturation pressure there.
+// or the saturation pressure there; written with seven (temperatures) or
+// five (pressures) significant digits, and with more where those would
+// contradict the input (an input one ulp past the limit, or the limit
+// rounded: 7377.3 kPa lies above the critical pressure 7377.298373... kPa of
+// carbon dioxide).
 TEST(SaturationTable, NoSaturationStateSaysWhy) {
     for (std::uint32_t fluid = 0; fluid <= 5; ++fluid) {
         for (std::uint32_t variant = 0; variant <= (fluid == 5 ? 0u : 1u); ++variant) {
@@ -57,16 +68,29 @@ TEST(SaturationTable, NoSaturationStateSaysWhy) {
             char own[32], lowest[32];
             std::snprintf(own, sizeof own, "%.7g K", e.ownCriticalTemperature);
             std::snprintf(lowest, sizeof lowest, "%.7g K", e.minTemperature);
-            const double hot = std::nextafter(e.ownCriticalTemperature, 1e300), cold = 0.99 * e.minTemperature;
-            EXPECT_EQ(NoSaturationAtTemperature(hot, ComputeSaturation(hot, fluid, variant), e),
-                      std::string("no saturation state: above the equation's critical temperature, ") + own);
-            EXPECT_EQ(NoSaturationAtTemperature(cold, ComputeSaturation(cold, fluid, variant), e),
-                      std::string("no saturation state: below the minimum temperature, ") + lowest);
+            const std::string aboveTc = "no saturation state: above the equation's critical temperature, ";
+            const std::string belowMin = "no saturation state: below the minimum temperature, ";
+            const double hot = 1.001 * e.ownCriticalTemperature, cold = 0.99 * e.minTemperature;
+            EXPECT_EQ(NoSaturationAtTemperature(hot, ComputeSaturation(hot, fluid, variant), e), aboveTc + own);
+            EXPECT_EQ(NoSaturationAtTemperature(cold, ComputeSaturation(cold, fluid, variant), e), belowMin + lowest);
+            for (double t : {std::nextafter(e.ownCriticalTemperature, 1e300), std::strtod(own, nullptr)}) {
+                if (!(t > e.ownCriticalTemperature)) continue;
+                const std::string why = NoSaturationAtTemperature(t, ComputeSaturation(t, fluid, variant), e);
+                ASSERT_EQ(why.rfind(aboveTc, 0), 0u) << why;
+                EXPECT_LT(LimitIn(why), t) << why;
+            }
             double t = 0.0;
+            const std::string abovePc = "no saturation state: above the equation's critical pressure, ";
             const double high = 1.01 * e.ownCriticalPressure;
             EXPECT_EQ(NoSaturationAtPressure(high, ComputeSaturationTemperature(high, fluid, variant, t), e),
-                      "no saturation state: above the equation's critical pressure, " +
-                          PressureText(e.ownCriticalPressure) + " kPa");
+                      abovePc + PressureText(e.ownCriticalPressure) + " kPa");
+            for (double p : {std::nextafter(e.ownCriticalPressure, 1e300),
+                             std::strtod(PressureText(e.ownCriticalPressure).c_str(), nullptr), 7377.3}) {
+                if (!(p > e.ownCriticalPressure)) continue;
+                const std::string why = NoSaturationAtPressure(p, ComputeSaturationTemperature(p, fluid, variant, t), e);
+                ASSERT_EQ(why.rfind(abovePc, 0), 0u) << why;
+                EXPECT_LT(LimitIn(why), p) << why;
+            }
             const QuanelSaturationState s = ComputeSaturation(e.minTemperature, fluid, variant);
             const double low = 0.5 * s.pressure;
             EXPECT_EQ(NoSaturationAtPressure(low, ComputeSaturationTemperature(low, fluid, variant, t), e),
@@ -75,6 +99,12 @@ TEST(SaturationTable, NoSaturationStateSaysWhy) {
             EXPECT_EQ(NoSaturationAtTemperature(-1.0, ComputeSaturation(-1.0, fluid, variant), e), "invalid input");
         }
     }
+    // The case of the report: carbon dioxide at 7377.3 kPa.
+    QuanelEquationInfo co2{};
+    QuanelEquation(0, 0, &co2);
+    double t = 0.0;
+    EXPECT_EQ(NoSaturationAtPressure(7377.3, ComputeSaturationTemperature(7377.3, 0, 0, t), co2),
+              "no saturation state: above the equation's critical pressure, 7377.298 kPa");
 }
 
 }  // namespace
