@@ -37,8 +37,18 @@ bool ParseArguments(const std::vector<std::string>& arguments, Command& command,
     bool hasFrom = false, hasTo = false, hasSteps = false;
     double tableValue = 0.0;
 
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
+        // "--" ends the options: what follows is positional, "--5" or "--help" too.
+        if (optionsEnded) {
+            positional.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
         if (argument == "--help" || argument == "-h") {
             command.mode = Mode::kHelp;
             return true;

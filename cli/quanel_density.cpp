@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -191,7 +192,9 @@ int Table(const Command& command) {
 // A saturation row, with --properties the enthalpy of vaporisation after
 // the status.
 std::string SaturationLine(const Command& command, double temperature, const QuanelSaturationState& state) {
-    std::string row = SaturationRow(temperature, state);
+    const bool atPressure = command.mode == Mode::kSaturationTemperature;
+    std::string row = SaturationRow(temperature, state,
+                                    atPressure ? command.pressure : std::numeric_limits<double>::quiet_NaN());
     if (!command.request.properties) return row;
     row.pop_back();
     row += ',' + VaporisationEnthalpyField(temperature, command.fluidCode, command.variantFlag) + '\n';

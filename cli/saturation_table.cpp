@@ -27,10 +27,12 @@ QuanelSaturationState ComputeSaturationTemperature(double pressure, std::uint32_
     return state;
 }
 
-std::string SaturationRow(double temperature, const QuanelSaturationState& state) {
+std::string SaturationRow(double temperature, const QuanelSaturationState& state, double requestedPressure) {
     const bool found = state.status == QUANEL_STATUS_OK;
     std::string row = std::isnan(temperature) ? std::string() : ShortestText(temperature);
-    for (double value : {state.pressure, state.liquidDensity, state.vapourDensity}) {
+    row += ',';
+    if (found) row += std::isnan(requestedPressure) ? DensityText(state.pressure) : ShortestText(requestedPressure);
+    for (double value : {state.liquidDensity, state.vapourDensity}) {
         row += ',';
         if (found) row += DensityText(value);
     }

@@ -65,6 +65,11 @@ quanel_tool_test(tool_saturation_above_the_stored_critical RC 0 LINES 2 ARGS --s
   STDOUT_REGEX "^${saturation_header}154\\.65,${number},${number},${number},ok\n$")
 quanel_tool_test(tool_saturation_temperature RC 0 LINES 2 ARGS --saturation-temperature 1785 co2
   STDOUT_REGEX "^${saturation_header}2(49\\.99|50\\.00)[0-9]*,178(4\\.99[0-9]*|5|5\\.00[0-9]*),2[0-9]\\.[0-9]+,[0-9]\\.[0-9]+,ok\n$")
+# The pressure asked for, as typed (not the state's 101.32500000000002).
+quanel_tool_test(tool_saturation_temperature_as_given RC 0 LINES 2 ARGS --saturation-temperature 101.325 n2
+  STDOUT_REGEX "^${saturation_header}77\\.[0-9]+,101\\.325,${number},${number},ok\n$")
+# "--" ends the options; a name with a space as one argument.
+quanel_tool_test(tool_options_end RC 0 LINES 1 ARGS -- 250 5000 carbon\ dioxide STDOUT_REGEX "^24\\.0596[0-9]+\n$")
 quanel_tool_test(tool_saturation_temperature_above_critical RC 1 LINES 2 ARGS --saturation-temperature 8000 co2
   STDOUT_REGEX "^${saturation_header},,,,no saturation state\n$"
   STDERR_REGEX "^quanel-density: no saturation state: above the equation's critical pressure, 7377\\.[0-9] kPa\n$")

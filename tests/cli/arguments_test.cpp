@@ -28,6 +28,18 @@ TEST(Arguments, SingleStateAndTables) {
     EXPECT_EQ(single.fluidCode, 0u);
     EXPECT_EQ(single.variantFlag, 1u);
 
+    // "--" ends the options: negative numbers and option-like words after it
+    // are positional.
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--", "250", "-100", "co2"}, {"--gerg", "--", "250", "-100", "co2"},
+          {"250", "--", "-100", "Carbon Dioxide"}, {"250", "-100", "--", "carbon_dioxide"}}) {
+        const Command ended = Parsed(arguments);
+        EXPECT_EQ(ended.mode, Mode::kSingle);
+        EXPECT_EQ(ended.temperature, 250.0);
+        EXPECT_EQ(ended.pressure, -100.0);
+        EXPECT_EQ(ended.fluidCode, 0u);
+    }
+
     Command isotherm = Parsed({"--isotherm", "250", "--from", "100", "--to", "1e5", "--steps", "4", "--log", "ar"});
     EXPECT_EQ(isotherm.mode, Mode::kIsotherm);
     EXPECT_EQ(isotherm.temperature, 250.0);
@@ -142,6 +154,9 @@ TEST(Arguments, BadCommandLinesNameTheArgument) {
         {{"--saturation-temperature", "1000", "--saturation", "250", "co2"}, "exclude"},
         {{"--saturation-temperature", "1000", "--steps", "3", "co2"}, "takes a pressure, a fluid and --gerg only"},
         {{"--info"}, "--info takes one fluid argument"},
+        {{"250", "5000", "--", "co2", "--gerg"}, "unexpected '--gerg'"},
+        {{"--", "--help"}, "expected T P FLUID"},
+        {{"250", "5000", "--", "--", "co2"}, "unexpected 'co2'"},
         {{"--info", "co2", "--steps", "3"}, "--info takes a fluid and --gerg only"},
         {{"--info", "water"}, "unknown fluid 'water'"},
         {{"--info", "co2", "--properties"}, "--info takes a fluid and --gerg only"},

@@ -17,7 +17,10 @@ TEST(FluidNames, CodesAndNamesInAnyCase) {
     } cases[] = {
         {"0", 0},   {"5", 5},   {"co2", 0},   {"CO2", 0}, {"Carbon-Dioxide", 0}, {"n2", 1}, {"NITROGEN", 1},
         {"h2", 2},  {"o2", 3},  {"oxygen", 3}, {"Ar", 4}, {"argon", 4},          {"n2o", 5}, {"nitrous-oxide", 5},
-        {"6", -1},  {"00", -1}, {"-1", -1},   {"", -1},   {"water", -1},         {"co2 ", -1}, {"carbon dioxide", -1},
+        {"6", -1},  {"00", -1}, {"-1", -1},   {"", -1},   {"water", -1},         {"co2 ", -1},
+        {"carbon dioxide", 0}, {"carbon_dioxide", 0}, {"Carbon Dioxide", 0}, {"NITROUS_OXIDE", 5},
+        {"nitrous oxide", 5}, {"carbon  dioxide", -1}, {"carbon dioxide ", -1}, {"carbon.dioxide", -1},
+        {"carbondioxide", -1}, {"carbon\tdioxide", -1}, {"n2_o", -1}, {"c o2", -1},
     };
     for (const auto& c : cases) {
         std::uint32_t code = 99;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "cli/number_text.h"
 #include "cli/saturation_table.h"
@@ -46,6 +47,17 @@ TEST(SaturationTable, RowsAreTheLibrarysSaturationStates) {
     }
     EXPECT_EQ(SaturationRow(350, ComputeSaturation(350, 0, 0)), "350,,,,no saturation state\n");
     EXPECT_EQ(SaturationRow(-1, ComputeSaturation(-1, 0, 0)), "-1,,,,invalid input\n");
+    // At a saturation temperature the pressure is written as asked for, not
+    // as the state's pressure at the solved temperature (101.32500000000002
+    // for nitrogen at 101.325 kPa).
+    for (const auto& [pressure, fluid] : {std::pair{101.325, 1u}, std::pair{1785.0, 0u}, std::pair{50.0, 2u}}) {
+        double t = 0.0;
+        const QuanelSaturationState state = ComputeSaturationTemperature(pressure, fluid, 0, t);
+        ASSERT_EQ(state.status, QUANEL_STATUS_OK);
+        const std::string row = SaturationRow(t, state, pressure);
+        EXPECT_EQ(row.rfind(ShortestText(t) + "," + ShortestText(pressure) + "," + DensityText(state.liquidDensity), 0),
+                  0u) << row;
+    }
 }
 
 // The number after the last ", " of a message (before its unit).
