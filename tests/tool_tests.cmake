@@ -110,6 +110,19 @@ add_test(NAME tool_man_page COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/man_page_te
   ${PROJECT_SOURCE_DIR}/cli/quanel-density.1)
 set_tests_properties(tool_man_page PROPERTIES SKIP_RETURN_CODE 77)
 
+# After an install to a prefix, man finds the page through the prefix's bin
+# folder on PATH (man-db's mapping of PATH to the share/man beside it).
+if(NOT QUANEL_SANITIZE)
+  add_test(NAME tool_man_page_after_prefix_install COMMAND bash -c [=[
+    command -v man >/dev/null || { echo "skipped: no man"; exit 77; }
+    prefix=$(mktemp -d); trap 'rm -rf "$prefix"' EXIT
+    "$1" --install "$0" --prefix "$prefix" --component Tools >/dev/null || exit 1
+    found=$(env -u MANPATH PATH="$prefix/bin:/usr/bin:/bin" man -w quanel-density 2>&1)
+    echo "man -w: $found"
+    [[ $found == "$prefix/share/man/man1/quanel-density.1"* ]]]=] ${PROJECT_BINARY_DIR} ${CMAKE_COMMAND})
+  set_tests_properties(tool_man_page_after_prefix_install PROPERTIES SKIP_RETURN_CODE 77)
+endif()
+
 # --properties on one state, a saturation state and an isotherm.
 set(properties_header "mass_density_kg_per_m3,Z,drho_dT_P,drho_dP_T,kappa_T,alpha_P,dP_dT_rho,ln_phi,h_res_J_per_mol,s_res_J_per_mol_K,cp_minus_cv_J_per_mol_K,equation_uncertainty_percent,coverage_factor")
 set(signed "-?[0-9]+\\.[0-9e-]+")
