@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "cli/density_table.h"
+#include "cli/units.h"
 
 namespace quanel::cli {
 
@@ -52,12 +53,14 @@ private:
 
 // Reads the lines of one batch in order.  A line is split at the dialect's
 // separator; a field may be quoted ("co2", "a ""b""", "250,5" in the ';'
-// dialect), but a quoted field does not run over a line end; blanks (spaces, tabs) around a field, one carriage return at the
-// end of the line and a UTF-8 byte-order mark at the start of the first line
-// are ignored, and a line of nothing but blanks is skipped.  Numbers use the
+// dialect), but a quoted field does not run over a line end; blanks
+// (spaces, tabs) around a field, one carriage return at the end of the line
+// and a UTF-8 byte-order mark at the start of the first line are ignored, and a line of nothing but blanks is skipped.  Numbers use the
 // dialect's decimal mark.  The first line is a header when neither its
 // temperature nor its pressure field is a number; any later line must be a
-// row.
+// row.  A temperature or pressure may carry its unit ("20C", "350 bar"),
+// and a header may name a column's unit ("temperature_C", "pressure_bar");
+// such a field is echoed as its value in K or kPa.
 class BatchParser {
 public:
     explicit BatchParser(CsvDialect dialect = {}) : dialect_(dialect) {}
@@ -71,8 +74,15 @@ public:
     std::uint64_t LineNumber() const { return lineNumber_; }
 
 private:
+    // Reads the units a header names ("temperature_C", "pressure_bar");
+    // false with the message where it names one that its column cannot take.
+    bool HeaderUnits(std::size_t count, const std::string_view (&fields)[4], std::string& message);
+
     CsvDialect dialect_;
     std::uint64_t lineNumber_ = 0;
+    // The units of the temperature and pressure fields without one of their
+    // own: K and kPa, or those the header names.
+    const Unit* units_[2] = {&DefaultUnit(Quantity::kTemperature), &DefaultUnit(Quantity::kPressure)};
 };
 
 }  // namespace quanel::cli

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // quanel-density: liquid densities from the command line.
 //
-//   quanel-density T P FLUID [--gerg]                     one state
+//   quanel-density T P FLUID [--gerg] [--explain] [--unit mol/L|kg/m3]   one state
 //   quanel-density --isotherm T --from P1 --to P2 --steps N FLUID [--gerg] [--log]
 //   quanel-density --isobar P --from T1 --to T2 --steps N FLUID [--gerg] [--log]
 //   quanel-density --batch [FILE] [--keep-going]
@@ -9,6 +9,7 @@
 //   quanel-density --saturation --from T1 --to T2 --steps N FLUID [--gerg] [--log]
 //   quanel-density --saturation-temperature P FLUID [--gerg]
 //   quanel-density --info FLUID [--gerg]
+//   temperatures and pressures with or without a unit (20C, 350bar);
 //   --properties [--u-temperature K] [--u-pressure kPa] on states, tables,
 //   batches; --properties on saturation states and saturation temperatures
 //
@@ -42,19 +43,25 @@ using namespace quanel::cli;
 
 // Before the table of the fluids.
 constexpr const char* kHelp =
-    "usage: quanel-density T P FLUID [--gerg] [PROPERTIES]\n"
+    "usage: quanel-density T P FLUID [--gerg] [--explain] [--unit mol/L|kg/m3] [PROPERTIES]\n"
     "       quanel-density --isotherm T --from P1 --to P2 --steps N FLUID [--gerg] [--log] [PROPERTIES]\n"
     "       quanel-density --isobar P --from T1 --to T2 --steps N FLUID [--gerg] [--log] [PROPERTIES]\n"
     "       quanel-density --batch [FILE] [--keep-going] [PROPERTIES]\n"
-    "       quanel-density --saturation T FLUID [--gerg] [--properties]\n"
+    "       quanel-density --saturation T FLUID [--gerg] [--explain] [--properties]\n"
     "       quanel-density --saturation --from T1 --to T2 --steps N FLUID [--gerg] [--log] [--properties]\n"
-    "       quanel-density --saturation-temperature P FLUID [--gerg] [--properties]\n"
+    "       quanel-density --saturation-temperature P FLUID [--gerg] [--explain] [--properties]\n"
     "       quanel-density --info FLUID [--gerg]\n"
     "       quanel-density --help | --version\n"
     "PROPERTIES: --properties [--u-temperature K] [--u-pressure kPa]\n"
+
     "\n"
     "Liquid molar density from the fluid's Helmholtz equation of state.\n"
     "Units: temperature T in K, pressure P in kPa, density in mol/L.\n"
+    "A temperature or pressure may carry its unit, with or without a blank:\n"
+    "K, C, degC or F; kPa, Pa, MPa, bar, psi or atm (20C, 350bar, '14.7 psi'),\n"
+    "in the case shown; the value is the double nearest the exact conversion.\n"
+    "--explain (-v) writes the state as read, in K and kPa, on stderr;\n"
+    "--unit kg/m3 prints one state's mass density instead of mol/L.\n"
     "\n";
 
 // After the table of the fluids.
@@ -167,17 +174,32 @@ int SingleRow(const Command& command) {
     return 0;
 }
 
+// --explain: the state as read, in K and kPa, with its branch and phase.
+void Explain(const Command& command, const QuanelState& state) {
+    if (!command.explain) return;
+    Note("state " + ShortestText(command.temperature) + " K, " + ShortestText(command.pressure) + " kPa, " +
+         std::string(FluidShortName(command.fluidCode)) + " variant " + std::to_string(command.variantFlag) +
+         ": branch liquid, " +
+         (state.status == QUANEL_STATUS_OK ? std::string("phase ") + QuanelPhaseText(state.phase)
+                                            : std::string("status ") + QuanelStatusText(state.status)));
+}
+
 int Single(const Command& command) {
-    if (command.request.properties) return SingleRow(command);
+    if (command.request.properties) {
+        Explain(command, ComputeState(command.temperature, command.pressure, command.fluidCode, command.variantFlag));
+        return SingleRow(command);
+    }
     const QuanelState state =
         ComputeState(command.temperature, command.pressure, command.fluidCode, command.variantFlag);
     QuanelEquationInfo equation{};
     QuanelEquation(command.fluidCode, command.variantFlag, &equation);
+    Explain(command, state);
     if (state.status != QUANEL_STATUS_OK) {
         Note(NoDensityReason(state, command.temperature, equation, command.pressure));
         return 1;
     }
-    Write(DensityText(state.density) + "\n");
+    // mol/L times g/mol is g/L, kg/m3 (as the properties' mass density).
+    Write(DensityText(command.massDensity ? state.density * equation.molarMass : state.density) + "\n");
     const std::string note = StateNote(state, command.temperature, equation, command.pressure);
     if (!note.empty()) Note(note);
     return 0;
@@ -222,6 +244,13 @@ int Saturation(const Command& command) {
             atPressure ? ComputeSaturationTemperature(command.pressure, command.fluidCode, command.variantFlag,
                                                       temperature)
                        : ComputeSaturation(temperature, command.fluidCode, command.variantFlag);
+        if (command.explain) {
+            Note(atPressure ? "saturation temperature at " + ShortestText(command.pressure) + " kPa: " +
+                                  (state.status == QUANEL_STATUS_OK ? ShortestText(temperature) + " K"
+                                                                    : std::string(QuanelStatusText(state.status)))
+                            : "saturation state at " + ShortestText(temperature) + " K: " +
+                                  QuanelStatusText(state.status));
+        }
         Write(SaturationLine(command, temperature, state));
         if (state.status == QUANEL_STATUS_OK) return 0;
         QuanelEquationInfo equation{};
