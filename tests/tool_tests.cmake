@@ -70,6 +70,16 @@ quanel_tool_test(tool_saturation_temperature_as_given RC 0 LINES 2 ARGS --satura
   STDOUT_REGEX "^${saturation_header}77\\.[0-9]+,101\\.325,${number},${number},ok\n$")
 # "--" ends the options; a name with a space as one argument.
 quanel_tool_test(tool_options_end RC 0 LINES 1 ARGS -- 250 5000 carbon\ dioxide STDOUT_REGEX "^24\\.0596[0-9]+\n$")
+# Units: 20 C and 350 bar are 293.15 K and 35000 kPa, said so by --explain;
+# an unknown unit is refused with the accepted ones; --unit kg/m3.
+quanel_tool_test(tool_units_explain RC 0 LINES 1 ARGS 20C 350bar h2 --explain
+  STDOUT_REGEX "^11\\.73183273699879\n$"
+  STDERR_REGEX "^quanel-density: state 293\\.15 K, 35000 kPa, h2 variant 0: branch liquid, phase supercritical gas-like\n")
+quanel_tool_test(tool_unknown_unit RC 2 LINES 0 ARGS 20 350bars h2
+  STDERR_REGEX "^quanel-density: pressure '350bars': unknown unit 'bars' \\(a pressure takes kPa, Pa, MPa, bar, psi or atm\\)\n")
+quanel_tool_test(tool_mass_density RC 0 LINES 1 ARGS 250 5000 co2 --unit kg/m3 STDOUT_REGEX "^1058\\.8[0-9]+\n$")
+quanel_tool_test(tool_batch_units RC 0 LINES 2 INPUT ${data}/batch_units.csv ARGS --batch
+  STDOUT_REGEX "^${header}293\\.15,35000,h2,0,11\\.73183273699879,ok,supercritical gas-like,true,\n$")
 quanel_tool_test(tool_saturation_temperature_above_critical RC 1 LINES 2 ARGS --saturation-temperature 8000 co2
   STDOUT_REGEX "^${saturation_header},,,,no saturation state\n$"
   STDERR_REGEX "^quanel-density: no saturation state: above the equation's critical pressure, 7377\\.[0-9] kPa\n$")

@@ -93,6 +93,69 @@ TEST(Arguments, SingleStateAndTables) {
     EXPECT_EQ(Parsed({"--version"}).mode, Mode::kVersion);
 }
 
+// Every temperature and pressure of the command line may carry its unit; the
+// command holds K and kPa.  The ends of an isotherm are pressures, those of an
+// isobar and of a saturation table temperatures.
+TEST(Arguments, TemperaturesAndPressuresWithUnits) {
+    Command single = Parsed({"20C", "350bar", "h2", "--explain"});
+    EXPECT_EQ(single.temperature, 293.15);
+    EXPECT_EQ(single.pressure, 35000.0);
+    EXPECT_TRUE(single.explain);
+    EXPECT_FALSE(single.massDensity);
+    EXPECT_EQ(Parsed({"-40F", "14.7 psi", "n2", "-v"}).temperature, 233.15);
+    EXPECT_EQ(Parsed({"-40F", "14.7 psi", "n2", "-v"}).pressure, 101.35293220957492);
+    EXPECT_TRUE(Parsed({"250", "5000", "co2", "--unit", "kg/m3"}).massDensity);
+    EXPECT_FALSE(Parsed({"250", "5000", "co2", "--unit", "mol/L"}).massDensity);
+
+    const Command isotherm = Parsed({"--isotherm", "-23.15C", "--from", "1MPa", "--to", "100bar", "--steps", "2", "co2"});
+    EXPECT_EQ(isotherm.temperature, 250.0);
+    EXPECT_EQ(isotherm.from, 1000.0);
+    EXPECT_EQ(isotherm.to, 10000.0);
+    const Command isobar = Parsed({"--to", "0C", "--isobar", "1atm", "--from", "-40C", "--steps", "2", "co2"});
+    EXPECT_EQ(isobar.pressure, 101.325);
+    EXPECT_EQ(isobar.from, 233.15);
+    EXPECT_EQ(isobar.to, 273.15);
+    const Command saturation = Parsed({"--saturation", "--from", "-196C", "--to", "80K", "--steps", "2", "n2"});
+    EXPECT_EQ(saturation.from, 77.15);
+    EXPECT_EQ(Parsed({"--saturation", "-196C", "n2", "--explain"}).temperature, 77.15);
+    EXPECT_EQ(Parsed({"--saturation-temperature", "1atm", "n2"}).pressure, 101.325);
+    // Uncertainties are differences: no offset.
+    const Command u = Parsed({"20C", "350bar", "h2", "--properties", "--u-temperature", "0.09F", "--u-pressure",
+                              "0.5bar"});
+    EXPECT_EQ(u.request.uTemperature, 0.05);
+    EXPECT_EQ(u.request.uPressure, 50.0);
+
+    const struct {
+        std::vector<std::string> arguments;
+        const char* messagePart;
+    } bad[] = {
+        {{"20X", "350", "h2"}, "temperature '20X': unknown unit 'X' (a temperature takes K, C, degC or F)"},
+        {{"20", "350KPa", "h2"}, "pressure '350KPa': unknown unit 'KPa' (a pressure takes kPa, Pa, MPa, bar, psi or"},
+        {{"20C", "350K", "h2"}, "pressure '350K': 'K' is a unit of temperature"},
+        {{"20CK", "350", "h2"}, "temperature '20CK': two units"},
+        {{"nanC", "350", "h2"}, "temperature 'nanC' is not a finite number"},
+        {{"20", "infbar", "h2"}, "pressure 'infbar' is not a finite number"},
+        {{"", "350", "h2"}, "temperature '' is not a finite number"},
+        {{"--isotherm", "250", "--from", "1C", "--to", "2", "--steps", "2", "co2"}, "--from: '1C': 'C' is a unit of"},
+        {{"--isobar", "1", "--from", "1bar", "--to", "2", "--steps", "2", "co2"}, "--from: '1bar': 'bar' is a unit of"},
+        {{"--isotherm", "1bar", "--from", "1", "--to", "2", "--steps", "2", "co2"}, "--isotherm: '1bar'"},
+        {{"--saturation-temperature", "77K", "n2"}, "--saturation-temperature: '77K': 'K' is a unit of temperature"},
+        {{"20", "350", "h2", "--properties", "--u-pressure", "1C"}, "--u-pressure: '1C'"},
+        {{"20", "350", "h2", "--unit", "g/cm3"}, "--unit: 'g/cm3' is not a density unit (use mol/L or kg/m3)"},
+        {{"20", "350", "h2", "--unit", "kg/m3", "--properties"}, "--unit belongs to one state without --properties"},
+        {{"--saturation", "80", "n2", "--unit", "kg/m3"}, "--unit belongs to one state"},
+        {{"--isotherm", "80", "--from", "1", "--to", "2", "--steps", "2", "n2", "-v"}, "--explain belongs to one"},
+        {{"--batch", "--explain"}, "--explain belongs to one state"},
+        {{"20", "350", "h2", "--unit"}, "--unit needs a value"},
+    };
+    for (const auto& c : bad) {
+        Command command;
+        std::string error;
+        EXPECT_FALSE(ParseArguments(c.arguments, command, error)) << c.messagePart;
+        EXPECT_NE(error.find(c.messagePart), std::string::npos) << error;
+    }
+}
+
 TEST(Arguments, PropertiesAndInputUncertainties) {
     Command command;
     std::string error;

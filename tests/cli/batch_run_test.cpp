@@ -218,6 +218,50 @@ TEST(RunBatch, QuotedFieldsAndOneColumnHeaders) {
     EXPECT_EQ(CsvFields(lines[1])[2], "carbon, dioxide");
 }
 
+// Units in a batch, in its fields and in its header's column names: the rows
+// are those of the same states in K and kPa, the converted fields written as
+// their values; a bad unit names its line and field.
+TEST(RunBatch, UnitsInFieldsAndInTheHeader) {
+    const BatchResult plain = Batch("293.15,35000,h2,0\n250,101.325,co2,0\n233.15,5000,co2,1\n");
+    ASSERT_EQ(plain.status, 0) << plain.notes;
+    const std::string inputs[] = {
+        "20C,350bar,h2,0\n-23.15C,1atm,co2,0\n-40F,5MPa,co2,1\n",
+        "temperature_C,pressure_bar,fluid,variant\n20,350,h2,0\n-23.15,1atm,co2,0\n-40F,50,co2,1\n",
+        "T_K,P_kPa,fluid,variant\n293.15,35000,h2,0\n250,101325 Pa,co2,0\n233.15K,5000kPa,co2,1\n",
+        "\"temperature_degC\";\"pressure_MPa\";fluid;variant\n20;35;h2;0\n-23,15;101325Pa;co2;0\n-40F;5;co2;1\n",
+    };
+    for (const std::string& input : inputs) {
+        const BatchResult r = Batch(input);
+        ASSERT_EQ(r.status, 0) << r.notes;
+        std::string out = r.out;
+        if (input.find(';') != std::string::npos) {
+            for (char& c : out) c = c == ',' ? '.' : c == ';' ? ',' : c;
+        }
+        EXPECT_EQ(out, plain.out) << input;
+    }
+    const struct {
+        const char* input;
+        const char* note;
+    } bad[] = {
+        {"20X,350,h2,0\n", "line 1, field 1 (temperature): '20X': unknown unit 'X' (a temperature takes K, C, degC"},
+        {"T,P,fluid,variant\n20,350KPa,h2,0\n", "line 2, field 2 (pressure): '350KPa': unknown unit 'KPa'"},
+        {"T,P,fluid,variant\n20C K,350,h2,0\n", "line 2, field 1 (temperature): '20C K': two units"},
+        {"temperature_X,P,fluid,variant\n250,5000,co2,0\n",
+         "line 1, field 1 (temperature): the header names the unit 'X' (temperature takes K, C, degC or F)"},
+        {"T,pressure_K,fluid,variant\n250,5000,co2,0\n", "line 1, field 2 (pressure): the header names the unit 'K'"},
+        {"temperature_C,P,fluid,variant\nnan,5000,co2,0\n",
+         "line 2, field 1 (temperature): 'nan' is not a finite number in C"},
+    };
+    for (const auto& c : bad) {
+        const BatchResult r = Batch(c.input);
+        EXPECT_EQ(r.status, 2) << c.input;
+        EXPECT_NE(r.notes.find(c.note), std::string::npos) << r.notes;
+    }
+    // A header whose names carry no unit of their quantity's leaves K and kPa.
+    EXPECT_EQ(Batch("state_id,site_name,fluid,variant\n293.15,35000,h2,0\n").out, Lines(plain.out)[0] + "\n" +
+                                                                                       Lines(plain.out)[1] + "\n");
+}
+
 // --keep-going: one row per input row; a bad line becomes an "invalid input"
 // row and a note, the good rows are those of a batch without the bad lines.
 TEST(RunBatch, KeepGoingWritesEveryRowAndExitsWithTwo) {
