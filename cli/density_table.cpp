@@ -38,7 +38,7 @@ std::string CsvField(std::string_view text, char separator) {
     return field + '"';
 }
 
-std::string TableHeader(CsvDialect dialect) {
+std::string StateColumnsHeader(CsvDialect dialect) {
     std::string header;
     for (std::size_t i = 0; i < kNoteColumn; ++i) {
         if (i != 0) header += dialect.separator;
@@ -46,6 +46,8 @@ std::string TableHeader(CsvDialect dialect) {
     }
     return header;
 }
+
+std::string TableHeader(CsvDialect dialect) { return StateColumnsHeader(dialect) + NoteHeader(dialect); }
 
 std::string NoteHeader(CsvDialect dialect) { return dialect.separator + std::string(kColumns[kNoteColumn]); }
 

@@ -24,10 +24,14 @@ struct CsvDialect {
 // or ends with a blank.
 std::string CsvField(std::string_view text, char separator);
 
-// The header line (without '\n') up to in_range:
-//   temperature_K,pressure_kPa,fluid,variant,density_mol_per_L,status,phase,in_range
-// after which come the property columns, if any, and the note (NoteHeader).
+// The header line (without '\n') of a table of states without property
+// columns:
+//   temperature_K,pressure_kPa,fluid,variant,density_mol_per_L,status,phase,in_range,note
 std::string TableHeader(CsvDialect dialect);
+
+// Its columns up to in_range, after which come the property columns, if
+// any, and the note (NoteHeader).
+std::string StateColumnsHeader(CsvDialect dialect);
 
 // The last column of every table of states, with its leading separator:
 // ",note".

@@ -72,7 +72,7 @@ std::string WithPropertyFields(std::string row, const PropertyRequest& request, 
 }
 
 std::string StateTableHeader(const PropertyRequest& request, CsvDialect dialect) {
-    return TableHeader(dialect) + PropertyHeader(request, dialect) + NoteHeader(dialect);
+    return StateColumnsHeader(dialect) + PropertyHeader(request, dialect) + NoteHeader(dialect);
 }
 
 std::string StateRow(const std::string_view (&fields)[4], const QuanelState& state, const PropertyRequest& request,

@@ -31,7 +31,7 @@ std::string WithPropertyFields(std::string row, const PropertyRequest& request, 
                                double pressure, std::uint32_t fluidCode, std::uint32_t variantFlag,
                                CsvDialect dialect);
 
-// The header of a table of states: TableHeader, the property columns,
+// The header of a table of states: StateColumnsHeader, the property columns,
 // then the note.
 std::string StateTableHeader(const PropertyRequest& request, CsvDialect dialect);
 
