@@ -109,11 +109,15 @@ std::string FieldError(std::uint64_t line, std::size_t field, std::string_view t
 bool DialectDetector::Feed(std::string_view line) {
     line = WithoutLineEnd(line, ++lines_ == 1);
     if (!separatorKnown_) {
-        // A line without either separator (a header of one column) does not
-        // decide; the first line with one does.
+        // A first line without either separator (a header of one column)
+        // does not decide; the next line that is not blank does, with or
+        // without one.
         std::size_t semicolons = 0, commas = 0;
         CountSeparators(line, semicolons, commas);
-        if (semicolons == 0 && commas == 0) return false;
+        if (semicolons == 0 && commas == 0 && (Trim(line).empty() || !oneColumnHeader_)) {
+            if (!Trim(line).empty()) oneColumnHeader_ = true;
+            return false;
+        }
         separatorKnown_ = true;
         if (semicolons <= commas) return true;
         dialect_ = {';', ','};

@@ -32,8 +32,9 @@ enum class LineKind {
 };
 
 // Finds the dialect of a batch from its first lines: ';'-separated when the
-// first line with a ';' or a ',' outside quotes holds more ';' than ',', else
-// ','.  A ';' file's decimal
+// first line that is not blank holds more ';' than ',' outside quotes, else
+// ','; where that line holds neither (a header of one column), the next line
+// that is not blank decides.  A ';' file's decimal
 // mark is that of the first temperature or pressure field that reads as a
 // number with a decimal point or a decimal comma; a decimal comma where no
 // line has one.
@@ -49,6 +50,7 @@ private:
     CsvDialect dialect_;
     std::uint64_t lines_ = 0;
     bool separatorKnown_ = false;
+    bool oneColumnHeader_ = false;  // the first line that is not blank has no separator
 };
 
 // Reads the lines of one batch in order.  A line is split at the dialect's

@@ -262,6 +262,9 @@ TEST(DialectDetector, SeparatorFromTheFirstLineAndMarkFromTheFirstNumberWithOne)
         {{"states", "250;5000,5;co2;0"}, ';', ',', 2},
         {{"250", "250,5000,co2,0"}, ',', '.', 2},
         {{"states", "", "250;5000;co2;0", "250;5000.5;co2;0"}, ';', '.', 4},
+        // Two lines without a separator: the second decides (',').
+        {{"states", "250", "250;5000;co2;0"}, ',', '.', 2},
+        {{"y", "y", "y"}, ',', '.', 2},
         // Separators inside quotes are not counted.
         {{"\"T;K\",\"P;kPa\",fluid,variant", "250;5000;co2;0"}, ',', '.', 1},
         {{"\"250,5\";\"5000,5\";co2;0"}, ';', ',', 1},

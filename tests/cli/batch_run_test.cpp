@@ -205,7 +205,12 @@ TEST(RunBatch, QuotedFieldsAndOneColumnHeaders) {
     EXPECT_EQ(back, plain.out);
     const BatchResult header = Batch("states\n250,5000,co2,0\n80,1000,n2,1\n");
     EXPECT_EQ(header.out, plain.out);
-    // A first line of one number is a row with one field.
+    // A first line of one number is a row with one field; an input of
+    // lines without separators (`yes`) is decided at its second line and
+    // stops there, nothing of it held back.
+    const BatchResult yes = Batch("y\ny\ny\n");
+    EXPECT_EQ(yes.status, 2);
+    EXPECT_NE(yes.notes.find("line 2: expected 4 fields"), std::string::npos) << yes.notes;
     const BatchResult one = Batch("250\n250,5000,co2,0\n");
     EXPECT_EQ(one.status, 2);
     EXPECT_NE(one.notes.find("line 1: expected 4 fields"), std::string::npos) << one.notes;
