@@ -260,6 +260,7 @@ class Equation:
                 self.non_analytic.append({k: mpf(special[k]) for k in ('b', 'beta', 'A', 'C', 'D', 'B', 'a')}
                                          | {'n': n, 't': t, 'd': d})
         self._per_t = None
+        self._ideal = None
         self._delta_space = {}
         self._full_space = JetSpace(2, 3, 3)
 
@@ -477,24 +478,23 @@ class Equation:
     # --- the whole state, with the ideal-gas part ---------------------------
     def ideal_gas_part(self):
         """The record's IdealGas, built at the current precision."""
-        if getattr(self, '_ideal', None) is None or self._ideal[0] != mp.prec:
+        if self._ideal is None or self._ideal[0] != mp.prec:
             self._ideal = (mp.prec, IdealGas(self.name, self.header))
         return self._ideal[1]
-
 
     def ideal_gas(self, T):
         """(a0, tau a0_tau, tau^2 a0_tautau) of alpha0 without its ln delta, at T."""
         return self.ideal_gas_part().at(T)
-
 
     def cp0(self, T):
         """The ideal-gas isobaric heat capacity at T, J/(mol K)."""
         _, _, tt = self.ideal_gas_part().at(T)
         return self.R * (1 - tt)
 
-
     def thermo(self, T, rho):
-        """The whole state at (T, rho) > 0, from alpha0 and alpha_r in reduced form."""
+        """The whole state at (T, rho) > 0, from alpha0 and alpha_r in reduced form
+        (see the module's docstring); w and ln phi NaN where w^2 or Z is not
+        positive."""
         T, rho = mpf(T), mpf(rho)
         R = self.R
         a0, t0, tt0 = self.ideal_gas_part().at(T)
@@ -513,7 +513,7 @@ class Equation:
             'compressibility_factor': 1 + d1,
             'cv': cv,
             'cp': cp,
-            'speed_of_sound': mp.sqrt(w2),
+            'speed_of_sound': mp.sqrt(w2) if w2 >= 0 else mp.nan,  # none past the adiabatic stability limit
             'enthalpy': R * T * (1 + t0 + t1 + d1),
             'entropy': R * (t0 + t1 - a0 - a),
             'internal_energy': R * T * (t0 + t1),
@@ -522,7 +522,7 @@ class Equation:
             'isentropic_exponent': w2 * (self.M / 1000) * rho / p,
             'isothermal_compressibility': 1 / (rho * R * T * slope),
             'thermal_expansion': heat / (slope * T),
-            'ln_fugacity_coefficient': a + d1 - mp.log(1 + d1),
+            'ln_fugacity_coefficient': a + d1 - mp.log(1 + d1) if 1 + d1 > 0 else mp.nan,
             'cp0': R * (1 - tt0),
         }
         return out
