@@ -23,16 +23,15 @@ IdealGasTemperatureTerms IdealGasAt(const IdealGasPart& part, double tau) {
         const double x = term.theta * tau;
         const double emx = std::expm1(-x);  // e^-x - 1
         const double share = x / std::expm1(x);  // x / (e^x - 1), 0 where e^x overflows
-        a0 += term.n * std::log1p(-std::exp(-x));
+        a0 += term.n * std::log(-emx);
         t1 += term.n * share;
         t2 += term.n * share * x / emx;  // -n x^2 e^x / (e^x - 1)^2
     }
     for (int k = 0; k < part.sinhCount; ++k) {
         const IdealGasExponentialTerm& term = part.sinh[k];
         const double x = term.theta * tau;
-        const double e2 = std::exp(-2.0 * x);
         const double s = x / std::sinh(x);
-        a0 += term.n * (x + std::log1p(-e2) - std::numbers::ln2);
+        a0 += term.n * (x + std::log(-std::expm1(-2.0 * x)) - std::numbers::ln2);
         t1 += term.n * x / std::tanh(x);
         t2 -= term.n * s * s;
     }

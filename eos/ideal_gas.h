@@ -22,9 +22,9 @@ struct IdealGasTemperatureTerms {
 //   n ln(1 - exp(-x)), x = theta tau -> n x / (e^x - 1), -n x^2 e^x / (e^x - 1)^2
 //   n ln sinh x                     -> n x coth x, -n x^2 / sinh^2 x
 //   -n ln cosh x                    -> -n x tanh x, -n x^2 / cosh^2 x
-// all times the part's factor.  The logarithms of sinh and cosh are formed as
-// x + ln(1 -/+ e^(-2x)) - ln 2, finite for any x > 0.  Allocates nothing,
-// throws nothing.
+// all times the part's factor.  ln(1 - e^-x) is formed from expm1, the
+// logarithms of sinh and cosh as x + ln(1 -/+ e^(-2x)) - ln 2: finite and
+// accurate for any x > 0.  Allocates nothing, throws nothing.
 IdealGasTemperatureTerms IdealGasAt(const IdealGasPart& part, double tau);
 
 // cp0 = R (1 - tau^2 f''), J/(mol K), of the ideal gas at `temperature` (K),
