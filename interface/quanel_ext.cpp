@@ -105,7 +105,9 @@ struct SaturationCall {
 };
 
 // The saturation states come from the compiled curves: an element needs no
-// working state of its own.
+// working state of its own (SaturationOf asks SolvingState only for a record
+// without curves, which the catalogue does not have, so a worker thread
+// never touches the thread-local workspace).
 struct NoWorkspace {};
 
 void PinSaturation(QuanelSaturationState& s) {
