@@ -16,6 +16,7 @@ import ctypes
 from typing import Any, Sequence, Union
 
 from . import _arguments as arguments
+from ._density import _numeric_array
 from ._errors import NoSaturationError
 from ._library import load_library
 from ._results import Saturation, SaturationTemperature
@@ -40,9 +41,7 @@ class _Values:
             import numpy
 
             self.numpy = numpy
-            array = numpy.asarray(value)
-            if array.dtype.kind not in "fiu":
-                raise TypeError(f"{name} must be real numbers, not an array of {array.dtype}")
+            array = _numeric_array(numpy, value, name)
             self.shape = array.shape
             # Contiguous, aligned native doubles (anything else is copied).
             self.values = numpy.require(array, numpy.float64, ["C", "A"]).reshape(-1)
