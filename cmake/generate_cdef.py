@@ -157,13 +157,14 @@ def main(argv):
             header_blocks, header_dropped = declarations(source.read(), stdcall)
         blocks.extend(header_blocks)
         dropped |= header_dropped
-    names = ", ".join(os.path.basename(h) for h in headers)
+    names = " and ".join(os.path.basename(h) for h in headers)
     convention = ("the stdcall convention of 32-bit Windows (__stdcall)" if stdcall
                   else "the platform's C calling convention")
-    text = (f"/* quanel {version}: the types, codes and functions of {names} as plain C\n"
-            f"   for an FFI (cffi's cdef, LuaJIT's ffi.cdef); the functions use {convention}.\n"
+    text = (f"/* quanel {version}: the types, codes and functions of {names}\n"
+            f"   as plain C for an FFI (cffi's cdef, LuaJIT's ffi.cdef).  The functions use\n"
+            f"   {convention}.\n"
             f"   Generated from the headers, which document every declaration. */\n\n"
-            + plain_c(blocks, dropped, stdcall))
+        + plain_c(blocks, dropped, stdcall))
     leftover = re.search(r"#|\bextern\b|\b(?:%s)\b" % "|".join(sorted(dropped)), text.split("*/", 1)[1])
     if leftover:
         sys.exit(f"generate_cdef.py: '{leftover.group(0)}' left in the declarations")

@@ -2,7 +2,7 @@
 """quanel.cdef as an FFI reads it, against the C compiler and the libraries.
 
     cdef_test.py --cdef FILE --cc CC --include DIR --work DIR [--nm NM]
-                 [--library LIB]... [--luajit LUAJIT] [--no-calls]
+                 [--library LIB]... [--luajit LUAJIT] [--no-calls] [--generator GENERATOR]
 
 - cffi's cdef parses it; so does LuaJIT's ffi.cdef where LUAJIT is given;
 - it is plain C: the C compiler takes it after <stdint.h> alone, and its
@@ -15,6 +15,9 @@
 - its functions are exactly the Quanel* functions the libraries export, and
   calls through cffi (and LuaJIT) give the libraries' answers (not with
   --no-calls: an instrumented library cannot be loaded into the interpreter).
+And with GENERATOR (cmake/generate_cdef.py): a code group and a function
+added to a copy of quanel_ext.h join the file by themselves, in both
+calling conventions.
 Standard library and cffi (Debian: python3-cffi).
 """
 
@@ -48,6 +51,62 @@ def compile_c(cc, source, path, include, run=False, extra=()):
     return result
 
 
+# A group of codes and a function as a later version of quanel_ext.h might add
+# them: each joins quanel.cdef with no change to the generator.
+ADDED_CODES = """
+/* Branch of a root. */
+#define QUANEL_BRANCH_LIQUID 0    /* the liquid root */
+#define QUANEL_BRANCH_VAPOUR 1    /* the vapour root */
+#define QUANEL_BRANCH_UNSTABLE -2 /* between the spinodals */
+
+"""
+ADDED_FUNCTION = """
+/* count saturation states at T[i]. */
+QUANEL_EXT_API int64_t QUANEL_CALL QuanelSaturationArray(int64_t count, const double *temperature,
+                                                         uint32_t fluidCode, uint32_t variantFlag,
+                                                         QuanelSaturationState *out, int32_t threads);
+
+"""
+
+
+def check_additions(arguments):
+    with open(os.path.join(arguments.include, "quanel_ext.h"), encoding="utf-8") as source:
+        header = source.read()
+    opening, closing = '#ifdef __cplusplus\nextern "C" {', "#ifdef __cplusplus\n}"
+    if header.count(opening) != 1 or header.count(closing) != 1:
+        fault("quanel_ext.h has not one extern \"C\" block")
+        return
+    header = header.replace(opening, ADDED_CODES + opening).replace(closing, ADDED_FUNCTION + closing)
+    folder = os.path.join(arguments.work, "added")
+    os.makedirs(folder, exist_ok=True)
+    extended = os.path.join(folder, "quanel_ext.h")
+    with open(extended, "w", encoding="utf-8") as out:
+        out.write(header)
+    for convention in ([], ["--stdcall"]):
+        output = os.path.join(folder, "quanel%s.cdef" % ("_stdcall" if convention else ""))
+        subprocess.run([sys.executable, arguments.generator, output, "0.0.0", *convention,
+                        os.path.join(arguments.include, "quanel.h"), extended], check=True)
+        with open(output, encoding="utf-8") as text:
+            cdef = text.read()
+        ffi = cffi.FFI()
+        ffi.cdef(cdef)
+        branches = ffi.typeof("enum QuanelBranch").relements
+        if branches != {"QUANEL_BRANCH_LIQUID": 0, "QUANEL_BRANCH_VAPOUR": 1, "QUANEL_BRANCH_UNSTABLE": -2}:
+            fault(f"the added codes {convention}: {branches}")
+        wanted = ("int64_t %sQuanelSaturationArray(int64_t count, const double *temperature, uint32_t fluidCode, "
+                  "uint32_t variantFlag, QuanelSaturationState *out, int32_t threads);"
+                  % ("__stdcall " if convention else ""))
+        if wanted not in cdef.split("\n"):
+            fault(f"the added function {convention} is not declared as: {wanted}")
+        if arguments.luajit:
+            result = subprocess.run([arguments.luajit, "-e", "local ffi = require('ffi'); "
+                                     f"ffi.cdef(io.open({output!r}):read('*a')); "
+                                     "print(tonumber(ffi.C.QUANEL_BRANCH_UNSTABLE))"],
+                                    capture_output=True, text=True)
+            if result.stdout.strip() != "-2":
+                fault(f"LuaJIT on the added declarations {convention}: {result.stdout}{result.stderr}")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--cdef", required=True)
@@ -58,6 +117,7 @@ def main():
     parser.add_argument("--library", action="append", default=[])
     parser.add_argument("--luajit", default="")
     parser.add_argument("--no-calls", action="store_true")
+    parser.add_argument("--generator")
     arguments = parser.parse_args()
     os.makedirs(arguments.work, exist_ok=True)
     with open(arguments.cdef, encoding="utf-8") as source:
@@ -178,6 +238,9 @@ def main():
             fault(f"{len(said)} lines from LuaJIT, {len(wanted)} expected")
     else:
         print("LuaJIT not installed: its part skipped (Debian: apt-get install luajit)")
+
+    if arguments.generator:
+        check_additions(arguments)
 
     if faults:
         sys.exit(f"{len(faults)} faults in {arguments.cdef}")
