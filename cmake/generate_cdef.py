@@ -52,10 +52,11 @@ def enum_block(defines, heading):
     return f"enum {name} {{\n{body}\n}};" if name else f"enum {{\n{body}\n}};"
 
 
-def declarations(text, stdcall):
+def declarations(text):
     """(blocks of plain C, macro names to drop) of one header."""
-    # Whole-line and trailing comments go first, keeping each block comment
-    # that stands alone as a possible heading of the next run of defines.
+    # Each block comment on one line: a comment line alone is the heading of
+    # the run of defines below it, any other comment is dropped with its line's
+    # code kept.
     lines = logical_lines(re.sub(r"/\*.*?\*/", lambda m: m.group(0).replace("\n", " "), text, flags=re.S))
     blocks, code, run, heading = [], [], [], None
     dropped = set()
@@ -154,7 +155,7 @@ def main(argv):
     blocks, dropped = [], set()
     for header in headers:
         with open(header, encoding="utf-8") as source:
-            header_blocks, header_dropped = declarations(source.read(), stdcall)
+            header_blocks, header_dropped = declarations(source.read())
         blocks.extend(header_blocks)
         dropped |= header_dropped
     names = " and ".join(os.path.basename(h) for h in headers)
