@@ -328,7 +328,7 @@ QUANEL_EXT_API int32_t QUANEL_CALL QuanelEquation(uint32_t fluidCode, uint32_t v
    other values.  Static strings. */
 QUANEL_EXT_API const char *QUANEL_CALL QuanelStatusText(int32_t status);
 QUANEL_EXT_API const char *QUANEL_CALL QuanelPhaseText(int32_t phase); /* "liquid", "metastable liquid", ... */
-QUANEL_EXT_API const char *QUANEL_CALL QuanelExtVersion(void);         /* "1.1.0" */
+QUANEL_EXT_API const char *QUANEL_CALL QuanelExtVersion(void);         /* the project's version, "x.y.z" */
 
 /* count saturation states at temperature[i] (K), each the bits of
    QuanelSaturation, over threads as QuanelLiquidStates; out[i].status says

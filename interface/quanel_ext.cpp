@@ -13,6 +13,7 @@
 #include "interface/liquid_properties.h"
 #include "interface/liquid_state.h"
 #include "interface/worker_threads.h"
+#include "quanel_version_generated.h"
 
 namespace {
 
@@ -321,6 +322,6 @@ QUANEL_EXT_API const char* QUANEL_CALL QuanelStatusText(int32_t status) { return
 
 QUANEL_EXT_API const char* QUANEL_CALL QuanelPhaseText(int32_t phase) { return quanel::PhaseText(phase); }
 
-QUANEL_EXT_API const char* QUANEL_CALL QuanelExtVersion(void) { return "1.1.0"; }
+QUANEL_EXT_API const char* QUANEL_CALL QuanelExtVersion(void) { return QUANEL_VERSION_TEXT; }
 
 }  // extern "C"

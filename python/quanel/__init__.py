@@ -27,9 +27,9 @@ from ._library import load_library
 from ._properties import input_uncertainty, liquid_properties
 from ._results import Equation, LiquidProperties, LiquidState, Saturation, SaturationTemperature
 from ._saturation import saturation, saturation_temperature
+from ._version import __version__
 
 __all__ = ["FLUIDS", "Equation", "LiquidProperties", "LiquidState", "NoDensityError", "NoSaturationError",
            "Saturation",
            "SaturationTemperature", "equation", "fluid_code", "input_uncertainty", "liquid_density",
            "liquid_properties", "liquid_state", "load_library", "saturation", "saturation_temperature"]
-__version__ = "1.1.0"
