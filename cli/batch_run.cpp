@@ -61,11 +61,6 @@ int RunBatch(std::istream& in, std::ostream& out, std::ostream& notes, bool keep
     std::uint64_t lines = 0, rows = 0, badRows = 0;
     bool stopped = false, tooLong = false;
 
-    auto start = [&] {
-        dialect = detector.Dialect();
-        parser = BatchParser(dialect);
-        out << StateTableHeader(request, dialect) << '\n';
-    };
     // One line: false when the batch stops there.
     auto take = [&](const std::string& line) {
         const LineKind kind = parser.Parse(line, row, message);
@@ -83,7 +78,13 @@ int RunBatch(std::istream& in, std::ostream& out, std::ostream& notes, bool keep
         out << InvalidStateRow(row.fields, request, message, dialect);
         return true;
     };
-    auto takeHeld = [&] {
+    // Once the dialect is known (or the input ended): the header, then the
+    // lines held back.  False when the batch stops at one of them.
+    auto settle = [&] {
+        known = true;
+        dialect = detector.Dialect();
+        parser = BatchParser(dialect);
+        out << StateTableHeader(request, dialect) << '\n';
         for (const std::string& line : held) {
             if (!take(line)) return false;
         }
@@ -103,17 +104,11 @@ int RunBatch(std::istream& in, std::ostream& out, std::ostream& notes, bool keep
             stopped = !take(line);
             continue;
         }
-        known = detector.Feed(line);
+        const bool decided = detector.Feed(line);
         held.push_back(std::move(line));
-        if (known) {
-            start();
-            stopped = !takeHeld();
-        }
+        if (decided) stopped = !settle();
     }
-    if (!known) {
-        start();
-        stopped = !takeHeld();
-    }
+    if (!known) stopped = !settle();
     out.flush();
     if (stopped) return 2;
     if (tooLong) {
