@@ -70,12 +70,15 @@
  *     QUANEL_STATUS_UNKNOWN_FLUID; QUANEL_STATUS_NO_LIQUID_ROOT below Tc
  *     when P is below the liquid spinodal pressure (which is given: the
  *     liquid branch ends there; from the minimum temperature up, a pressure
- *     clearly below it is decided at once, without iterating);
+ *     clearly below it is decided at once, without iterating; at it, to
+ *     about 1e-12 of max(|P|, Pc), the spinodal density stands for the
+ *     root, whose kappa_T is then large and positive);
  *     QUANEL_STATUS_NO_ROOT at or above Tc when P is negative;
  *     QUANEL_STATUS_NOT_CONVERGED when an iteration gave up otherwise,
  *     which is rare: below Tc at a pressure at or above the spinodal
  *     pressure only within about 1e-6 Tc of the critical temperature (where
- *     the search of the liquid branch runs out of its 60 evaluations) or
+ *     the search of the liquid branch runs out of its 60 evaluations; from
+ *     the minimum temperature up never at the spinodal pressure itself) or
  *     where the isotherm has no spinodal (the hydrogen band above); at or
  *     above Tc where the gas-like iteration does not converge at a pressure
  *     of zero or more; and, outside the records' ranges (far below the

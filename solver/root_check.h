@@ -39,10 +39,23 @@
 // So a density is rejected only by the evaluated clauses.
 #pragma once
 
+#include <cmath>
+
 #include "eos/active_equation.h"
 #include "solver/liquid_density.h"
 
 namespace quanel {
+
+inline constexpr double kRelativeMiss = 1e-8;    // of |P|
+inline constexpr double kRoundingFloor = 1e-12;  // of rho R T
+
+// Clause 1's tolerance, max(1e-8 |P|, 1e-12 rho R T), for a finite pressure
+// and rho R T >= 0 (the larger term without fmax's call).
+inline double PressureTolerance(double pressure, double rhoRT) {
+    const double relative = kRelativeMiss * std::fabs(pressure);
+    const double floor = kRoundingFloor * rhoRT;
+    return relative > floor ? relative : floor;
+}
 
 // Tmin <= T <= Tmax and 0 < P <= Pmax of the active equation.
 bool InEquationRange(const ActiveEquation& state, double temperature, double pressure);

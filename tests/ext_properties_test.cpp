@@ -69,14 +69,17 @@ double Relative(double got, double expected) { return std::fabs(got - expected) 
 
 // Whether a central difference over +-h around the state stays on the
 // state's branch, away from the critical point where the derivatives grow
-// without bound: all three states solved, same phase, and the derivative
-// changing by less than 1 % across the step.
+// without bound: all three states solved, same phase, the density moving
+// across the step (at the spinodal pressure, to its rounding, the spinodal
+// density stands for the root and has no derivative there), and the
+// derivative changing by less than 1 % across the step.
 bool Smooth(double t, double p, std::uint32_t code, std::uint32_t flag, double dt, double dp) {
     const QuanelProperties mid = PropertiesOf(t, p, code, flag);
     const QuanelProperties low = PropertiesOf(t - dt, p - dp, code, flag);
     const QuanelProperties high = PropertiesOf(t + dt, p + dp, code, flag);
     if (low.status != 0 || high.status != 0 || low.phase != mid.phase || high.phase != mid.phase) return false;
     if (mid.phase == QUANEL_PHASE_NONE) return false;
+    if (low.density == mid.density || high.density == mid.density) return false;
     return Relative(low.isothermalCompressibility, mid.isothermalCompressibility) < 0.01 &&
            Relative(high.isothermalCompressibility, mid.isothermalCompressibility) < 0.01 &&
            Relative(low.thermalExpansion, mid.thermalExpansion) < 0.01 &&
