@@ -284,8 +284,9 @@ QUANEL_EXT_API int32_t QUANEL_CALL QuanelSaturationTemperature(double pressure, 
      where 0.95 Tc <= T <= 1.10 Tc and 0.5 rhoc <= rho <= 1.5 rhoc (stored
      constants, edges included).  NaN where no statement applies: nitrous
      oxide, the GERG-2004 equations, outside every box.
-   At |P| below 1e-16 kPa (density 0) the ideal-gas limits: Z = 1,
-   ln phi = 0, kappa_T = +inf, alpha_P = 1/T, cp - cv = R.  Returns
+   At |P| below 1e-16 kPa (density 0) the ideal-gas limits, at any T: Z = 1,
+   ln phi = 0, h - h_ideal gas = s - s_ideal gas = 0, kappa_T = +inf,
+   alpha_P = 1/T, cp - cv = R.  Returns
    out->status; out may be null. */
 QUANEL_EXT_API int32_t QUANEL_CALL QuanelLiquidProperties(double temperature, double pressure, uint32_t fluidCode,
                                                           uint32_t variantFlag, QuanelProperties *out);
@@ -308,8 +309,10 @@ QUANEL_EXT_API double QUANEL_CALL QuanelVaporisationEnthalpy(double temperature,
 /* The relative density uncertainty that the uncertainties of the inputs
    give, sqrt((alpha_P uTemperature)^2 + (kappa_T uPressure)^2), with
    uTemperature in K and uPressure in kPa (standard uncertainties give a
-   standard uncertainty).  NaN without a density, or when an input
-   uncertainty is not a finite number of 0 or more.  Kept apart from
+   standard uncertainty).  An input uncertainty of 0 contributes 0, so at
+   |P| below 1e-16 kPa (kappa_T = +inf) uPressure 0 gives alpha_P
+   uTemperature and any other uPressure +inf.  NaN without a density, or
+   when an input uncertainty is not a finite number of 0 or more.  Kept apart from
    equationUncertainty, which is the equation's: combine them in quadrature
    at one coverage factor (docs/properties.md). */
 QUANEL_EXT_API double QUANEL_CALL QuanelInputUncertainty(double temperature, double pressure, uint32_t fluidCode,
