@@ -35,10 +35,14 @@ RootClause EvaluatedRootClause(ActiveEquation& state, double temperature, double
     const double cap = kRoundingCap * std::fmax(std::fabs(pressure), rhoRT);
     if (!(miss <= cap)) return RootClause::kNone;
     if (miss <= at.bound) return RootClause::kWithinRounding;
+    if (WithinUlpBracket(state, temperature, pressure, density)) return RootClause::kWithinUlps;
+    return RootClause::kNone;
+}
+
+bool WithinUlpBracket(ActiveEquation& state, double temperature, double pressure, double density) {
     const double below = Pressure(state, temperature, StepsAway(density, 0.0));
     const double above = Pressure(state, temperature, StepsAway(density, HUGE_VAL));
-    if (std::fmin(below, above) <= pressure && pressure <= std::fmax(below, above)) return RootClause::kWithinUlps;
-    return RootClause::kNone;
+    return std::fmin(below, above) <= pressure && pressure <= std::fmax(below, above);
 }
 
 bool IsEvaluatedRoot(ActiveEquation& state, double temperature, double pressure, double density) {

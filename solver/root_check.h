@@ -72,6 +72,13 @@ enum class RootClause {
 // first that holds.
 RootClause EvaluatedRootClause(ActiveEquation& state, double temperature, double pressure, double density);
 
+// Clause 2 alone: P between the pressures at the densities 4 ulp below and
+// 4 ulp above `density`, inclusive (two evaluations).  Inside the records'
+// equations the rounding bound of clause 3 spans those pressures wherever it
+// is formed (it counts the error of each delta^d, which a step of 4 ulp in
+// delta changes by less): the clause is what is left where the bound is not.
+bool WithinUlpBracket(ActiveEquation& state, double temperature, double pressure, double density);
+
 // EvaluatedRootClause(...) != kNone.
 bool IsEvaluatedRoot(ActiveEquation& state, double temperature, double pressure, double density);
 
