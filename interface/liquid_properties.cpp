@@ -62,6 +62,10 @@ double InputUncertaintyOf(const FluidEquation* equation, StateWorkspace& workspa
     // coefficient is infinite (kappa_T at density 0).
     const double fromTemperature = temperatureUncertainty == 0.0 ? 0.0 : p.thermalExpansion * temperatureUncertainty;
     const double fromPressure = pressureUncertainty == 0.0 ? 0.0 : p.isothermalCompressibility * pressureUncertainty;
+    // One term alone is itself (its square would underflow at 1e308 K, where
+    // alpha_P is 1/T); sqrt(x^2) is |x| to the bit wherever it does not.
+    if (fromPressure == 0.0) return std::fabs(fromTemperature);
+    if (fromTemperature == 0.0) return std::fabs(fromPressure);
     return std::sqrt(fromTemperature * fromTemperature + fromPressure * fromPressure);
 }
 

@@ -201,15 +201,46 @@ TEST(PropertiesLimits, IdealGasAtLowDensity) {
         EXPECT_NEAR(x.residualEntropy / e.gasConstant, 0.0, 1e-7) << r.name;
         EXPECT_NEAR(x.heatCapacityDifference / e.gasConstant, 1.0, 1e-7) << r.name;
 
-        const QuanelProperties zero = PropertiesOf(t, 0.0, r.fluidCode, r.variantFlag);
-        ASSERT_EQ(zero.status, QUANEL_STATUS_OK) << r.name;
-        EXPECT_EQ(zero.density, 0.0) << r.name;
-        EXPECT_EQ(zero.compressibilityFactor, 1.0) << r.name;
-        EXPECT_EQ(zero.lnFugacityCoefficient, 0.0) << r.name;
-        EXPECT_EQ(zero.isothermalCompressibility, std::numeric_limits<double>::infinity()) << r.name;
-        EXPECT_DOUBLE_EQ(zero.thermalExpansion, 1.0 / t) << r.name;
-        EXPECT_DOUBLE_EQ(zero.heatCapacityDifference, e.gasConstant) << r.name;
-        EXPECT_EQ(zero.densityTemperatureDerivative, 0.0) << r.name;
+    }
+}
+
+// At every |P| < 1e-16 kPa, not only at 0 (+-1e-17, +-5e-324, just below
+// 1e-16), below Tc and above it and up to the largest temperatures (where
+// R T overflows), the density is 0 and the fields are the ideal gas's
+// limits themselves; the input uncertainty's pressure term is 0 for
+// uP = 0 (kappa_T is +inf) and +inf for any other uP.
+TEST(PropertiesLimits, IdealGasAtEveryPressureBelowTheZeroLine) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    for (const NamedRecord& r : AllRecords()) {
+        const FluidEquation& e = *r.record;
+        const double temperatures[] = {0.5 * (e.minTemperature + e.criticalTemperature), 2.0 * e.criticalTemperature,
+                                       2e307, 1e308, std::numeric_limits<double>::max()};
+        const double pressures[] = {0.0, -0.0, 1e-17, -1e-17, 5e-324, -5e-324, std::nextafter(1e-16, 0.0)};
+        for (double t : temperatures) {
+            for (double p : pressures) {
+                const std::string where = std::string(r.name) + " T " + std::to_string(t) + " P " + std::to_string(p);
+                const QuanelProperties zero = PropertiesOf(t, p, r.fluidCode, r.variantFlag);
+                ASSERT_EQ(zero.status, QUANEL_STATUS_OK) << where;
+                EXPECT_EQ(zero.phase, QUANEL_PHASE_NONE) << where;
+                EXPECT_EQ(zero.density, 0.0) << where;
+                EXPECT_EQ(zero.massDensity, 0.0) << where;
+                EXPECT_EQ(zero.compressibilityFactor, 1.0) << where;
+                EXPECT_EQ(zero.lnFugacityCoefficient, 0.0) << where;
+                EXPECT_EQ(zero.residualEnthalpy, 0.0) << where;
+                EXPECT_EQ(zero.residualEntropy, 0.0) << where;
+                EXPECT_EQ(zero.isothermalCompressibility, kInf) << where;
+                EXPECT_DOUBLE_EQ(zero.thermalExpansion, 1.0 / t) << where;
+                EXPECT_DOUBLE_EQ(zero.heatCapacityDifference, e.gasConstant) << where;
+                EXPECT_EQ(zero.densityTemperatureDerivative, 0.0) << where;
+                EXPECT_DOUBLE_EQ(zero.densityPressureDerivative, 1.0 / (e.gasConstant * t)) << where;
+                EXPECT_EQ(zero.pressureTemperatureDerivative, 0.0) << where;
+                EXPECT_EQ(QuanelInputUncertainty(t, p, r.fluidCode, r.variantFlag, 0.0, 0.0), 0.0) << where;
+                EXPECT_EQ(QuanelInputUncertainty(t, p, r.fluidCode, r.variantFlag, 0.5, 0.0),
+                          zero.thermalExpansion * 0.5)
+                    << where;
+                EXPECT_EQ(QuanelInputUncertainty(t, p, r.fluidCode, r.variantFlag, 0.5, 1.0), kInf) << where;
+            }
+        }
     }
 }
 
