@@ -27,7 +27,8 @@ constexpr double kLeastStableStep = 1e-15;  // relative in density
 // Pc, a pressure is at it: the compiled curves' accuracy, and the rounding of
 // P there.
 constexpr double kAtTheSpinodalPressure = 1e-12;
-// The evaluations kept back from the root's search for them, and one more.
+// The evaluations the root's search leaves for the steps to the stable side
+// and the one at the root before them.
 constexpr int kStableSideReserve = kStableSideSteps + 1;
 
 // The density itself where dP/drho >= kClearlyRising R T there, else the
