@@ -8,6 +8,7 @@
 
 #include "fluids/compiled_curves_data.h"
 #include "fluids/fluid_equation.h"
+#include "fluids/ideal_gas_part.h"
 #include "fluids/uncertainty_box.h"
 
 namespace quanel {
@@ -34,6 +35,7 @@ struct CatalogueEntry {
     const FluidEquation* record;
     const CompiledCurves* curves;      // the record's compiled saturation and liquid-spinodal curves
     const TermPlan* plan;              // the record's term plan, prebuilt
+    const IdealGasPart* idealGas;      // the record's ideal-gas part
     UncertaintyBoxes uncertainty;      // the record's density uncertainty statements
     std::uint32_t fluidCode;
     std::uint32_t variantFlag;         // 0 for the reference equation, 1 for the GERG-2004 one

@@ -15,6 +15,17 @@
 #include "fluids/curves/nitrous_oxide.h"
 #include "fluids/curves/oxygen_gerg.h"
 #include "fluids/curves/oxygen_reference.h"
+#include "fluids/ideal_gas/argon_gerg.h"
+#include "fluids/ideal_gas/argon_reference.h"
+#include "fluids/ideal_gas/carbon_dioxide_gerg.h"
+#include "fluids/ideal_gas/carbon_dioxide_reference.h"
+#include "fluids/ideal_gas/hydrogen_gerg.h"
+#include "fluids/ideal_gas/hydrogen_reference.h"
+#include "fluids/ideal_gas/nitrogen_gerg.h"
+#include "fluids/ideal_gas/nitrogen_reference.h"
+#include "fluids/ideal_gas/nitrous_oxide.h"
+#include "fluids/ideal_gas/oxygen_gerg.h"
+#include "fluids/ideal_gas/oxygen_reference.h"
 #include "fluids/records/argon_gerg.h"
 #include "fluids/records/argon_reference.h"
 #include "fluids/records/carbon_dioxide_gerg.h"
@@ -55,31 +66,31 @@ extern const TermPlan ArgonReferencePlan;
 extern const TermPlan ArgonGergPlan;
 extern const TermPlan NitrousOxidePlan;
 
-// Record and its companions (compiled curves, term plan), density
-// uncertainty statements, fluid code, the variant flag that selects it,
-// the fluid's names.
+// Record and its companions (compiled curves, term plan, ideal-gas
+// part), density uncertainty statements, fluid code, the variant flag
+// that selects it, the fluid's names.
 inline constexpr CatalogueEntry kCatalogue[] = {
-    {&CarbonDioxideReference, &CarbonDioxideReferenceCurves, &CarbonDioxideReferencePlan,
+    {&CarbonDioxideReference, &CarbonDioxideReferenceCurves, &CarbonDioxideReferencePlan, &CarbonDioxideReferenceIdealGas,
      {kDensityUncertainty + 0, 1}, 0, 0, "carbon dioxide", "co2"},
-    {&CarbonDioxideGerg, &CarbonDioxideGergCurves, &CarbonDioxideGergPlan,
+    {&CarbonDioxideGerg, &CarbonDioxideGergCurves, &CarbonDioxideGergPlan, &CarbonDioxideGergIdealGas,
      {nullptr, 0}, 0, 1, "carbon dioxide", "co2"},
-    {&NitrogenReference, &NitrogenReferenceCurves, &NitrogenReferencePlan,
+    {&NitrogenReference, &NitrogenReferenceCurves, &NitrogenReferencePlan, &NitrogenReferenceIdealGas,
      {kDensityUncertainty + 1, 4}, 1, 0, "nitrogen", "n2"},
-    {&NitrogenGerg, &NitrogenGergCurves, &NitrogenGergPlan,
+    {&NitrogenGerg, &NitrogenGergCurves, &NitrogenGergPlan, &NitrogenGergIdealGas,
      {nullptr, 0}, 1, 1, "nitrogen", "n2"},
-    {&HydrogenReference, &HydrogenReferenceCurves, &HydrogenReferencePlan,
+    {&HydrogenReference, &HydrogenReferenceCurves, &HydrogenReferencePlan, &HydrogenReferenceIdealGas,
      {kDensityUncertainty + 5, 2}, 2, 0, "hydrogen", "h2"},
-    {&HydrogenGerg, &HydrogenGergCurves, &HydrogenGergPlan,
+    {&HydrogenGerg, &HydrogenGergCurves, &HydrogenGergPlan, &HydrogenGergIdealGas,
      {nullptr, 0}, 2, 1, "hydrogen", "h2"},
-    {&OxygenReference, &OxygenReferenceCurves, &OxygenReferencePlan,
+    {&OxygenReference, &OxygenReferenceCurves, &OxygenReferencePlan, &OxygenReferenceIdealGas,
      {kDensityUncertainty + 7, 1}, 3, 0, "oxygen", "o2"},
-    {&OxygenGerg, &OxygenGergCurves, &OxygenGergPlan,
+    {&OxygenGerg, &OxygenGergCurves, &OxygenGergPlan, &OxygenGergIdealGas,
      {nullptr, 0}, 3, 1, "oxygen", "o2"},
-    {&ArgonReference, &ArgonReferenceCurves, &ArgonReferencePlan,
+    {&ArgonReference, &ArgonReferenceCurves, &ArgonReferencePlan, &ArgonReferenceIdealGas,
      {kDensityUncertainty + 8, 3}, 4, 0, "argon", "ar"},
-    {&ArgonGerg, &ArgonGergCurves, &ArgonGergPlan,
+    {&ArgonGerg, &ArgonGergCurves, &ArgonGergPlan, &ArgonGergIdealGas,
      {nullptr, 0}, 4, 1, "argon", "ar"},
-    {&NitrousOxide, &NitrousOxideCurves, &NitrousOxidePlan,
+    {&NitrousOxide, &NitrousOxideCurves, &NitrousOxidePlan, &NitrousOxideIdealGas,
      {nullptr, 0}, 5, 0, "nitrous oxide", "n2o"},
 };
 

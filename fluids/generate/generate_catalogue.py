@@ -58,6 +58,7 @@ def uncertainty_spans(records):
 COMPANIONS = [
     ('&{name}Curves', 'fluids/curves/{snake}.h'),
     ('&{name}Plan', None),  # built at compile time in interface/catalogue_plans.cpp
+    ('&{name}IdealGas', 'fluids/ideal_gas/{snake}.h'),
 ]
 
 
@@ -110,9 +111,9 @@ def render_cpp(fluids):
     lines += ['extern const TermPlan %sPlan;' % name for name, _, _ in records]
     lines += [
         '',
-        '// Record and its companions (compiled curves, term plan), density',
-        '// uncertainty statements, fluid code, the variant flag that selects it,',
-        '// the fluid\'s names.',
+        '// Record and its companions (compiled curves, term plan, ideal-gas',
+        '// part), density uncertainty statements, fluid code, the variant flag',
+        '// that selects it, the fluid\'s names.',
         'inline constexpr CatalogueEntry kCatalogue[] = {',
     ]
     for name, fluid, variant in records:
