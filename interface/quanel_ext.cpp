@@ -156,6 +156,18 @@ int64_t SaturationsFound(int64_t count, const QuanelSaturationState* out) {
     return found;
 }
 
+// A saturation array call (states, or temperatures with their states):
+// refused (0) without inputs or states; otherwise the count of states found.
+template <void (*Element)(const SaturationCall&, NoWorkspace&, int64_t)>
+int64_t RunSaturationArray(int64_t count, const double* input, uint32_t fluidCode, uint32_t variantFlag,
+                           QuanelSaturationState* out, double* value, int32_t threads) {
+    if (count <= 0 || input == nullptr || out == nullptr) return 0;
+    const SaturationCall call{quanel::SelectEntry(fluidCode, variantFlag), input, out, value};
+    NoWorkspace workspace;
+    RunSaturationCall<NoWorkspace, Element>(count, call, threads, workspace);
+    return SaturationsFound(count, out);
+}
+
 // Whether an array element has a density.
 bool HasDensity(const QuanelState& s) { return s.status == QUANEL_STATUS_OK; }
 bool HasDensity(double d) { return d == d; }
@@ -278,22 +290,15 @@ QUANEL_EXT_API int32_t QUANEL_CALL QuanelEquation(uint32_t fluidCode, uint32_t v
 QUANEL_EXT_API int64_t QUANEL_CALL QuanelSaturationArray(int64_t count, const double* temperature, uint32_t fluidCode,
                                                          uint32_t variantFlag, QuanelSaturationState* out,
                                                          int32_t threads) {
-    if (count <= 0 || temperature == nullptr || out == nullptr) return 0;
-    const SaturationCall call{quanel::SelectEntry(fluidCode, variantFlag), temperature, out, nullptr};
-    NoWorkspace workspace;
-    RunSaturationCall<NoWorkspace, SaturationElement>(count, call, threads, workspace);
-    return SaturationsFound(count, out);
+    return RunSaturationArray<SaturationElement>(count, temperature, fluidCode, variantFlag, out, nullptr, threads);
 }
 
 QUANEL_EXT_API int64_t QUANEL_CALL QuanelSaturationTemperatureArray(int64_t count, const double* pressure,
                                                                     uint32_t fluidCode, uint32_t variantFlag,
                                                                     double* temperature, QuanelSaturationState* out,
                                                                     int32_t threads) {
-    if (count <= 0 || pressure == nullptr || out == nullptr) return 0;
-    const SaturationCall call{quanel::SelectEntry(fluidCode, variantFlag), pressure, out, temperature};
-    NoWorkspace workspace;
-    RunSaturationCall<NoWorkspace, SaturationTemperatureElement>(count, call, threads, workspace);
-    return SaturationsFound(count, out);
+    return RunSaturationArray<SaturationTemperatureElement>(count, pressure, fluidCode, variantFlag, out, temperature,
+                                                            threads);
 }
 
 QUANEL_EXT_API int64_t QUANEL_CALL QuanelVaporisationEnthalpyArray(int64_t count, const double* temperature,
