@@ -26,7 +26,8 @@
 //             the environment turns them off (the speed measurement).
 //
 //    #  operation                    read after the mode byte
-//    0  QuanelLiquidState            T (8 bytes, raw bits), P (8), fluidCode (4), variantFlag (4)
+//    0  QuanelLiquidState            T (8 bytes, raw bits), P (8), fluidCode (4), variantFlag (4),
+//                                    anchor (1)
 //    1  QuanelLiquidStates           fluidCode (4), variantFlag (4), threads (1), count (1), then T, P
 //                                    (8 + 8) per element
 //    2  QuanelDensities              as 1, one more byte after count: the output 0 an array of its own,
@@ -42,6 +43,11 @@
 //    9  QuanelInputUncertainty       as 0, then u(T) (8), u(P) (8)
 //   10  QuanelVaporisationEnthalpy   as 3
 //   11  QuanelSaturationTemperature  P (8), fluidCode (4), variantFlag (4)
+//
+// Anchor: bits 0-1 where P lies: 0 P as read, 1 the state's spinodal pressure
+// at T, 2 its saturation pressure at T (where the state has one), each moved
+// by bits 2-7 (a signed count, -32 to 31) of ulps: mutation alone would
+// hardly meet a pressure to the ulp.
 //
 // Threads (array operations): the byte's value b gives -1, 0, 1, 2 (b % 4 - 1)
 // on a costly input, else 1 or -1 (the caller's thread) by its low bit.
@@ -360,12 +366,26 @@ struct Point {
     std::uint32_t code, flag;
 };
 
+// P moved by `ulps` steps between doubles.
+double UlpsAway(double p, int ulps) {
+    for (; ulps > 0; --ulps) p = std::nextafter(p, kInfinity);
+    for (; ulps < 0; ++ulps) p = std::nextafter(p, -kInfinity);
+    return p;
+}
+
 Point ReadPoint(Reader& in) {
     Point x{};
     x.t = in.Next<double>();
     x.p = in.Next<double>();
     x.code = in.Next<std::uint32_t>();
     x.flag = in.Next<std::uint32_t>();
+    const std::uint8_t anchor = in.Next<std::uint8_t>();
+    if ((anchor & 3u) == 1u || (anchor & 3u) == 2u) {
+        QuanelState s{};
+        QuanelLiquidState(x.t, x.p, x.code, x.flag, &s);
+        const double at = (anchor & 3u) == 1u ? s.spinodalPressure : s.saturationPressure;
+        if (std::isfinite(at)) x.p = UlpsAway(at, static_cast<std::int8_t>(anchor) >> 2);
+    }
     return x;
 }
 

@@ -78,8 +78,13 @@ def head(operation, mode=0):
     return struct.pack("<BB", operation, mode)
 
 
-def state(operation, t, p, code, flag, mode=0):
-    return head(operation, mode) + struct.pack("<ddII", t, p, code, flag)
+SPINODAL, SATURATION_PRESSURE = 1, 2
+
+
+def state(operation, t, p, code, flag, mode=0, anchor=0, ulps=0):
+    """A state; with an anchor, P is the state's spinodal or saturation
+    pressure at T moved by `ulps`."""
+    return head(operation, mode) + struct.pack("<ddIIB", t, p, code, flag, anchor | (ulps & 0x3F) << 2)
 
 
 def array(operation, code, flag, threads, states, output=None, mode=0):
@@ -162,6 +167,12 @@ EXTENDED_SEEDS = {
     "properties_no_liquid_root": state(PROPERTIES, 300.0, 1.0, 0, 0),
     "properties_unknown_fluid": state(PROPERTIES, 250.0, 5000.0, 7, 0),
     "properties_near_critical": state(PROPERTIES, 304.0, 7300.0, 0, 0),
+    "properties_spinodal_oxygen_gerg_above": state(PROPERTIES, 154.594, 0.0, 3, 1, anchor=SPINODAL, ulps=2),
+    "properties_spinodal_nitrous_oxide": state(PROPERTIES, 309.519, 0.0, 5, 0, anchor=SPINODAL),
+    "properties_spinodal_below": state(PROPERTIES, 250.0, 0.0, 0, 0, anchor=SPINODAL, ulps=-1),
+    "properties_saturation_pressure": state(PROPERTIES, 250.0, 0.0, 0, 0, anchor=SATURATION_PRESSURE),
+    "state_spinodal_nitrogen": state(STATE, 102.551467, 0.0, 1, 0, anchor=SPINODAL),
+    "state_saturation_pressure_below": state(STATE, 90.0, 0.0, 1, 0, anchor=SATURATION_PRESSURE, ulps=-1),
     "properties_array": array(PROPERTIES_ARRAY, 0, 0, 0, FOUR),
     "properties_array_refused": array(PROPERTIES_ARRAY, 4, 0, 0, []),
     "properties_array_workers": costly(array(PROPERTIES_ARRAY, 1, 0, -1, MIXED * 4, mode=4)),
@@ -188,6 +199,10 @@ EXTENDED_SEEDS = {
 # kept apart so that the seed corpus passes until the library is mended; each
 # then moves into EXTENDED_SEEDS.
 FINDINGS = {
+    # kappa_T < 0 with status ok at the spinodal pressure reported (or an ulp
+    # above it): the root lies just past the spinodal.
+    "properties_spinodal_nitrogen_gerg": state(PROPERTIES, 113.5728, 0.0, 1, 1, anchor=SPINODAL),
+    "properties_spinodal_oxygen_above": state(PROPERTIES, 154.58, 0.0, 3, 0, anchor=SPINODAL, ulps=1),
     # The zero-pressure state (kappa_T = +inf) with u(P) = 0: NaN, not the
     # ideal-gas limit of alpha_P u(T).
     "input_uncertainty_zero_pressure": state(INPUT_UNCERTAINTY, 90.0, 0.0, 3, 0) + struct.pack("<dd", 0.01, 0.0),
