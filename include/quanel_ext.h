@@ -85,7 +85,9 @@
  *     where P also lies below the liquid spinodal pressure).
  *
  * Array calls (QuanelLiquidStates, QuanelDensities,
- * QuanelLiquidPropertiesArray): element i is the state
+ * QuanelLiquidPropertiesArray, and over temperatures or pressures alone
+ * QuanelSaturationArray, QuanelSaturationTemperatureArray,
+ * QuanelVaporisationEnthalpyArray): element i is the state
  * (temperature[i], pressure[i]) with the bits of a single call.  The states
  * are split over `threads` threads: 0 one per processor the process may run
  * on, 1 (or a negative number) the caller's thread alone; never more than
@@ -93,7 +95,9 @@
  * before it returns: no thread outlives a call, so unloading the library
  * and fork() stay safe.  A thread that cannot be created leaves its share
  * to the others (the caller's thread always computes too).  A count of zero
- * or less, or a null pointer, returns 0 and writes nothing.
+ * or less, or a null pointer (but the temperatures of
+ * QuanelSaturationTemperatureArray, which may be null), returns 0 and
+ * writes nothing.
  *
  * The arrays' memory:
  *   - Alignment: each array is aligned as its element type is (temperature,
@@ -106,9 +110,12 @@
  *     is fine: they are only read).  QuanelDensities may write its densities
  *     over exactly one of its inputs (density == temperature or density ==
  *     pressure): element i is read before it is written, and the result has
- *     the bits of separate arrays.  Any other overlap between an output and
- *     an input (the output shifted by some elements, a QuanelState array over
- *     the temperatures) is not allowed and gives wrong values.
+ *     the bits of separate arrays; so may QuanelSaturationTemperatureArray
+ *     write its temperatures over its pressures and
+ *     QuanelVaporisationEnthalpyArray its enthalpies over its temperatures.
+ *     Any other overlap between an output and an input (the output shifted
+ *     by some elements, a QuanelState array over the temperatures) is not
+ *     allowed and gives wrong values.
  */
 #ifndef QUANEL_EXT_H
 #define QUANEL_EXT_H
@@ -321,7 +328,37 @@ QUANEL_EXT_API int32_t QUANEL_CALL QuanelEquation(uint32_t fluidCode, uint32_t v
    other values.  Static strings. */
 QUANEL_EXT_API const char *QUANEL_CALL QuanelStatusText(int32_t status);
 QUANEL_EXT_API const char *QUANEL_CALL QuanelPhaseText(int32_t phase); /* "liquid", "metastable liquid", ... */
-QUANEL_EXT_API const char *QUANEL_CALL QuanelExtVersion(void);         /* "1.1.0" */
+QUANEL_EXT_API const char *QUANEL_CALL QuanelExtVersion(void);         /* the project's version, "x.y.z" */
+
+/* count saturation states at temperature[i] (K), each the bits of
+   QuanelSaturation, over threads as QuanelLiquidStates; out[i].status says
+   why an element has none.  Returns the number of elements with
+   QUANEL_STATUS_OK; a count of zero or less, or a null temperature or out,
+   returns 0 and writes nothing. */
+QUANEL_EXT_API int64_t QUANEL_CALL QuanelSaturationArray(int64_t count, const double *temperature, uint32_t fluidCode,
+                                                         uint32_t variantFlag, QuanelSaturationState *out,
+                                                         int32_t threads);
+
+/* count saturation temperatures at pressure[i] (kPa) with the saturation
+   states there, each the bits of QuanelSaturationTemperature, over threads
+   as QuanelLiquidStates.  temperature may be null (only the states are
+   written) or the pressure array itself (element i is read before it is
+   written).  Returns the number of elements with QUANEL_STATUS_OK; a count
+   of zero or less, or a null pressure or out, returns 0 and writes
+   nothing. */
+QUANEL_EXT_API int64_t QUANEL_CALL QuanelSaturationTemperatureArray(int64_t count, const double *pressure,
+                                                                    uint32_t fluidCode, uint32_t variantFlag,
+                                                                    double *temperature, QuanelSaturationState *out,
+                                                                    int32_t threads);
+
+/* count enthalpies of vaporisation at temperature[i] (K), J/mol, each the
+   bits of QuanelVaporisationEnthalpy (NaN where QuanelSaturation has no
+   state), over threads as QuanelLiquidStates; enthalpy may be the
+   temperature array itself.  Returns the number that are not NaN; a count
+   of zero or less, or a null pointer, returns 0 and writes nothing. */
+QUANEL_EXT_API int64_t QUANEL_CALL QuanelVaporisationEnthalpyArray(int64_t count, const double *temperature,
+                                                                   uint32_t fluidCode, uint32_t variantFlag,
+                                                                   double *enthalpy, int32_t threads);
 
 #ifdef __cplusplus
 }

@@ -102,7 +102,7 @@ endif()
 
 # The manual page says what the help says.
 add_test(NAME tool_man_page COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/man_page_test.sh $<TARGET_FILE:quanel-density>
-  ${PROJECT_SOURCE_DIR}/cli/quanel-density.1)
+  ${PROJECT_BINARY_DIR}/cli/quanel-density.1)
 set_tests_properties(tool_man_page PROPERTIES SKIP_RETURN_CODE 77)
 
 # --properties on one state, a saturation state and an isotherm.
