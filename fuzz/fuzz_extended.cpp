@@ -43,6 +43,13 @@
 //    9  QuanelInputUncertainty       as 0, then u(T) (8), u(P) (8)
 //   10  QuanelVaporisationEnthalpy   as 3
 //   11  QuanelSaturationTemperature  P (8), fluidCode (4), variantFlag (4)
+//   12  QuanelSaturationArray        as 1, the temperatures read, the pressures not used
+//   13  QuanelSaturationTemperatureArray
+//                                    as 2, the pressures read, the temperatures not used; the output
+//                                    0 an array of its own, 1 none (null), 2 the pressure array itself
+//   14  QuanelVaporisationEnthalpyArray
+//                                    as 2, the temperatures read; the output 0 or 2 an array of its
+//                                    own, 1 the temperature array itself
 //
 // Anchor: bits 0-1 where P lies: 0 P as read, 1 the state's spinodal pressure
 // at T, 2 its saturation pressure at T (where the state has one), each moved
@@ -81,6 +88,9 @@
 //   - the saturation temperature: the status by P against the saturation
 //     pressures at the minimum temperature and the own critical point; the
 //     saturation state at the temperature found has that pressure;
+//   - saturation arrays: every element (and temperature) the single call's
+//     bits, the count of states; the temperatures written over the
+//     pressures, or not at all;
 //   - the enthalpy of vaporisation: NaN exactly where the saturation state
 //     is; 0 or more; Clapeyron's equation, T (1/rho'' - 1/rho') dPsat/dT, to
 //     1e-5 well inside the curve;
@@ -438,8 +448,10 @@ Arrays ReadArrays(Reader& in, const Mode& mode, std::uint8_t* output) {
 }
 
 // Without states or arrays an array call returns 0 and writes nothing.
+// (The call's first array is the one it reads first; `readsPressure`: it
+// reads the second too.)
 template <class Result, class Call>
-void CheckRefusals(const Arrays& a, Call call) {
+void CheckRefusals(const Arrays& a, Call call, bool readsPressure = true) {
     Result out[2];
     std::memset(out, 0xA5, sizeof out);
     Result untouched[2];
@@ -449,7 +461,8 @@ void CheckRefusals(const Arrays& a, Call call) {
     for (std::int64_t count : counts) {
         if (call(count, t, p, out) != 0) Fail("an array call without states", std::to_string(count));
     }
-    if (call(2, nullptr, p, out) != 0 || call(2, t, nullptr, out) != 0 || call(2, t, p, nullptr) != 0) {
+    if (call(2, nullptr, p, out) != 0 || (readsPressure && call(2, t, nullptr, out) != 0) ||
+        call(2, t, p, nullptr) != 0) {
         Fail("an array call with a null array", std::to_string(a.code));
     }
     if (std::memcmp(out, untouched, sizeof out) != 0) Fail("a refused array call wrote", std::to_string(a.code));
@@ -801,6 +814,90 @@ void SaturationTemperature(Reader& in, const Mode& mode) {
     }
 }
 
+// --- Saturation arrays ------------------------------------------------------
+
+void SaturationArray(Reader& in, const Mode& mode) {
+    Arrays a = ReadArrays(in, mode, nullptr);
+    auto call = [&](std::int64_t count, const double* t, const double*, QuanelSaturationState* out) {
+        return QuanelSaturationArray(count, t, a.code, a.flag, out, a.threads);
+    };
+    if (a.count == 0) return CheckRefusals<QuanelSaturationState>(a, call, false);
+    QuanelSaturationState out[kMaxElements];
+    std::memset(out, 0xA5, sizeof out);
+    std::int64_t found = 0;
+    InEnvironment(mode, "QuanelSaturationArray", [&] { found = call(a.count, a.temperature, nullptr, out); });
+    std::int64_t expected = 0;
+    for (std::int64_t i = 0; i < a.count; ++i) {
+        QuanelSaturationState single{};
+        QuanelSaturation(a.temperature[i], a.code, a.flag, &single);
+        if (std::memcmp(&single, &out[i], sizeof single) != 0) {
+            Fail("an array element differs from the single call", a.temperature[i], 0.0, a.code, a.flag);
+        }
+        expected += single.status == QUANEL_STATUS_OK;
+    }
+    if (found != expected) Fail("the count of saturation states", std::to_string(found));
+}
+
+void SaturationTemperatureArray(Reader& in, const Mode& mode) {
+    std::uint8_t output = 0;
+    Arrays a = ReadArrays(in, mode, &output);
+    auto call = [&](std::int64_t count, const double* p, double* t, QuanelSaturationState* out) {
+        return QuanelSaturationTemperatureArray(count, p, a.code, a.flag, t, out, a.threads);
+    };
+    if (a.count == 0) {
+        return CheckRefusals<QuanelSaturationState>(
+            a, [&](std::int64_t count, const double* p, const double*, QuanelSaturationState* out) {
+                double t[2];
+                return call(count, p, t, out);
+            }, false);
+    }
+    const Arrays inputs = a;
+    double own[kMaxElements];
+    double* t = output == 1 ? nullptr : output == 2 ? a.pressure : own;
+    QuanelSaturationState out[kMaxElements];
+    std::memset(out, 0xA5, sizeof out);
+    std::int64_t found = 0;
+    InEnvironment(mode, "QuanelSaturationTemperatureArray", [&] { found = call(a.count, a.pressure, t, out); });
+    std::int64_t expected = 0;
+    for (std::int64_t i = 0; i < a.count; ++i) {
+        double singleT = 0.0;
+        QuanelSaturationState single{};
+        QuanelSaturationTemperature(inputs.pressure[i], a.code, a.flag, &singleT, &single);
+        if (std::memcmp(&single, &out[i], sizeof single) != 0 || (t != nullptr && Bits(t[i]) != Bits(singleT))) {
+            Fail("an array element differs from the single call", 0.0, inputs.pressure[i], a.code, a.flag);
+        }
+        expected += single.status == QUANEL_STATUS_OK;
+    }
+    if (found != expected) Fail("the count of saturation temperatures", std::to_string(found));
+}
+
+void VaporisationEnthalpyArray(Reader& in, const Mode& mode) {
+    std::uint8_t output = 0;
+    Arrays a = ReadArrays(in, mode, &output);
+    if (a.count == 0) {
+        return CheckRefusals<double>(
+            a, [&](std::int64_t count, const double* t, const double*, double* out) {
+                return QuanelVaporisationEnthalpyArray(count, t, a.code, a.flag, out, a.threads);
+            }, false);
+    }
+    const Arrays inputs = a;
+    double own[kMaxElements];
+    double* out = output == 1 ? a.temperature : own;
+    std::int64_t found = 0;
+    InEnvironment(mode, "QuanelVaporisationEnthalpyArray", [&] {
+        found = QuanelVaporisationEnthalpyArray(a.count, a.temperature, a.code, a.flag, out, a.threads);
+    });
+    std::int64_t expected = 0;
+    for (std::int64_t i = 0; i < a.count; ++i) {
+        const double single = QuanelVaporisationEnthalpy(inputs.temperature[i], a.code, a.flag);
+        if (Bits(single) != Bits(out[i])) {
+            Fail("an array element differs from the single call", inputs.temperature[i], 0.0, a.code, a.flag);
+        }
+        expected += !std::isnan(single);
+    }
+    if (found != expected) Fail("the count of enthalpies", std::to_string(found));
+}
+
 // --- The equation and the texts ----------------------------------------------
 
 void Equation(Reader& in, const Mode& mode) {
@@ -968,6 +1065,9 @@ constexpr Operation kOperations[] = {
     {"QuanelInputUncertainty", InputUncertainty},
     {"QuanelVaporisationEnthalpy", VaporisationEnthalpy},
     {"QuanelSaturationTemperature", SaturationTemperature},
+    {"QuanelSaturationArray", SaturationArray},
+    {"QuanelSaturationTemperatureArray", SaturationTemperatureArray},
+    {"QuanelVaporisationEnthalpyArray", VaporisationEnthalpyArray},
 };
 constexpr std::size_t kOperationCount = sizeof kOperations / sizeof kOperations[0];
 

@@ -46,7 +46,8 @@ SEEDS = {
 
 # The operations of fuzz_extended.cpp, by the input's first byte.
 (STATE, STATES, DENSITIES, SATURATION, EQUATION, TEXTS, BATCH, PROPERTIES, PROPERTIES_ARRAY,
- INPUT_UNCERTAINTY, VAPORISATION_ENTHALPY, SATURATION_TEMPERATURE) = range(12)
+ INPUT_UNCERTAINTY, VAPORISATION_ENTHALPY, SATURATION_TEMPERATURE, SATURATION_ARRAY,
+ SATURATION_TEMPERATURE_ARRAY, VAPORISATION_ENTHALPY_ARRAY) = range(15)
 
 # The mode byte: the caller's floating-point environment (0 the default, 1 to
 # 7 hostile ones) and the costly calls.
@@ -193,6 +194,26 @@ EXTENDED_SEEDS = {
     "saturation_temperature_below": head(SATURATION_TEMPERATURE) + struct.pack("<dII", 1e-3, 5, 0),
     "saturation_temperature_invalid": head(SATURATION_TEMPERATURE) + struct.pack("<dII", NAN, 3, 0),
     "saturation_temperature_unknown": head(SATURATION_TEMPERATURE) + struct.pack("<dII", 100.0, 9, 0),
+    "saturation_array": array(SATURATION_ARRAY, 0, 0, 0, [(250.0, 0.0), (304.12, 0.0), (400.0, 0.0), (NAN, 0.0)]),
+    "saturation_array_refused": array(SATURATION_ARRAY, 1, 0, 0, []),
+    "saturation_array_workers": costly(array(SATURATION_ARRAY, 3, 1, -1, [(90.0, 0.0), (154.7, 0.0), (50.0, 0.0)] * 8,
+                                             mode=1)),
+    "saturation_temperature_array": array(SATURATION_TEMPERATURE_ARRAY, 1, 0, 0,
+                                          [(0.0, 101.325), (0.0, 1e-3), (0.0, 1e5), (0.0, NAN)], 0),
+    "saturation_temperature_array_no_temperatures": array(SATURATION_TEMPERATURE_ARRAY, 0, 0, 1,
+                                                          [(0.0, 5000.0), (0.0, 7377.0)], 1, mode=2),
+    "saturation_temperature_array_over_pressures": array(SATURATION_TEMPERATURE_ARRAY, 4, 0, 0,
+                                                         [(0.0, 100.0), (0.0, 4000.0)], 2),
+    "saturation_temperature_array_refused": array(SATURATION_TEMPERATURE_ARRAY, 2, 0, 0, [], 0),
+    "saturation_temperature_array_workers": costly(array(SATURATION_TEMPERATURE_ARRAY, 5, 0, 2,
+                                                         [(0.0, 1000.0), (0.0, 3e4)] * 10, 2)),
+    "vaporisation_enthalpy_array": array(VAPORISATION_ENTHALPY_ARRAY, 0, 0, 0,
+                                         [(250.0, 0.0), (304.1, 0.0), (400.0, 0.0), (100.0, 0.0)], 0),
+    "vaporisation_enthalpy_array_over_temperatures": array(VAPORISATION_ENTHALPY_ARRAY, 2, 0, 1,
+                                                           [(20.0, 0.0), (33.0, 0.0)], 1, mode=3),
+    "vaporisation_enthalpy_array_refused": array(VAPORISATION_ENTHALPY_ARRAY, 3, 0, 0, [], 0),
+    "vaporisation_enthalpy_array_workers": costly(array(VAPORISATION_ENTHALPY_ARRAY, 4, 1, 0,
+                                                        [(100.0, 0.0), (150.0, 0.0)] * 12, 1)),
 }
 
 # Inputs that break what the header promises in the library as it stands,
