@@ -485,6 +485,7 @@ void States(Reader& in, const Mode& mode) {
         if (std::memcmp(&single, &out[i], sizeof single) != 0) {
             Fail("an array element differs from the single call", a.temperature[i], a.pressure[i], a.code, a.flag);
         }
+        CheckState(a.temperature[i], a.pressure[i], a.code, a.flag, out[i]);
         expected += single.status == QUANEL_STATUS_OK;
     }
     if (densities != expected) Fail("the count of densities", std::to_string(densities));
