@@ -91,8 +91,8 @@
 //   - saturation arrays: every element (and temperature) the single call's
 //     bits, the count of states; the temperatures written over the
 //     pressures, or not at all;
-//   - the enthalpy of vaporisation: NaN exactly where the saturation state
-//     is; 0 or more; Clapeyron's equation, T (1/rho'' - 1/rho') dPsat/dT, to
+//   - the enthalpy of vaporisation: NaN exactly where QuanelSaturation has
+//     no state; 0 or more; Clapeyron's equation, T (1/rho'' - 1/rho') dPsat/dT, to
 //     1e-5 well inside the curve;
 //   - an equation: the status by the fluid code, NUL-terminated texts, the
 //     codes it was asked for, zero reserved fields, the same bytes again;
