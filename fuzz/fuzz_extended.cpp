@@ -98,7 +98,8 @@
 //     codes it was asked for, zero reserved fields, the same bytes again;
 //   - texts: never null, "unknown ..." exactly for unknown codes; a version;
 //   - a batch: exit status 0 or 2; the table header of a dialect first (with
-//     the property columns when asked); every row of its fields; every row
+//     the property columns when asked); every row of its fields (9, and the
+//     property columns), separators in quoted fields not counted; every row
 //     with a density reproduced, byte for byte, by reading its own first
 //     four fields back and computing the state (and its properties); every
 //     invalid row's property fields empty; every note one line starting
@@ -1007,25 +1008,30 @@ void Batch(Reader& in, const Mode& mode) {
     const quanel::cli::CsvDialect dialect = detector.Dialect();
     const std::size_t headerEnd = out.find('\n');
     if (headerEnd == std::string::npos ||
-        out.substr(0, headerEnd) !=
-            quanel::cli::TableHeader(dialect) + quanel::cli::PropertyHeader(request, dialect)) {
+        out.substr(0, headerEnd) != quanel::cli::StateTableHeader(request, dialect)) {
         Fail("not the table header of the batch's dialect", out.substr(0, headerEnd));
     }
-    const std::size_t fields = 8 + (request.properties ? 13 : 0) + (request.inputUncertainty ? 1 : 0);
+    // The state's 8 fields, the property fields, the note.
+    const std::size_t properties = (request.properties ? 13 : 0) + (request.inputUncertainty ? 1 : 0);
+    const std::size_t fields = 9 + properties;
     quanel::cli::BatchParser reparser(dialect);
     ForEachLine(std::string_view(out).substr(headerEnd + 1), [&](std::string_view row) {
-        std::size_t separators = 0, fourth = std::string_view::npos, sixth = 0, eighth = row.size();
+        // Separators inside a quoted field (a note, an echoed field) do not count.
+        std::size_t separators = 0, fourth = std::string_view::npos, sixth = 0, eighth = 0, note = 0;
+        bool quoted = false;
         for (std::size_t i = 0; i < row.size(); ++i) {
-            if (row[i] != dialect.separator) continue;
+            if (row[i] == '"') quoted = !quoted;
+            if (quoted || row[i] != dialect.separator) continue;
             if (++separators == 4) fourth = i;
             if (separators == 5) sixth = i + 1;
             if (separators == 8) eighth = i;
+            if (separators == fields - 1) note = i;
         }
         if (separators != fields - 1) Fail("a row without its fields", std::string(row));
         // An invalid line's echo is made printable (and may be cut): not read back.
         const std::string_view status = row.substr(sixth, row.find(dialect.separator, sixth) - sixth);
         if (status == QuanelStatusText(QUANEL_STATUS_INVALID_INPUT)) {
-            if (row.size() - eighth != fields - 8) Fail("property fields of an invalid row", std::string(row));
+            if (note - eighth != properties) Fail("property fields of an invalid row", std::string(row));
             return;
         }
         quanel::cli::BatchRow parsed{};
@@ -1035,9 +1041,8 @@ void Batch(Reader& in, const Mode& mode) {
         }
         const QuanelState state =
             quanel::cli::ComputeState(parsed.temperature, parsed.pressure, parsed.fluidCode, parsed.variantFlag);
-        const std::string again = quanel::cli::WithPropertyFields(
-            quanel::cli::TableRow(parsed.fields, state, dialect), request, parsed.temperature, parsed.pressure,
-            parsed.fluidCode, parsed.variantFlag, dialect);
+        const std::string again = quanel::cli::StateRow(parsed.fields, state, request, parsed.temperature,
+                                                        parsed.pressure, parsed.fluidCode, parsed.variantFlag, dialect);
         if (again != std::string(row) + "\n") Fail("a row not reproduced from its own fields", std::string(row));
     });
     ForEachLine(notes.str(), [](std::string_view note) {
