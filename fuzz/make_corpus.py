@@ -214,23 +214,22 @@ EXTENDED_SEEDS = {
     "vaporisation_enthalpy_array_refused": array(VAPORISATION_ENTHALPY_ARRAY, 3, 0, 0, [], 0),
     "vaporisation_enthalpy_array_workers": costly(array(VAPORISATION_ENTHALPY_ARRAY, 4, 1, 0,
                                                         [(100.0, 0.0), (150.0, 0.0)] * 12, 1)),
+    # At the spinodal pressure reported (or an ulp above it) the root on the
+    # stable side, never kappa_T < 0 with status ok.
+    "properties_spinodal_nitrogen_gerg": state(PROPERTIES, 113.5728, 0.0, 1, 1, anchor=SPINODAL),
+    "properties_spinodal_oxygen_above": state(PROPERTIES, 154.58, 0.0, 3, 0, anchor=SPINODAL, ulps=1),
+    # The zero-pressure state (kappa_T = +inf) with u(P) = 0: the ideal-gas
+    # limit of alpha_P u(T), not NaN.
+    "input_uncertainty_zero_pressure": state(INPUT_UNCERTAINTY, 90.0, 0.0, 3, 0) + struct.pack("<dd", 0.01, 0.0),
+    # The zero-pressure state at T near the largest double, where R T
+    # overflows: the residual enthalpy's limit 0, not inf times 0.
+    "properties_zero_pressure_hot": state(PROPERTIES, 1e308, 1e-17, 1, 0),
 }
 
 # Inputs that break what the header promises in the library as it stands,
 # kept apart so that the seed corpus passes until the library is mended; each
 # then moves into EXTENDED_SEEDS.
-FINDINGS = {
-    # kappa_T < 0 with status ok at the spinodal pressure reported (or an ulp
-    # above it): the root lies just past the spinodal.
-    "properties_spinodal_nitrogen_gerg": state(PROPERTIES, 113.5728, 0.0, 1, 1, anchor=SPINODAL),
-    "properties_spinodal_oxygen_above": state(PROPERTIES, 154.58, 0.0, 3, 0, anchor=SPINODAL, ulps=1),
-    # The zero-pressure state (kappa_T = +inf) with u(P) = 0: NaN, not the
-    # ideal-gas limit of alpha_P u(T).
-    "input_uncertainty_zero_pressure": state(INPUT_UNCERTAINTY, 90.0, 0.0, 3, 0) + struct.pack("<dd", 0.01, 0.0),
-    # The zero-pressure state at T near the largest double: R T overflows and
-    # the residual enthalpy is inf times 0, NaN.
-    "properties_zero_pressure_hot": state(PROPERTIES, 1e308, 1e-17, 1, 0),
-}
+FINDINGS = {}
 
 
 def main():
@@ -243,10 +242,11 @@ def main():
     out.mkdir(exist_ok=True)
     for name, data in EXTENDED_SEEDS.items():
         (out / name).write_bytes(data)
-    out = here / "findings_extended"
-    out.mkdir(exist_ok=True)
-    for name, data in FINDINGS.items():
-        (out / name).write_bytes(data)
+    if FINDINGS:
+        out = here / "findings_extended"
+        out.mkdir(exist_ok=True)
+        for name, data in FINDINGS.items():
+            (out / name).write_bytes(data)
 
 
 if __name__ == "__main__":
