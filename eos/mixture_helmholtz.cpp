@@ -1,0 +1,410 @@
+// SPDX-License-Identifier: MIT
+#include "eos/mixture_helmholtz.h"
+
+#include <cmath>
+
+#include "eos/numeric.h"
+
+namespace quanel {
+
+namespace {
+
+// Whether v is a whole number in [0, limit].
+bool IsWholeUpTo(double v, int limit) {
+    return v >= 0.0 && v <= static_cast<double>(limit) && v == std::floor(v);
+}
+
+void Refuse(MixtureEquation& state, std::int32_t& status) {
+    state.groupCount = 0;
+    state.departureCount = 0;
+    status = kMixtureUnsupportedModel;
+}
+
+}  // namespace
+
+void ActivateMixture(MixtureEquation& state, const MixtureModel& model, std::int32_t& status) {
+    status = kMixtureActivated;
+    state.haveComposition = false;
+    state.haveSecondReducing = false;
+    state.haveTemperature = false;
+    state.groupCount = 0;
+    state.departureCount = 0;
+    for (const FluidEquation* component : model.components) {
+        if (component == nullptr || component->specialTermCount != 0 ||
+            component->termCount > kMixtureTermCapacity || component->termCount < 1 ||
+            !(component->reducingDensity > 0.0) || !(component->reducingTemperature > 0.0)) {
+            return Refuse(state, status);
+        }
+    }
+    state.gasConstant = model.components[0]->gasConstant;
+    for (int i = 0; i < kMixtureComponents; ++i) {
+        const FluidEquation& equation = *model.components[i];
+        if (equation.gasConstant != state.gasConstant) return Refuse(state, status);
+        state.termCount[i] = equation.termCount;
+        for (int k = 0; k < equation.termCount; ++k) {
+            const TermRow& row = equation.terms[k];
+            const bool exponential = std::fabs(row.expExponent) >= 1e-20;
+            if (!IsWholeUpTo(row.deltaExponent, kMixtureMaxDeltaPower) ||
+                (exponential && (!IsWholeUpTo(row.expExponent, kMixtureMaxDeltaPower) || row.expCoefficient != 1.0)) ||
+                !IsWholeUpTo(8.0 * row.tauExponent, 8 * kMixtureMaxWholeTau)) {
+                return Refuse(state, status);
+            }
+            const int d = static_cast<int>(row.deltaExponent);
+            const int c = exponential ? static_cast<int>(row.expExponent) : 0;
+            int group = 0;
+            while (group < state.groupCount && (state.groups[group].delta != d || state.groups[group].power != c)) {
+                ++group;
+            }
+            if (group == state.groupCount) {
+                if (state.groupCount == kMixtureGroupCapacity) return Refuse(state, status);
+                state.groups[state.groupCount++] = MixtureGroup{d, c};
+            }
+            const int eighths = static_cast<int>(8.0 * row.tauExponent);
+            state.terms[i][k] = MixtureTerm{row.coefficient, row.tauExponent, group, eighths / 8, eighths % 8};
+        }
+    }
+    if (model.pairCount < 0 || model.pairCount > kMixturePairCapacity) return Refuse(state, status);
+    for (int k = 0; k < model.pairCount; ++k) {
+        const MixturePair& pair = model.pairs[k];
+        if (pair.first >= kMixtureComponents || pair.second >= kMixtureComponents || pair.first == pair.second) {
+            return Refuse(state, status);
+        }
+        for (int m = 0; m < k; ++m) {
+            const MixturePair& other = model.pairs[m];
+            if ((other.first == pair.first && other.second == pair.second) ||
+                (other.first == pair.second && other.second == pair.first)) {
+                return Refuse(state, status);
+            }
+        }
+        if (pair.departure < 0 || pair.weight == 0.0) continue;
+        if (pair.departure >= model.departureCount || state.departureCount == kMixtureDepartureCapacity) {
+            return Refuse(state, status);
+        }
+        const DepartureFunction& function = model.departures[pair.departure];
+        if (function.termCount < 0 || function.termCount > kDepartureTermCapacity) return Refuse(state, status);
+        ActiveDeparture& active = state.departures[state.departureCount++];
+        active.first = static_cast<std::int32_t>(pair.first);
+        active.second = static_cast<std::int32_t>(pair.second);
+        active.weight = pair.weight;
+        active.termCount = function.termCount;
+        for (int m = 0; m < function.termCount; ++m) {
+            const DepartureTerm& term = function.terms[m];
+            if (!IsWholeUpTo(term.deltaExponent, kMixtureMaxDeltaPower) || !(term.tauExponent >= 0.0)) {
+                return Refuse(state, status);
+            }
+            active.terms[m] = term;
+            active.wholeTau[m] = IsWholeUpTo(8.0 * term.tauExponent, 8 * kMixtureMaxWholeTau);
+        }
+    }
+    BuildReducingConstants(model, state.reducing);
+}
+
+namespace {
+
+// tau^t for t = whole + eighths / 8 from the two tables.
+struct TauPowers {
+    double whole[kMixtureMaxWholeTau + 1];
+    double eighth[8];
+
+    explicit TauPowers(double tau) {
+        whole[0] = 1.0;
+        for (int m = 1; m <= kMixtureMaxWholeTau; ++m) whole[m] = whole[m - 1] * tau;
+        const double root = std::sqrt(std::sqrt(std::sqrt(tau)));
+        eighth[0] = 1.0;
+        for (int k = 1; k < 8; ++k) eighth[k] = eighth[k - 1] * root;
+    }
+    double Of(int w, int e) const { return whole[w] * eighth[e]; }
+};
+
+void RefreshTemperature(MixtureEquation& state, double temperature, bool everyComponent) {
+    MixtureTemperatureCache& cache = state.temperature;
+    const double* x = state.composition;
+    const double tau = state.reducingFunctions.temperature / temperature;
+    const TauPowers powers(tau);
+    cache.temperature = temperature;
+    cache.tau = tau;
+    cache.everyComponent = everyComponent;
+    const int groups = state.groupCount;
+    for (int g = 0; g < groups; ++g) {
+        cache.mixtureA[g] = 0.0;
+        cache.mixtureB[g] = 0.0;
+        cache.mixtureC[g] = 0.0;
+    }
+    for (int i = 0; i < kMixtureComponents; ++i) {
+        if (!everyComponent && x[i] == 0.0) continue;
+        double* a = cache.componentA[i];
+        double* b = cache.componentB[i];
+        double c[kMixtureGroupCapacity];
+        for (int g = 0; g < groups; ++g) {
+            a[g] = 0.0;
+            b[g] = 0.0;
+            c[g] = 0.0;
+        }
+        for (int k = 0; k < state.termCount[i]; ++k) {
+            const MixtureTerm& term = state.terms[i][k];
+            const double value = term.coefficient * powers.Of(term.whole, term.eighths);
+            const double scaled = term.exponent * value;
+            a[term.group] += value;
+            b[term.group] += scaled;
+            c[term.group] += (term.exponent - 1.0) * scaled;
+        }
+        if (x[i] == 0.0) continue;
+        for (int g = 0; g < groups; ++g) {
+            cache.mixtureA[g] += x[i] * a[g];
+            cache.mixtureB[g] += x[i] * b[g];
+            cache.mixtureC[g] += x[i] * c[g];
+        }
+    }
+    for (int p = 0; p < state.departureCount; ++p) {
+        const ActiveDeparture& departure = state.departures[p];
+        for (int k = 0; k < departure.termCount; ++k) {
+            const DepartureTerm& term = departure.terms[k];
+            double power;
+            if (departure.wholeTau[k]) {
+                const int eighths = static_cast<int>(8.0 * term.tauExponent);
+                power = powers.Of(eighths / 8, eighths % 8);
+            } else {
+                power = RealPower(tau, term.tauExponent);
+            }
+            const double value = term.coefficient * power;
+            cache.departureA[p][k] = value;
+            cache.departureB[p][k] = term.tauExponent * value;
+            cache.departureC[p][k] = term.tauExponent * (term.tauExponent - 1.0) * value;
+        }
+    }
+}
+
+}  // namespace
+
+void SetMixtureConditions(MixtureEquation& state, double temperature, const double* x, bool second,
+                          bool everyComponent) {
+    bool same = state.haveComposition && (!second || state.haveSecondReducing);
+    for (int i = 0; same && i < kMixtureComponents; ++i) same = state.composition[i] == x[i];
+    if (!same) {
+        for (int i = 0; i < kMixtureComponents; ++i) state.composition[i] = x[i];
+        EvaluateReducingFunctions(state.reducing, state.composition, second, state.reducingFunctions);
+        state.haveComposition = true;
+        state.haveSecondReducing = second;
+        state.haveTemperature = false;
+    }
+    if (!state.haveTemperature || state.temperature.temperature != temperature ||
+        (everyComponent && !state.temperature.everyComponent)) {
+        RefreshTemperature(state, temperature, everyComponent);
+        state.haveTemperature = true;
+    }
+}
+
+namespace {
+
+// The delta side of one evaluation: delta^k, exp(-delta^c) for each c, and
+// per group of n tau^t delta^d exp(-delta^c) the factor f = delta^d
+// exp(-delta^c) with its scaled derivatives delta^k d^k f/ddelta^k (k = 1..3).
+// With q = c delta^c and u = d - q, D = delta d/ddelta gives
+//   D f = u f,  D^2 f = (u^2 - c q) f,  D^3 f = (u^3 - 3 c q u - c^2 q) f,
+//   delta f' = D f, delta^2 f'' = D^2 f - D f, delta^3 f''' = D^3 f - 3 D^2 f + 2 D f.
+struct DeltaSide {
+    double power[kMixtureMaxDeltaPower + 1];
+    double decay[kMixtureMaxDeltaPower + 1];
+    bool decayFormed[kMixtureMaxDeltaPower + 1];
+};
+
+struct GroupFactors {
+    double f0, f1, f2, f3;
+};
+
+template <int Order>
+QUANEL_ALWAYS_INLINE GroupFactors FactorsOf(const MixtureGroup& group, const DeltaSide& side) {
+    const int d = group.delta;
+    const int c = group.power;
+    GroupFactors out{};
+    if (c == 0) {
+        out.f0 = side.power[d];
+        const double u = static_cast<double>(d);
+        out.f1 = u * out.f0;
+        out.f2 = u * (u - 1.0) * out.f0;
+        if constexpr (Order >= 3) out.f3 = u * (u - 1.0) * (u - 2.0) * out.f0;
+        return out;
+    }
+    const double cc = static_cast<double>(c);
+    const double f = side.power[d] * side.decay[c];
+    const double q = cc * side.power[c];
+    const double u = static_cast<double>(d) - q;
+    const double m2 = u * u - cc * q;
+    out.f0 = f;
+    out.f1 = u * f;
+    out.f2 = (m2 - u) * f;
+    if constexpr (Order >= 3) {
+        const double m3 = u * u * u - 3.0 * cc * q * u - cc * cc * q;
+        out.f3 = (m3 - 3.0 * m2 + 2.0 * u) * f;
+    }
+    return out;
+}
+
+void FormDeltaSide(const MixtureEquation& state, double delta, DeltaSide& side) {
+    side.power[0] = 1.0;
+    for (int k = 1; k <= kMixtureMaxDeltaPower; ++k) side.power[k] = side.power[k - 1] * delta;
+    for (int c = 0; c <= kMixtureMaxDeltaPower; ++c) side.decayFormed[c] = false;
+    for (int g = 0; g < state.groupCount; ++g) {
+        const int c = state.groups[g].power;
+        if (c != 0 && !side.decayFormed[c]) {
+            side.decay[c] = std::exp(-side.power[c]);
+            side.decayFormed[c] = true;
+        }
+    }
+}
+
+// A departure function's value and scaled derivatives at delta for one
+// pair: a = alpha_ij, d1..d3 its delta derivatives (delta^k d^k/ddelta^k),
+// t1 = tau d/dtau, t2 = tau^2 d2/dtau2, dt = delta tau d2/ddelta dtau.
+// Each term's delta factor g = delta^d exp(-eta (delta - eps)^2 - beta
+// (delta - gamma)) has D ln g = d - 2 eta delta (delta - eps) - beta delta =: A,
+// D A = -2 eta delta (2 delta - eps) - beta delta =: B,
+// D B = -2 eta delta (4 delta - eps) - beta delta =: C;
+// D g = A g, D^2 g = (A^2 + B) g, D^3 g = (A^3 + 3 A B + C) g.
+template <int Order>
+MixtureResidual DepartureAt(const ActiveDeparture& departure, const double* tauA, const double* tauB,
+                            const double* tauC, double delta, const DeltaSide& side) {
+    MixtureResidual out{};
+    for (int k = 0; k < departure.termCount; ++k) {
+        const DepartureTerm& term = departure.terms[k];
+        const int d = static_cast<int>(term.deltaExponent);
+        double g = side.power[d];
+        double a = term.deltaExponent;
+        double b = 0.0;
+        double c = 0.0;
+        if (term.eta != 0.0 || term.beta != 0.0) {
+            const double offset = delta - term.epsilon;
+            g *= std::exp(-term.eta * offset * offset - term.beta * (delta - term.gamma));
+            const double twoEtaDelta = 2.0 * term.eta * delta;
+            const double betaDelta = term.beta * delta;
+            a -= twoEtaDelta * offset + betaDelta;
+            b = -twoEtaDelta * (2.0 * delta - term.epsilon) - betaDelta;
+            c = -twoEtaDelta * (4.0 * delta - term.epsilon) - betaDelta;
+        }
+        const double m2 = a * a + b;
+        const double s1 = a * g;
+        const double s2 = (m2 - a) * g;
+        out.a += tauA[k] * g;
+        out.d1 += tauA[k] * s1;
+        out.d2 += tauA[k] * s2;
+        if constexpr (Order >= 3) {
+            const double m3 = a * a * a + 3.0 * a * b + c;
+            out.d3 += tauA[k] * (m3 - 3.0 * m2 + 2.0 * a) * g;
+        }
+        if constexpr (Order >= 4) {
+            out.t1 += tauB[k] * g;
+            out.t2 += tauC[k] * g;
+            out.dt += tauB[k] * s1;
+        }
+    }
+    return out;
+}
+
+void AddScaled(MixtureResidual& total, double w, const MixtureResidual& part) {
+    total.a += w * part.a;
+    total.d1 += w * part.d1;
+    total.d2 += w * part.d2;
+    total.d3 += w * part.d3;
+    total.t1 += w * part.t1;
+    total.t2 += w * part.t2;
+    total.dt += w * part.dt;
+}
+
+template <int Order>
+MixtureResidual ResidualOfOrder(const MixtureEquation& state, double density) {
+    const MixtureTemperatureCache& cache = state.temperature;
+    const double delta = MixtureDelta(state, density);
+    DeltaSide side;
+    FormDeltaSide(state, delta, side);
+    MixtureResidual out{};
+    for (int g = 0; g < state.groupCount; ++g) {
+        const GroupFactors f = FactorsOf<Order>(state.groups[g], side);
+        const double a = cache.mixtureA[g];
+        out.a += a * f.f0;
+        out.d1 += a * f.f1;
+        out.d2 += a * f.f2;
+        if constexpr (Order >= 3) out.d3 += a * f.f3;
+        if constexpr (Order >= 4) {
+            out.t1 += cache.mixtureB[g] * f.f0;
+            out.t2 += cache.mixtureC[g] * f.f0;
+            out.dt += cache.mixtureB[g] * f.f1;
+        }
+    }
+    const double* x = state.composition;
+    for (int p = 0; p < state.departureCount; ++p) {
+        const ActiveDeparture& departure = state.departures[p];
+        const double w = x[departure.first] * x[departure.second] * departure.weight;
+        if (w == 0.0) continue;
+        AddScaled(out, w,
+                  DepartureAt<Order>(departure, cache.departureA[p], cache.departureB[p], cache.departureC[p], delta,
+                                     side));
+    }
+    return out;
+}
+
+}  // namespace
+
+MixtureResidual MixtureResidualAt(const MixtureEquation& state, double density, int order) {
+    if (order <= 2) return ResidualOfOrder<2>(state, density);
+    if (order == 3) return ResidualOfOrder<3>(state, density);
+    return ResidualOfOrder<4>(state, density);
+}
+
+void MixtureResidualWithComposition(const MixtureEquation& state, double density, MixtureResidual& residual,
+                                    MixtureCompositionDerivatives& composition) {
+    const MixtureTemperatureCache& cache = state.temperature;
+    const double delta = MixtureDelta(state, density);
+    DeltaSide side;
+    FormDeltaSide(state, delta, side);
+    MixtureResidual out{};
+    double f0[kMixtureGroupCapacity];
+    double f1[kMixtureGroupCapacity];
+    for (int g = 0; g < state.groupCount; ++g) {
+        const GroupFactors f = FactorsOf<3>(state.groups[g], side);
+        f0[g] = f.f0;
+        f1[g] = f.f1;
+        const double a = cache.mixtureA[g];
+        out.a += a * f.f0;
+        out.d1 += a * f.f1;
+        out.d2 += a * f.f2;
+        out.d3 += a * f.f3;
+        out.t1 += cache.mixtureB[g] * f.f0;
+        out.t2 += cache.mixtureC[g] * f.f0;
+        out.dt += cache.mixtureB[g] * f.f1;
+    }
+    for (int i = 0; i < kMixtureComponents; ++i) {
+        double value = 0.0;
+        double d1 = 0.0;
+        double t1 = 0.0;
+        for (int g = 0; g < state.groupCount; ++g) {
+            value += cache.componentA[i][g] * f0[g];
+            d1 += cache.componentA[i][g] * f1[g];
+            t1 += cache.componentB[i][g] * f0[g];
+        }
+        composition.x[i] = value;
+        composition.dx[i] = d1;
+        composition.tx[i] = t1;
+        for (int j = 0; j < kMixtureComponents; ++j) composition.xx[i][j] = 0.0;
+    }
+    const double* x = state.composition;
+    for (int p = 0; p < state.departureCount; ++p) {
+        const ActiveDeparture& departure = state.departures[p];
+        const MixtureResidual part = DepartureAt<4>(departure, cache.departureA[p], cache.departureB[p],
+                                                    cache.departureC[p], delta, side);
+        const int i = departure.first;
+        const int j = departure.second;
+        const double weight = departure.weight;
+        AddScaled(out, x[i] * x[j] * weight, part);
+        composition.x[i] += x[j] * weight * part.a;
+        composition.x[j] += x[i] * weight * part.a;
+        composition.dx[i] += x[j] * weight * part.d1;
+        composition.dx[j] += x[i] * weight * part.d1;
+        composition.tx[i] += x[j] * weight * part.t1;
+        composition.tx[j] += x[i] * weight * part.t1;
+        composition.xx[i][j] += weight * part.a;
+        composition.xx[j][i] += weight * part.a;
+    }
+    residual = out;
+}
+
+}  // namespace quanel
