@@ -101,17 +101,28 @@ void ActivateMixture(MixtureEquation& state, const MixtureModel& model, std::int
 
 namespace {
 
-// tau^t for t = whole + eighths / 8 from the two tables.
+// tau^t for t = whole + eighths / 8 from two tables: the whole powers by
+// halving (tau^m = tau^(m/2) tau^(m - m/2), a few roundings at most), the
+// eighths from the square roots tau^(1/2), tau^(1/4), tau^(1/8).
 struct TauPowers {
     double whole[kMixtureMaxWholeTau + 1];
     double eighth[8];
 
     explicit TauPowers(double tau) {
         whole[0] = 1.0;
-        for (int m = 1; m <= kMixtureMaxWholeTau; ++m) whole[m] = whole[m - 1] * tau;
-        const double root = std::sqrt(std::sqrt(std::sqrt(tau)));
+        whole[1] = tau;
+        for (int m = 2; m <= kMixtureMaxWholeTau; ++m) whole[m] = whole[m >> 1] * whole[m - (m >> 1)];
+        const double half = std::sqrt(tau);
+        const double quarter = std::sqrt(half);
+        const double root = std::sqrt(quarter);
         eighth[0] = 1.0;
-        for (int k = 1; k < 8; ++k) eighth[k] = eighth[k - 1] * root;
+        eighth[1] = root;
+        eighth[2] = quarter;
+        eighth[3] = quarter * root;
+        eighth[4] = half;
+        eighth[5] = half * root;
+        eighth[6] = half * quarter;
+        eighth[7] = half * quarter * root;
     }
     double Of(int w, int e) const { return whole[w] * eighth[e]; }
 };

@@ -36,14 +36,22 @@ namespace {
 //   f_ii = 2 x_j / D - 2 b x_j s / D^2 - 2 b p / D^2 + 2 b^2 p s / D^3
 //   f_jj = 2 x_i / D - 2 x_i s / D^2 - 2 p / D^2 + 2 p s / D^3
 //   f_ij = s / D - (1 + b) p / D^2 + 2 b p s / D^3
+//   f_ij = s / D - (1 + b) p / D^2 + 2 b p s / D^3
+// (dij the derivative of f_i along x_j, dji that of f_j along x_i: equal but
+// at x_i = x_j = 0, where f_i(0, x_j) = x_j and f_j(x_i, 0) = x_i / b give 1
+// and 1 / b).
 struct PairShape {
-    double value, di, dj, dii, djj, dij;
+    double value, di, dj, dii, djj, dij, dji;
 };
 
 PairShape PairFunction(double b, double xi, double xj, bool second) {
     PairShape f{};
     const double denominator = b * xi + xj;
-    if (!(denominator > 0.0)) return f;
+    if (!(denominator > 0.0)) {
+        f.dij = 1.0;
+        f.dji = 1.0 / b;
+        return f;
+    }
     const double w = 1.0 / denominator;
     const double p = xi * xj;
     const double s = xi + xj;
@@ -57,6 +65,7 @@ PairShape PairFunction(double b, double xi, double xj, bool second) {
         f.dii = 2.0 * xj * w - 2.0 * b * xj * s * w2 - 2.0 * b * p * w2 + 2.0 * b * b * ps * w3;
         f.djj = 2.0 * xi * w - 2.0 * xi * s * w2 - 2.0 * p * w2 + 2.0 * ps * w3;
         f.dij = s * w - (1.0 + b) * p * w2 + 2.0 * b * ps * w3;
+        f.dji = f.dij;
     }
     return f;
 }
@@ -97,11 +106,11 @@ void EvaluateReducingFunctions(const ReducingConstants& constants, const double*
             out.volumeXX[i][i] += pair.weightV * v.dii;
             out.volumeXX[j][j] += pair.weightV * v.djj;
             out.volumeXX[i][j] += pair.weightV * v.dij;
-            out.volumeXX[j][i] += pair.weightV * v.dij;
+            out.volumeXX[j][i] += pair.weightV * v.dji;
             out.temperatureXX[i][i] += pair.weightT * t.dii;
             out.temperatureXX[j][j] += pair.weightT * t.djj;
             out.temperatureXX[i][j] += pair.weightT * t.dij;
-            out.temperatureXX[j][i] += pair.weightT * t.dij;
+            out.temperatureXX[j][i] += pair.weightT * t.dji;
         }
     }
     out.volume = volume;

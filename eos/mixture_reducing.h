@@ -8,8 +8,9 @@
 // as independent (both functions are homogeneous of degree 2 in x, so these
 // are the derivatives in the mole numbers of the same expressions in n).  A
 // pair with x_i = x_j = 0 contributes nothing to the values and the first
-// derivatives, and nothing to the second derivatives (whose limit there
-// depends on the direction).
+// derivatives; the second derivatives are those of each first derivative
+// along x_j, which there differ with the order (the pair's f is not twice
+// differentiable at the origin): d(df/dx_i)/dx_j = 1, d(df/dx_j)/dx_i = 1/beta^2.
 // Units: v in L/mol, T in K.
 #pragma once
 
@@ -44,8 +45,8 @@ struct ReducingFunctions {
     double temperature;  // T_r, K
     double volumeX[kMixtureComponents];         // dv_r/dx_i
     double temperatureX[kMixtureComponents];    // dT_r/dx_i
-    double volumeXX[kMixtureComponents][kMixtureComponents];       // d2v_r/dx_i dx_j
-    double temperatureXX[kMixtureComponents][kMixtureComponents];  // d2T_r/dx_i dx_j
+    double volumeXX[kMixtureComponents][kMixtureComponents];       // d(dv_r/dx_i)/dx_j
+    double temperatureXX[kMixtureComponents][kMixtureComponents];  // d(dT_r/dx_i)/dx_j
 };
 
 // The constants of the model's components and pairs: each component's

@@ -12,7 +12,7 @@ Compositions are lists of five mole fractions in fluid-code order (carbon
 dioxide, nitrogen, hydrogen, oxygen, argon), summing to 1.  The object offers:
 
   reducing(x)                 (v_r, T_r, [dv_r/dx_i], [dT_r/dx_i],
-                               [[d2v_r/dx_i dx_j]], [[d2T_r/dx_i dx_j]]) in
+                               [[d(dv_r/dx_i)/dx_j]], [[d(dT_r/dx_i)/dx_j]]) in
                                closed form, each x_i independent (v_r = 1/rho_r)
   residual(delta, tau, x)     {(i, j): tau^i delta^j d^(i+j) alpha_r/dtau^i ddelta^j}
                                for (0,0), (0,1), (0,2), (0,3), (1,0), (2,0), (1,1)
@@ -108,7 +108,7 @@ class Mixture:
         for pair in self.pairs:
             i, j = pair['i'], pair['j']
             for key, b_key, value, first, second in (('Kv', 'beta_v', None, vx, vxx), ('KT', 'beta_T', None, tx, txx)):
-                f, fi, fj, fii, fjj, fij = _pair_function(pair[b_key] ** 2, x[i], x[j])
+                f, fi, fj, fii, fjj, fij, fji = _pair_function(pair[b_key] ** 2, x[i], x[j])
                 k = pair[key]
                 if key == 'Kv':
                     v += k * f
@@ -119,7 +119,7 @@ class Mixture:
                 second[i][i] += k * fii
                 second[j][j] += k * fjj
                 second[i][j] += k * fij
-                second[j][i] += k * fij
+                second[j][i] += k * fji
         return v, t, vx, tx, vxx, txx
 
     # --- residual Helmholtz energy ----------------------------------------------
@@ -268,10 +268,12 @@ class Mixture:
 
 def _pair_function(b, xi, xj):
     """f = x_i x_j (x_i + x_j) / (b x_i + x_j) and its first and second
-    derivatives (f, f_i, f_j, f_ii, f_jj, f_ij); all zero at x_i = x_j = 0."""
+    derivatives (f, f_i, f_j, f_ii, f_jj, f_ij, f_ji), f_ij the derivative of f_i
+    along x_j: equal to f_ji but at x_i = x_j = 0, where f_i(0, x_j) = x_j and
+    f_j(x_i, 0) = x_i / b make them 1 and 1 / b (the rest zero)."""
     den = b * xi + xj
     if den == 0:
-        return (mpf(0),) * 6
+        return (mpf(0),) * 5 + (mpf(1), 1 / b)
     p, s = xi * xj, xi + xj
     f = p * s / den
     fi = (xj * s + p) / den - b * p * s / den ** 2
@@ -279,7 +281,7 @@ def _pair_function(b, xi, xj):
     fii = 2 * xj / den - 2 * b * xj * s / den ** 2 - 2 * b * p / den ** 2 + 2 * b * b * p * s / den ** 3
     fjj = 2 * xi / den - 2 * xi * s / den ** 2 - 2 * p / den ** 2 + 2 * p * s / den ** 3
     fij = s / den - (1 + b) * p / den ** 2 + 2 * b * p * s / den ** 3
-    return f, fi, fj, fii, fjj, fij
+    return f, fi, fj, fii, fjj, fij, fij
 
 
 _mixture = None
@@ -339,8 +341,6 @@ def self_check():
             dvx = _derivative(lambda y: mix.reducing(y)[2], x, k, h)
             dtx = _derivative(lambda y: mix.reducing(y)[3], x, k, h)
             for i in range(COMPONENTS):
-                if x[i] == 0 and x[k] == 0:
-                    continue  # a pair of two absent components: no limit (zero by convention)
                 note('d2v_r/dx2', vxx[i][k], dvx[i])
                 note('d2T_r/dx2', txx[i][k], dtx[i])
         # ln phi against d(n alpha_r)/dn_i - ln Z at 1 mol in 1/rho L.
