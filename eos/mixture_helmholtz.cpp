@@ -28,6 +28,7 @@ void ActivateMixture(MixtureEquation& state, const MixtureModel& model, std::int
     state.haveSecondReducing = false;
     state.haveTemperature = false;
     state.groupCount = 0;
+    state.decayCount = 0;
     state.departureCount = 0;
     for (const FluidEquation* component : model.components) {
         if (component == nullptr || component->specialTermCount != 0 ||
@@ -58,6 +59,9 @@ void ActivateMixture(MixtureEquation& state, const MixtureModel& model, std::int
             if (group == state.groupCount) {
                 if (state.groupCount == kMixtureGroupCapacity) return Refuse(state, status);
                 state.groups[state.groupCount++] = MixtureGroup{d, c};
+                bool known = c == 0;
+                for (int k = 0; k < state.decayCount; ++k) known = known || state.decayPowers[k] == c;
+                if (!known) state.decayPowers[state.decayCount++] = c;
             }
             const int eighths = static_cast<int>(8.0 * row.tauExponent);
             state.terms[i][k] = MixtureTerm{row.coefficient, row.tauExponent, group, eighths / 8, eighths % 8};
@@ -127,43 +131,54 @@ struct TauPowers {
     double Of(int w, int e) const { return whole[w] * eighth[e]; }
 };
 
-void RefreshTemperature(MixtureEquation& state, double temperature, bool everyComponent) {
+void RefreshTemperature(MixtureEquation& state, double temperature, bool full) {
     MixtureTemperatureCache& cache = state.temperature;
     const double* x = state.composition;
     const double tau = state.reducingFunctions.temperature / temperature;
     const TauPowers powers(tau);
     cache.temperature = temperature;
     cache.tau = tau;
-    cache.everyComponent = everyComponent;
+    cache.full = full;
     const int groups = state.groupCount;
-    for (int g = 0; g < groups; ++g) {
-        cache.mixtureA[g] = 0.0;
-        cache.mixtureB[g] = 0.0;
-        cache.mixtureC[g] = 0.0;
-    }
-    for (int i = 0; i < kMixtureComponents; ++i) {
-        if (!everyComponent && x[i] == 0.0) continue;
-        double* a = cache.componentA[i];
-        double* b = cache.componentB[i];
-        double c[kMixtureGroupCapacity];
-        for (int g = 0; g < groups; ++g) {
-            a[g] = 0.0;
-            b[g] = 0.0;
-            c[g] = 0.0;
+    for (int g = 0; g < groups; ++g) cache.mixtureA[g] = 0.0;
+    if (!full) {
+        // The pressure's share alone: sum_i x_i n tau^t per group, over the
+        // components present.
+        for (int i = 0; i < kMixtureComponents; ++i) {
+            if (x[i] == 0.0) continue;
+            for (int k = 0; k < state.termCount[i]; ++k) {
+                const MixtureTerm& term = state.terms[i][k];
+                cache.mixtureA[term.group] += x[i] * (term.coefficient * powers.Of(term.whole, term.eighths));
+            }
         }
-        for (int k = 0; k < state.termCount[i]; ++k) {
-            const MixtureTerm& term = state.terms[i][k];
-            const double value = term.coefficient * powers.Of(term.whole, term.eighths);
-            const double scaled = term.exponent * value;
-            a[term.group] += value;
-            b[term.group] += scaled;
-            c[term.group] += (term.exponent - 1.0) * scaled;
-        }
-        if (x[i] == 0.0) continue;
+    } else {
         for (int g = 0; g < groups; ++g) {
-            cache.mixtureA[g] += x[i] * a[g];
-            cache.mixtureB[g] += x[i] * b[g];
-            cache.mixtureC[g] += x[i] * c[g];
+            cache.mixtureB[g] = 0.0;
+            cache.mixtureC[g] = 0.0;
+        }
+        for (int i = 0; i < kMixtureComponents; ++i) {
+            double* a = cache.componentA[i];
+            double* b = cache.componentB[i];
+            double c[kMixtureGroupCapacity];
+            for (int g = 0; g < groups; ++g) {
+                a[g] = 0.0;
+                b[g] = 0.0;
+                c[g] = 0.0;
+            }
+            for (int k = 0; k < state.termCount[i]; ++k) {
+                const MixtureTerm& term = state.terms[i][k];
+                const double value = term.coefficient * powers.Of(term.whole, term.eighths);
+                const double scaled = term.exponent * value;
+                a[term.group] += value;
+                b[term.group] += scaled;
+                c[term.group] += (term.exponent - 1.0) * scaled;
+            }
+            if (x[i] == 0.0) continue;
+            for (int g = 0; g < groups; ++g) {
+                cache.mixtureA[g] += x[i] * a[g];
+                cache.mixtureB[g] += x[i] * b[g];
+                cache.mixtureC[g] += x[i] * c[g];
+            }
         }
     }
     for (int p = 0; p < state.departureCount; ++p) {
@@ -187,8 +202,7 @@ void RefreshTemperature(MixtureEquation& state, double temperature, bool everyCo
 
 }  // namespace
 
-void SetMixtureConditions(MixtureEquation& state, double temperature, const double* x, bool second,
-                          bool everyComponent) {
+void SetMixtureConditions(MixtureEquation& state, double temperature, const double* x, bool second, bool full) {
     bool same = state.haveComposition && (!second || state.haveSecondReducing);
     for (int i = 0; same && i < kMixtureComponents; ++i) same = state.composition[i] == x[i];
     if (!same) {
@@ -199,8 +213,8 @@ void SetMixtureConditions(MixtureEquation& state, double temperature, const doub
         state.haveTemperature = false;
     }
     if (!state.haveTemperature || state.temperature.temperature != temperature ||
-        (everyComponent && !state.temperature.everyComponent)) {
-        RefreshTemperature(state, temperature, everyComponent);
+        (full && !state.temperature.full)) {
+        RefreshTemperature(state, temperature, full);
         state.haveTemperature = true;
     }
 }
@@ -215,8 +229,7 @@ namespace {
 //   delta f' = D f, delta^2 f'' = D^2 f - D f, delta^3 f''' = D^3 f - 3 D^2 f + 2 D f.
 struct DeltaSide {
     double power[kMixtureMaxDeltaPower + 1];
-    double decay[kMixtureMaxDeltaPower + 1];
-    bool decayFormed[kMixtureMaxDeltaPower + 1];
+    double decay[kMixtureMaxDeltaPower + 1];  // at the model's distinct c
 };
 
 struct GroupFactors {
@@ -254,13 +267,9 @@ QUANEL_ALWAYS_INLINE GroupFactors FactorsOf(const MixtureGroup& group, const Del
 void FormDeltaSide(const MixtureEquation& state, double delta, DeltaSide& side) {
     side.power[0] = 1.0;
     for (int k = 1; k <= kMixtureMaxDeltaPower; ++k) side.power[k] = side.power[k - 1] * delta;
-    for (int c = 0; c <= kMixtureMaxDeltaPower; ++c) side.decayFormed[c] = false;
-    for (int g = 0; g < state.groupCount; ++g) {
-        const int c = state.groups[g].power;
-        if (c != 0 && !side.decayFormed[c]) {
-            side.decay[c] = std::exp(-side.power[c]);
-            side.decayFormed[c] = true;
-        }
+    for (int k = 0; k < state.decayCount; ++k) {
+        const int c = state.decayPowers[k];
+        side.decay[c] = std::exp(-side.power[c]);
     }
 }
 

@@ -83,7 +83,7 @@ struct MixtureCompositionDerivatives {
 struct MixtureTemperatureCache {
     double temperature;
     double tau;
-    bool everyComponent;  // also the factors of the components with x_i = 0
+    bool full;  // everything below; else mixtureA and the departures' A alone
     double componentA[kMixtureComponents][kMixtureGroupCapacity];  // sum n tau^t
     double componentB[kMixtureComponents][kMixtureGroupCapacity];  // sum t n tau^t
     double mixtureA[kMixtureGroupCapacity];  // sum_i x_i componentA[i]
@@ -100,6 +100,8 @@ struct MixtureEquation {
     ReducingConstants reducing;
     std::int32_t groupCount;
     MixtureGroup groups[kMixtureGroupCapacity];
+    std::int32_t decayCount;  // the distinct c > 0 of the groups
+    std::int32_t decayPowers[kMixtureMaxDeltaPower + 1];
     std::int32_t termCount[kMixtureComponents];
     MixtureTerm terms[kMixtureComponents][kMixtureTermCapacity];
     std::int32_t departureCount;
@@ -129,18 +131,20 @@ void ActivateMixture(MixtureEquation& state, const MixtureModel& model, std::int
 // Makes the caches hold the composition x (kMixtureComponents mole fractions,
 // summing to 1; not checked) and the temperature T (K): the reducing
 // functions (with their second derivatives where `second`), tau and the
-// tau-only factors (of every component where `everyComponent`, else of those
-// present).  Nothing is recomputed where x and T equal the held ones exactly.
-void SetMixtureConditions(MixtureEquation& state, double temperature, const double* x, bool second,
-                          bool everyComponent);
+// tau-only factors: with `full`, of every component (also those with x_i =
+// 0) and for the tau derivatives too, else only the x-weighted sums the
+// delta derivatives need.  Nothing is recomputed where x and T equal the held
+// ones exactly (and what is held is at least what is asked for).
+void SetMixtureConditions(MixtureEquation& state, double temperature, const double* x, bool second, bool full);
 
 // alpha_r and its delta and tau derivatives at (T, rho) for the held
 // composition (SetMixtureConditions first); `order` 2 fills a, d1, d2 only
-// (t1, t2, dt, d3 are left zero), 3 also d3, 4 everything.
+// (t1, t2, dt, d3 are left zero), 3 also d3, 4 everything (which needs the
+// conditions set with `full`).
 MixtureResidual MixtureResidualAt(const MixtureEquation& state, double density, int order);
 
 // Everything at once for the held composition (SetMixtureConditions with
-// everyComponent): the residual (order 4) and the composition derivatives.
+// `full`): the residual (order 4) and the composition derivatives.
 void MixtureResidualWithComposition(const MixtureEquation& state, double density, MixtureResidual& residual,
                                     MixtureCompositionDerivatives& composition);
 

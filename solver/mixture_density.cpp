@@ -10,7 +10,17 @@ namespace quanel {
 
 namespace {
 
-constexpr double kLiquidStartDelta = 2.2;
+// The liquid start: a reduced saturated-liquid density of the corresponding
+// states kind at theta = T / T_r(x), 1 + 0.75 (1 - theta) + 1.75 (1 - theta)^(1/3),
+// a little above it (the iteration from above the root needs no bracket), at
+// least kLiquidStartFloor.
+constexpr double kLiquidStartMargin = 0.05;
+constexpr double kLiquidStartFloor = 1.2;
+double LiquidStartDelta(double theta) {
+    if (!(theta < 1.0)) return kLiquidStartFloor;
+    const double below = 1.0 - theta;
+    return std::fmax(kLiquidStartFloor, 1.0 + 0.75 * below + 1.75 * std::cbrt(below) + kLiquidStartMargin);
+}
 constexpr double kVapourStepLimit = 1.5;
 // The convexity test of a step down the liquid branch: for steps longer
 // than kSecantStep of the density, a secant flatter than kSecantMargin times
@@ -20,9 +30,9 @@ constexpr double kSecantMargin = 0.999;
 // The vapour start: the ideal gas, at most this reduced density (the middle
 // of a subcritical isotherm may rise in places, and belongs to no branch).
 constexpr double kVapourStartDelta = 0.5;
-// A Newton step below this fraction of the density ends the iteration: the
-// step after it would be below 1e-16 relative (quadratic convergence).
-constexpr double kConvergedStep = 1e-9;
+// A Newton step ends the iteration when below this fraction of the density
+// and when the error it leaves (quadratic convergence) is below 1e-16.
+constexpr double kConvergedStep = 1e-7;
 // The spinodal's density to this fraction (P is flat there, so its pressure
 // is then exact to second order).
 constexpr double kSpinodalTolerance = 1e-10;
@@ -116,7 +126,7 @@ MixtureDensity SolveMixtureDensity(MixtureEquation& state, double temperature, d
     Evaluator evaluate{state, temperature, x};
     SetMixtureConditions(state, temperature, x, false, false);
     const double reducingDensity = 1.0 / state.reducingFunctions.volume;
-    double rho = liquid ? kLiquidStartDelta * reducingDensity
+    double rho = liquid ? LiquidStartDelta(temperature / state.reducingFunctions.temperature) * reducingDensity
                         : std::fmin(pressure / (state.gasConstant * temperature), kVapourStartDelta * reducingDensity);
     MixturePressure at = evaluate(rho);
     // The start must lie on the branch: upwards (liquid) or downwards
@@ -141,13 +151,15 @@ MixtureDensity SolveMixtureDensity(MixtureEquation& state, double temperature, d
             return MixtureDensity{rho, kMixtureDensitySolved, evaluate.evaluations};
         }
         // Whether rho lies beyond the branch: P falls there, or (liquid) the
-        // step to it from a convex edge crossed a part where P is not convex
-        // (its secant is flatter than the slope at rho), which a Newton step
-        // down the convex liquid branch never does.
+        // step to it from a convex edge may have crossed a part where P is not
+        // convex (P is not convex at rho, or the secant is flatter than the
+        // slope at rho), which a Newton step down the convex liquid branch
+        // never does; the branch's end below the edge then decides.
         bool beyond = !(at.slope > 0.0);
         if (liquid && !beyond && fromEdge && !endKnown && atEdge.curvature > 0.0 &&
             rho < (1.0 - kSecantStep) * edge) {
-            beyond = (atEdge.pressure - at.pressure) / (edge - rho) < kSecantMargin * at.slope;
+            beyond = !(at.curvature > 0.0) ||
+                     (atEdge.pressure - at.pressure) / (edge - rho) < kSecantMargin * at.slope;
         }
         if (!beyond) {
             if (at.pressure >= pressure) {
@@ -226,7 +238,10 @@ MixtureDensity SolveMixtureDensity(MixtureEquation& state, double temperature, d
                 next = 2.0 * rho;  // no point above the root yet (lo <= rho)
             }
         }
-        if (newton && std::fabs(rho - next) <= kConvergedStep * next) {
+        // Converged where the error left after this step, about
+        // |d2P/drho2| step^2 / (2 dP/drho), is below 1e-16 of the density.
+        if (newton && std::fabs(rho - next) <= kConvergedStep * next &&
+            std::fabs(at.curvature) * step * step <= 2e-16 * next * at.slope) {
             return MixtureDensity{next, kMixtureDensitySolved, evaluate.evaluations};
         }
         if (!newton && hi < inf && hi - lo <= 1e-15 * hi) {

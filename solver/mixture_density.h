@@ -30,8 +30,8 @@ struct MixtureDensity {
 };
 
 // The root of P(T, rho, x) = P on the branch: Newton steps kept inside the
-// bracket found so far (bisection where a step leaves it), from rho = 2.2
-// rho_r(x) for the liquid and the ideal gas P/(R T), at most 0.5 rho_r(x), for
+// bracket found so far (bisection where a step leaves it), from a liquid start
+// of corresponding states at T / T_r(x) and the ideal gas P/(R T), at most 0.5 rho_r(x), for
 // the vapour (a step up on the vapour branch at most 1.5 times the density).  Where an
 // iterate lies beyond the branch (dP/drho <= 0), the branch's spinodal
 // between it and the branch's nearest point is found by Newton steps on

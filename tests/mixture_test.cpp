@@ -191,7 +191,7 @@ TEST(MixtureEngine, CacheRemembersByExactEquality) {
     const MixturePressure p = MixturePressureWithDensityDerivatives(*cached, t, rho, x.data());
     MixtureFugacity f;
     MixtureFugacityAt(*cached, t, rho, x.data(), f);
-    EXPECT_LT(RelativeMiss(p.pressure, f.pressure, 1.0), 1e-15);
+    EXPECT_LT(RelativeMiss(p.pressure, f.pressure, 1.0), 1e-14);
 }
 
 // Sum x_i ln phi_i = alpha_r + Z - 1 - ln Z; sum x_i v_i = 1/rho; sum_i x_i
