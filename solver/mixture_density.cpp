@@ -206,7 +206,12 @@ MixtureDensity SolveMixtureDensity(MixtureEquation& state, double temperature, d
             rho = edge;
             at = atEdge;
         }
-        const double step = (at.pressure - pressure) / at.slope;
+        // Halley's step from P, dP/drho and d2P/drho2 (cubic convergence),
+        // Newton's where the correction is not small.
+        const double residual = at.pressure - pressure;
+        const double newtonStep = residual / at.slope;
+        const double correction = 0.5 * newtonStep * at.curvature / at.slope;
+        const double step = std::fabs(correction) < 0.5 ? newtonStep / (1.0 - correction) : newtonStep;
         double next = rho - step;
         // On the vapour branch a step up is at most kVapourStepLimit: a
         // longer one could cross the unstable part of a subcritical isotherm
@@ -214,7 +219,7 @@ MixtureDensity SolveMixtureDensity(MixtureEquation& state, double temperature, d
         if (!liquid && next > kVapourStepLimit * rho) next = kVapourStepLimit * rho;
         const bool newton = next >= lo && next <= hi && next > 0.0;
         if (!newton) {
-            if (liquid && !endKnown && next <= lo) {
+            if (liquid && !endKnown && rho - newtonStep <= lo) {
                 // The tangent leaves the branch below: find where it ends.
                 endKnown = true;
                 const BranchEnd end = DescendLiquidBranch(evaluate, edge, atEdge, lo);
@@ -238,10 +243,10 @@ MixtureDensity SolveMixtureDensity(MixtureEquation& state, double temperature, d
                 next = 2.0 * rho;  // no point above the root yet (lo <= rho)
             }
         }
-        // Converged where the error left after this step, about
-        // |d2P/drho2| step^2 / (2 dP/drho), is below 1e-16 of the density.
-        if (newton && std::fabs(rho - next) <= kConvergedStep * next &&
-            std::fabs(at.curvature) * step * step <= 2e-16 * next * at.slope) {
+        // Converged where the step is small and the error it leaves (of the
+        // order of step^3 |d2P/drho2 / dP/drho|^2) is below 1e-16 of the density.
+        if (newton && std::fabs(step) <= kConvergedStep * next &&
+            std::fabs(step * step * step) * at.curvature * at.curvature <= 1e-16 * next * at.slope * at.slope) {
             return MixtureDensity{next, kMixtureDensitySolved, evaluate.evaluations};
         }
         if (!newton && hi < inf && hi - lo <= 1e-15 * hi) {
