@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     double sum = 0.0;
     if (mode == "pressure") {
         for (const State& s : states) {
-            SetMixtureConditions(*state, s.t, s.x, false, false);
+            SetMixtureConditions(*state, s.t, s.x, false);
             sum += MixturePressureWithDensityDerivatives(*state, s.t, s.rho, s.x).pressure;
         }
     } else if (mode == "pressure-new") {

@@ -25,10 +25,11 @@ void Refuse(MixtureEquation& state, std::int32_t& status) {
 void ActivateMixture(MixtureEquation& state, const MixtureModel& model, std::int32_t& status) {
     status = kMixtureActivated;
     state.haveComposition = false;
-    state.haveSecondReducing = false;
+    state.haveReducingDerivatives = false;
     state.haveTemperature = false;
     state.groupCount = 0;
-    state.decayCount = 0;
+    state.decayCount = 1;
+    state.decayPowers[0] = 0;
     state.departureCount = 0;
     for (const FluidEquation* component : model.components) {
         if (component == nullptr || component->specialTermCount != 0 ||
@@ -58,10 +59,12 @@ void ActivateMixture(MixtureEquation& state, const MixtureModel& model, std::int
             }
             if (group == state.groupCount) {
                 if (state.groupCount == kMixtureGroupCapacity) return Refuse(state, status);
+                int decay = 0;
+                while (decay < state.decayCount && state.decayPowers[decay] != c) ++decay;
+                if (decay == state.decayCount) state.decayPowers[state.decayCount++] = c;
+                state.groupDecay[state.groupCount] = decay;
+                state.groupDelta[state.groupCount] = static_cast<double>(d);
                 state.groups[state.groupCount++] = MixtureGroup{d, c};
-                bool known = c == 0;
-                for (int k = 0; k < state.decayCount; ++k) known = known || state.decayPowers[k] == c;
-                if (!known) state.decayPowers[state.decayCount++] = c;
             }
             const int eighths = static_cast<int>(8.0 * row.tauExponent);
             state.terms[i][k] = MixtureTerm{row.coefficient, row.tauExponent, group, eighths / 8, eighths % 8};
@@ -172,17 +175,20 @@ void RefreshTemperature(MixtureEquation& state, double temperature, bool full) {
                 a[term.group] += value;
                 b[term.group] += scaled;
                 c[term.group] += (term.exponent - 1.0) * scaled;
+                // The same bits as the pressure's share alone, below.
+                if (x[i] != 0.0) cache.mixtureA[term.group] += x[i] * value;
             }
             if (x[i] == 0.0) continue;
             for (int g = 0; g < groups; ++g) {
-                cache.mixtureA[g] += x[i] * a[g];
                 cache.mixtureB[g] += x[i] * b[g];
                 cache.mixtureC[g] += x[i] * c[g];
             }
         }
     }
+    const double logTau = std::log(tau);
     for (int p = 0; p < state.departureCount; ++p) {
         const ActiveDeparture& departure = state.departures[p];
+        if (!full && x[departure.first] * x[departure.second] == 0.0) continue;
         for (int k = 0; k < departure.termCount; ++k) {
             const DepartureTerm& term = departure.terms[k];
             double power;
@@ -190,7 +196,7 @@ void RefreshTemperature(MixtureEquation& state, double temperature, bool full) {
                 const int eighths = static_cast<int>(8.0 * term.tauExponent);
                 power = powers.Of(eighths / 8, eighths % 8);
             } else {
-                power = RealPower(tau, term.tauExponent);
+                power = std::exp(term.tauExponent * logTau);
             }
             const double value = term.coefficient * power;
             cache.departureA[p][k] = value;
@@ -202,14 +208,14 @@ void RefreshTemperature(MixtureEquation& state, double temperature, bool full) {
 
 }  // namespace
 
-void SetMixtureConditions(MixtureEquation& state, double temperature, const double* x, bool second, bool full) {
-    bool same = state.haveComposition && (!second || state.haveSecondReducing);
+void SetMixtureConditions(MixtureEquation& state, double temperature, const double* x, bool full) {
+    bool same = state.haveComposition && (!full || state.haveReducingDerivatives);
     for (int i = 0; same && i < kMixtureComponents; ++i) same = state.composition[i] == x[i];
     if (!same) {
         for (int i = 0; i < kMixtureComponents; ++i) state.composition[i] = x[i];
-        EvaluateReducingFunctions(state.reducing, state.composition, second, state.reducingFunctions);
+        EvaluateReducingFunctions(state.reducing, state.composition, full, state.reducingFunctions);
         state.haveComposition = true;
-        state.haveSecondReducing = second;
+        state.haveReducingDerivatives = full;
         state.haveTemperature = false;
     }
     if (!state.haveTemperature || state.temperature.temperature != temperature ||
@@ -221,15 +227,18 @@ void SetMixtureConditions(MixtureEquation& state, double temperature, const doub
 
 namespace {
 
-// The delta side of one evaluation: delta^k, exp(-delta^c) for each c, and
-// per group of n tau^t delta^d exp(-delta^c) the factor f = delta^d
-// exp(-delta^c) with its scaled derivatives delta^k d^k f/ddelta^k (k = 1..3).
-// With q = c delta^c and u = d - q, D = delta d/ddelta gives
+// The delta side of one evaluation: delta^k, and for each distinct c of the
+// groups E = exp(-delta^c), q = c delta^c, c q and c^2 q (for c = 0: 1 and
+// zeros).  Per group of n tau^t delta^d exp(-delta^c), the factor f = delta^d E
+// and its scaled derivatives: with u = d - q and D = delta d/ddelta,
 //   D f = u f,  D^2 f = (u^2 - c q) f,  D^3 f = (u^3 - 3 c q u - c^2 q) f,
 //   delta f' = D f, delta^2 f'' = D^2 f - D f, delta^3 f''' = D^3 f - 3 D^2 f + 2 D f.
 struct DeltaSide {
     double power[kMixtureMaxDeltaPower + 1];
-    double decay[kMixtureMaxDeltaPower + 1];  // at the model's distinct c
+    double decay[kMixtureMaxDeltaPower + 1];  // E, by place among the distinct c
+    double q[kMixtureMaxDeltaPower + 1];
+    double cq[kMixtureMaxDeltaPower + 1];
+    double ccq[kMixtureMaxDeltaPower + 1];
 };
 
 struct GroupFactors {
@@ -237,29 +246,21 @@ struct GroupFactors {
 };
 
 template <int Order>
-QUANEL_ALWAYS_INLINE GroupFactors FactorsOf(const MixtureGroup& group, const DeltaSide& side) {
-    const int d = group.delta;
-    const int c = group.power;
-    GroupFactors out{};
-    if (c == 0) {
-        out.f0 = side.power[d];
-        const double u = static_cast<double>(d);
-        out.f1 = u * out.f0;
-        out.f2 = u * (u - 1.0) * out.f0;
-        if constexpr (Order >= 3) out.f3 = u * (u - 1.0) * (u - 2.0) * out.f0;
-        return out;
-    }
-    const double cc = static_cast<double>(c);
-    const double f = side.power[d] * side.decay[c];
-    const double q = cc * side.power[c];
-    const double u = static_cast<double>(d) - q;
-    const double m2 = u * u - cc * q;
+QUANEL_ALWAYS_INLINE GroupFactors FactorsOf(const MixtureEquation& state, int g, const DeltaSide& side) {
+    const int k = state.groupDecay[g];
+    const double f = side.power[state.groups[g].delta] * side.decay[k];
+    const double u = state.groupDelta[g] - side.q[k];
+    const double u2 = u * u;
+    const double m2 = u2 - side.cq[k];
+    GroupFactors out;
     out.f0 = f;
     out.f1 = u * f;
     out.f2 = (m2 - u) * f;
     if constexpr (Order >= 3) {
-        const double m3 = u * u * u - 3.0 * cc * q * u - cc * cc * q;
+        const double m3 = u * (u2 - 3.0 * side.cq[k]) - side.ccq[k];
         out.f3 = (m3 - 3.0 * m2 + 2.0 * u) * f;
+    } else {
+        out.f3 = 0.0;
     }
     return out;
 }
@@ -269,7 +270,12 @@ void FormDeltaSide(const MixtureEquation& state, double delta, DeltaSide& side) 
     for (int k = 1; k <= kMixtureMaxDeltaPower; ++k) side.power[k] = side.power[k - 1] * delta;
     for (int k = 0; k < state.decayCount; ++k) {
         const int c = state.decayPowers[k];
-        side.decay[c] = std::exp(-side.power[c]);
+        const double cc = static_cast<double>(c);
+        const double q = cc * side.power[c];
+        side.decay[k] = c == 0 ? 1.0 : std::exp(-side.power[c]);
+        side.q[k] = q;
+        side.cq[k] = cc * q;
+        side.ccq[k] = cc * cc * q;
     }
 }
 
@@ -338,7 +344,7 @@ MixtureResidual ResidualOfOrder(const MixtureEquation& state, double density) {
     FormDeltaSide(state, delta, side);
     MixtureResidual out{};
     for (int g = 0; g < state.groupCount; ++g) {
-        const GroupFactors f = FactorsOf<Order>(state.groups[g], side);
+        const GroupFactors f = FactorsOf<Order>(state, g, side);
         const double a = cache.mixtureA[g];
         out.a += a * f.f0;
         out.d1 += a * f.f1;
@@ -380,7 +386,7 @@ void MixtureResidualWithComposition(const MixtureEquation& state, double density
     double f0[kMixtureGroupCapacity];
     double f1[kMixtureGroupCapacity];
     for (int g = 0; g < state.groupCount; ++g) {
-        const GroupFactors f = FactorsOf<3>(state.groups[g], side);
+        const GroupFactors f = FactorsOf<3>(state, g, side);
         f0[g] = f.f0;
         f1[g] = f.f1;
         const double a = cache.mixtureA[g];

@@ -100,8 +100,12 @@ struct MixtureEquation {
     ReducingConstants reducing;
     std::int32_t groupCount;
     MixtureGroup groups[kMixtureGroupCapacity];
-    std::int32_t decayCount;  // the distinct c > 0 of the groups
+    // The distinct c of the groups (c = 0 first), each group's place among
+    // them and its d as a double.
+    std::int32_t decayCount;
     std::int32_t decayPowers[kMixtureMaxDeltaPower + 1];
+    std::int32_t groupDecay[kMixtureGroupCapacity];
+    double groupDelta[kMixtureGroupCapacity];
     std::int32_t termCount[kMixtureComponents];
     MixtureTerm terms[kMixtureComponents][kMixtureTermCapacity];
     std::int32_t departureCount;
@@ -110,7 +114,7 @@ struct MixtureEquation {
     // The composition the caches hold (compared by exact equality) and what
     // depends on it alone.
     bool haveComposition;
-    bool haveSecondReducing;
+    bool haveReducingDerivatives;
     double composition[kMixtureComponents];
     ReducingFunctions reducingFunctions;
     bool haveTemperature;
@@ -130,12 +134,12 @@ void ActivateMixture(MixtureEquation& state, const MixtureModel& model, std::int
 
 // Makes the caches hold the composition x (kMixtureComponents mole fractions,
 // summing to 1; not checked) and the temperature T (K): the reducing
-// functions (with their second derivatives where `second`), tau and the
-// tau-only factors: with `full`, of every component (also those with x_i =
-// 0) and for the tau derivatives too, else only the x-weighted sums the
-// delta derivatives need.  Nothing is recomputed where x and T equal the held
+// functions, tau and the tau-only factors; with `full` also the reducing
+// functions' first and second derivatives and the tau-only factors of every
+// component (also those with x_i = 0) and of the tau derivatives, else only
+// the x-weighted sums the delta derivatives need.  Nothing is recomputed where x and T equal the held
 // ones exactly (and what is held is at least what is asked for).
-void SetMixtureConditions(MixtureEquation& state, double temperature, const double* x, bool second, bool full);
+void SetMixtureConditions(MixtureEquation& state, double temperature, const double* x, bool full);
 
 // alpha_r and its delta and tau derivatives at (T, rho) for the held
 // composition (SetMixtureConditions first); `order` 2 fills a, d1, d2 only

@@ -7,7 +7,7 @@ namespace quanel {
 
 MixturePressure MixturePressureWithDensityDerivatives(MixtureEquation& state, double temperature, double density,
                                                       const double* x) {
-    SetMixtureConditions(state, temperature, x, false, false);
+    SetMixtureConditions(state, temperature, x, false);
     const MixtureResidual r = MixtureResidualAt(state, density, 3);
     const double rt = state.gasConstant * temperature;
     return MixturePressure{density * rt * (1.0 + r.d1), rt * (1.0 + 2.0 * r.d1 + r.d2),
@@ -16,7 +16,7 @@ MixturePressure MixturePressureWithDensityDerivatives(MixtureEquation& state, do
 
 MixturePressure MixturePressureWithSlope(MixtureEquation& state, double temperature, double density,
                                          const double* x) {
-    SetMixtureConditions(state, temperature, x, false, false);
+    SetMixtureConditions(state, temperature, x, false);
     const MixtureResidual r = MixtureResidualAt(state, density, 2);
     const double rt = state.gasConstant * temperature;
     return MixturePressure{density * rt * (1.0 + r.d1), rt * (1.0 + 2.0 * r.d1 + r.d2), 0.0};
@@ -39,7 +39,7 @@ MixturePressure MixturePressureWithSlope(MixtureEquation& state, double temperat
 void MixtureFugacityAt(MixtureEquation& state, double temperature, double density, const double* x,
                        MixtureFugacity& out) {
     constexpr int N = kMixtureComponents;
-    SetMixtureConditions(state, temperature, x, true, true);
+    SetMixtureConditions(state, temperature, x, true);
     MixtureResidual r;
     MixtureCompositionDerivatives c;
     MixtureResidualWithComposition(state, density, r, c);

@@ -56,7 +56,7 @@ PairShape PairFunction(double b, double xi, double xj, bool second) {
     const double p = xi * xj;
     const double s = xi + xj;
     const double ps = p * s;
-    f.value = ps * w;
+    f.value = ps / denominator;  // the bits of the values-only sum
     f.di = (xj * s + p) * w - b * ps * w * w;
     f.dj = (xi * s + p) * w - ps * w * w;
     if (second) {
@@ -72,20 +72,34 @@ PairShape PairFunction(double b, double xi, double xj, bool second) {
 
 }  // namespace
 
-void EvaluateReducingFunctions(const ReducingConstants& constants, const double* x, bool second,
+void EvaluateReducingFunctions(const ReducingConstants& constants, const double* x, bool derivatives,
                                ReducingFunctions& out) {
     double volume = 0.0;
     double temperature = 0.0;
     for (int i = 0; i < kMixtureComponents; ++i) {
         volume += x[i] * x[i] * constants.criticalVolume[i];
         temperature += x[i] * x[i] * constants.criticalTemperature[i];
+    }
+    if (!derivatives) {
+        for (int k = 0; k < constants.pairCount; ++k) {
+            const ReducingPair& pair = constants.pairs[k];
+            const double xi = x[pair.first];
+            const double xj = x[pair.second];
+            const double ps = xi * xj * (xi + xj);
+            if (ps == 0.0) continue;  // f = 0, also for x_i = x_j = 0
+            volume += pair.weightV * (ps / (pair.betaV2 * xi + xj));
+            temperature += pair.weightT * (ps / (pair.betaT2 * xi + xj));
+        }
+        out.volume = volume;
+        out.temperature = temperature;
+        return;
+    }
+    for (int i = 0; i < kMixtureComponents; ++i) {
         out.volumeX[i] = 2.0 * x[i] * constants.criticalVolume[i];
         out.temperatureX[i] = 2.0 * x[i] * constants.criticalTemperature[i];
-        if (second) {
-            for (int j = 0; j < kMixtureComponents; ++j) {
-                out.volumeXX[i][j] = i == j ? 2.0 * constants.criticalVolume[i] : 0.0;
-                out.temperatureXX[i][j] = i == j ? 2.0 * constants.criticalTemperature[i] : 0.0;
-            }
+        for (int j = 0; j < kMixtureComponents; ++j) {
+            out.volumeXX[i][j] = i == j ? 2.0 * constants.criticalVolume[i] : 0.0;
+            out.temperatureXX[i][j] = i == j ? 2.0 * constants.criticalTemperature[i] : 0.0;
         }
     }
     for (int k = 0; k < constants.pairCount; ++k) {
@@ -94,24 +108,22 @@ void EvaluateReducingFunctions(const ReducingConstants& constants, const double*
         const int j = pair.second;
         const double xi = x[i];
         const double xj = x[j];
-        const PairShape v = PairFunction(pair.betaV2, xi, xj, second);
-        const PairShape t = PairFunction(pair.betaT2, xi, xj, second);
+        const PairShape v = PairFunction(pair.betaV2, xi, xj, true);
+        const PairShape t = PairFunction(pair.betaT2, xi, xj, true);
         volume += pair.weightV * v.value;
         temperature += pair.weightT * t.value;
         out.volumeX[i] += pair.weightV * v.di;
         out.volumeX[j] += pair.weightV * v.dj;
         out.temperatureX[i] += pair.weightT * t.di;
         out.temperatureX[j] += pair.weightT * t.dj;
-        if (second) {
-            out.volumeXX[i][i] += pair.weightV * v.dii;
-            out.volumeXX[j][j] += pair.weightV * v.djj;
-            out.volumeXX[i][j] += pair.weightV * v.dij;
-            out.volumeXX[j][i] += pair.weightV * v.dji;
-            out.temperatureXX[i][i] += pair.weightT * t.dii;
-            out.temperatureXX[j][j] += pair.weightT * t.djj;
-            out.temperatureXX[i][j] += pair.weightT * t.dij;
-            out.temperatureXX[j][i] += pair.weightT * t.dji;
-        }
+        out.volumeXX[i][i] += pair.weightV * v.dii;
+        out.volumeXX[j][j] += pair.weightV * v.djj;
+        out.volumeXX[i][j] += pair.weightV * v.dij;
+        out.volumeXX[j][i] += pair.weightV * v.dji;
+        out.temperatureXX[i][i] += pair.weightT * t.dii;
+        out.temperatureXX[j][j] += pair.weightT * t.djj;
+        out.temperatureXX[i][j] += pair.weightT * t.dij;
+        out.temperatureXX[j][i] += pair.weightT * t.dji;
     }
     out.volume = volume;
     out.temperature = temperature;

@@ -55,9 +55,9 @@ struct ReducingFunctions {
 // (ActivateMixture refuses both).
 void BuildReducingConstants(const MixtureModel& model, ReducingConstants& constants);
 
-// v_r, T_r and their first derivatives; with `second`, the second
-// derivatives too (else those fields are left as they are).
-void EvaluateReducingFunctions(const ReducingConstants& constants, const double* x, bool second,
+// v_r and T_r; with `derivatives`, their first and second derivatives too
+// (else those fields are left as they are).
+void EvaluateReducingFunctions(const ReducingConstants& constants, const double* x, bool derivatives,
                                ReducingFunctions& out);
 
 }  // namespace quanel

@@ -124,7 +124,7 @@ MixtureDensity SolveMixtureDensity(MixtureEquation& state, double temperature, d
                                    MixtureBranch branch) {
     const bool liquid = branch == MixtureBranch::kLiquid;
     Evaluator evaluate{state, temperature, x};
-    SetMixtureConditions(state, temperature, x, false, false);
+    SetMixtureConditions(state, temperature, x, false);
     const double reducingDensity = 1.0 / state.reducingFunctions.volume;
     double rho = liquid ? LiquidStartDelta(temperature / state.reducingFunctions.temperature) * reducingDensity
                         : std::fmin(pressure / (state.gasConstant * temperature), kVapourStartDelta * reducingDensity);

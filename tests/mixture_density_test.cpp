@@ -36,7 +36,7 @@ std::unique_ptr<MixtureEquation> Activated() {
 // down (liquid) or from 1e-6 rho_r up (vapour) while dP/drho > 0; the lowest
 // (liquid) or highest (vapour) pressure on it.
 double BranchPressureBound(MixtureEquation& state, double t, const Composition& x, bool liquid, double& end) {
-    SetMixtureConditions(state, t, x.data(), false, false);
+    SetMixtureConditions(state, t, x.data(), false);
     const double reducing = 1.0 / state.reducingFunctions.volume;
     double rho = liquid ? 4.0 * reducing : 1e-6 * reducing;
     double bound = liquid ? INFINITY : 0.0;

@@ -36,7 +36,7 @@ std::unique_ptr<MixtureEquation> Activated(const MixtureModel& model) {
 }
 
 MixtureResidual ResidualAt(MixtureEquation& state, double t, double rho, const Composition& x) {
-    SetMixtureConditions(state, t, x.data(), true, true);
+    SetMixtureConditions(state, t, x.data(), true);
     MixtureResidual r;
     MixtureCompositionDerivatives c;
     MixtureResidualWithComposition(state, rho, r, c);

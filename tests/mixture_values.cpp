@@ -38,7 +38,7 @@ int main() {
     double x[kMixtureComponents];
     while (std::scanf("%31s %lf %lf %lf %lf %lf %lf %lf", word, &t, &rho, &x[0], &x[1], &x[2], &x[3], &x[4]) == 8) {
         if (std::strcmp(word, "residual") == 0) {
-            SetMixtureConditions(*state, t, x, true, true);
+            SetMixtureConditions(*state, t, x, true);
             MixtureResidual r;
             MixtureCompositionDerivatives c;
             MixtureResidualWithComposition(*state, rho, r, c);
