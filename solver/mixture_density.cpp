@@ -34,12 +34,13 @@ constexpr double kVapourStartDelta = 0.5;
 // and when the error it leaves (quadratic convergence) is below 1e-16.
 constexpr double kConvergedStep = 1e-7;
 // The spinodal's density to this fraction (P is flat there, so its pressure
-// is then exact to second order).
-constexpr double kSpinodalTolerance = 1e-10;
+// is then exact to second order: about 1e-12 relative).
+constexpr double kSpinodalTolerance = 1e-7;
 
 struct Evaluator {
     MixtureEquation& state;
     double temperature;
+    double pressure;  // the pressure sought
     const double* x;
     std::int32_t evaluations = 0;
 
@@ -88,7 +89,9 @@ Spinodal FindSpinodal(Evaluator& evaluate, double outside, double inside, Mixtur
 // zero (from above, where d2P/drho2 > 0).  Either the branch's spinodal
 // (dP/drho = 0, `spinodal` true) or a point where d2P/drho2 <= 0 with dP/drho
 // still positive: P rises all the way from there to the edge (the isotherm
-// has no spinodal here).  `lo` bounds the search from below.
+// has no spinodal here), or a point on the way with P at or below the
+// pressure sought (the root lies above it).  `lo` bounds the search from
+// below.
 struct BranchEnd {
     bool found;
     bool spinodal;
@@ -104,6 +107,11 @@ BranchEnd DescendLiquidBranch(Evaluator& evaluate, double edge, MixturePressure 
         double next = rho - at.slope / at.curvature;
         if (!(next > lo)) next = 0.5 * (rho + lo);
         const MixturePressure atNext = evaluate(next);
+        if (atNext.slope > 0.0 && atNext.pressure <= evaluate.pressure) {
+            // P falls to the pressure sought on the way down: the root lies
+            // between here and the edge.
+            return BranchEnd{true, false, next, atNext};
+        }
         if (!(atNext.slope > 0.0)) {
             const Spinodal s = FindSpinodal(evaluate, next, rho, at);
             if (std::isnan(s.pressure)) break;
@@ -123,7 +131,7 @@ BranchEnd DescendLiquidBranch(Evaluator& evaluate, double edge, MixturePressure 
 MixtureDensity SolveMixtureDensity(MixtureEquation& state, double temperature, double pressure, const double* x,
                                    MixtureBranch branch) {
     const bool liquid = branch == MixtureBranch::kLiquid;
-    Evaluator evaluate{state, temperature, x};
+    Evaluator evaluate{state, temperature, pressure, x};
     SetMixtureConditions(state, temperature, x, false);
     const double reducingDensity = 1.0 / state.reducingFunctions.volume;
     double rho = liquid ? LiquidStartDelta(temperature / state.reducingFunctions.temperature) * reducingDensity
@@ -211,7 +219,13 @@ MixtureDensity SolveMixtureDensity(MixtureEquation& state, double temperature, d
         const double residual = at.pressure - pressure;
         const double newtonStep = residual / at.slope;
         const double correction = 0.5 * newtonStep * at.curvature / at.slope;
-        const double step = std::fabs(correction) < 0.5 ? newtonStep / (1.0 - correction) : newtonStep;
+        double step = std::fabs(correction) < 0.5 ? newtonStep / (1.0 - correction) : newtonStep;
+        if (liquid && residual < 0.0 && at.curvature > 0.0 && !(std::fabs(correction) < 0.5)) {
+            // Up a convex liquid branch from far below the root: to the root
+            // of the quadratic model, P + P' s + P'' s^2 / 2 = pressure.
+            step = 2.0 * residual /
+                   (at.slope + std::sqrt(at.slope * at.slope - 2.0 * at.curvature * residual));
+        }
         double next = rho - step;
         // On the vapour branch a step up is at most kVapourStepLimit: a
         // longer one could cross the unstable part of a subcritical isotherm
