@@ -12,15 +12,20 @@ namespace {
 
 // The liquid start: a reduced saturated-liquid density of the corresponding
 // states kind at theta = T / T_r(x), 1 + 0.75 (1 - theta) + 1.75 (1 - theta)^(1/3),
-// a little above it (the iteration from above the root needs no bracket), at
-// least kLiquidStartFloor.
-constexpr double kLiquidStartMargin = 0.05;
+// raised for the compression at the reduced pressure pi = P v_r / (R T_r)
+// (coefficients fitted to carbon capture streams' liquid roots, 220 to 300 K,
+// 2 to 20 MPa: within 0.03 in delta for most), a little above the root (the
+// iteration from above needs no bracket); at least kLiquidStartFloor.
 constexpr double kLiquidStartFloor = 1.2;
-double LiquidStartDelta(double theta) {
+double LiquidStartDelta(double theta, double reducedPressure) {
     if (!(theta < 1.0)) return kLiquidStartFloor;
     const double below = 1.0 - theta;
-    return std::fmax(kLiquidStartFloor, 1.0 + 0.75 * below + 1.75 * std::cbrt(below) + kLiquidStartMargin);
+    const double saturated = 1.0 + 0.75 * below + 1.75 * std::cbrt(below);
+    const double compression = -0.042 - 0.069 * reducedPressure +
+                               0.131 * reducedPressure / std::sqrt(std::fmax(below, 0.02)) + 0.661 * below;
+    return std::fmax(kLiquidStartFloor, saturated + std::fmax(compression, 0.0) + 0.03);
 }
+
 constexpr double kVapourStepLimit = 1.5;
 // The convexity test of a step down the liquid branch: for steps longer
 // than kSecantStep of the density, a secant flatter than kSecantMargin times
@@ -134,7 +139,10 @@ MixtureDensity SolveMixtureDensity(MixtureEquation& state, double temperature, d
     Evaluator evaluate{state, temperature, pressure, x};
     SetMixtureConditions(state, temperature, x, false);
     const double reducingDensity = 1.0 / state.reducingFunctions.volume;
-    double rho = liquid ? LiquidStartDelta(temperature / state.reducingFunctions.temperature) * reducingDensity
+    const double reducedPressure =
+        pressure * state.reducingFunctions.volume / (state.gasConstant * state.reducingFunctions.temperature);
+    double rho = liquid ? LiquidStartDelta(temperature / state.reducingFunctions.temperature, reducedPressure) *
+                              reducingDensity
                         : std::fmin(pressure / (state.gasConstant * temperature), kVapourStartDelta * reducingDensity);
     MixturePressure at = evaluate(rho);
     // The start must lie on the branch: upwards (liquid) or downwards
