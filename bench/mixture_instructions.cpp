@@ -5,7 +5,8 @@
 // --toggle-collect on the function to count the instructions per call
 // (bench/mixture_instructions.sh).
 //
-//   quanel_mixture_instructions pressure      MixturePressureWithDensityDerivatives at the
+//   quanel_mixture_instructions pressure      MixturePressureWithDensityDerivatives (as
+//                                             MeasuredPressure) at the
 //                                             state's (T, x) already held (the evaluation alone)
 //   quanel_mixture_instructions pressure-new  the same at a new (T, x) (with the tau-only work)
 //   quanel_mixture_instructions fugacity      MixtureFugacityAt at a new (T, x)
@@ -25,6 +26,13 @@
 namespace {
 
 constexpr int kCalls = 1000;
+
+// The measured calls, through a function of their own (so that the
+// preparing solves are not counted).
+[[gnu::noinline]] quanel::MixturePressure MeasuredPressure(quanel::MixtureEquation& state, double t, double rho,
+                                                            const double* x) {
+    return quanel::MixturePressureWithDensityDerivatives(state, t, rho, x);
+}
 
 struct State {
     double t, p, rho;
@@ -74,12 +82,12 @@ int main(int argc, char** argv) {
     if (mode == "pressure") {
         for (const State& s : states) {
             SetMixtureConditions(*state, s.t, s.x, false);
-            sum += MixturePressureWithDensityDerivatives(*state, s.t, s.rho, s.x).pressure;
+            sum += MeasuredPressure(*state, s.t, s.rho, s.x).pressure;
         }
     } else if (mode == "pressure-new") {
         for (const State& s : states) {
             state->haveTemperature = false;
-            sum += MixturePressureWithDensityDerivatives(*state, s.t, s.rho, s.x).pressure;
+            sum += MeasuredPressure(*state, s.t, s.rho, s.x).pressure;
         }
     } else if (mode == "fugacity") {
         MixtureFugacity f;
@@ -93,10 +101,9 @@ int main(int argc, char** argv) {
             sum += d.status == kMixtureDensitySolved ? d.density : 0.0;
         }
     }
-    // The counted function's calls, those of the preparation included (its
-    // solves are counted too: the calls are the measured ones plus those).
+    // The counted function's calls (the density's, those of the preparing
+    // solves included).
     long calls = kCalls;
-    if (mode == "pressure" || mode == "pressure-new") calls += preparingEvaluations;
     if (mode == "density") calls += kCalls;
     std::printf("%ld calls (%d liquid roots, %.2f evaluations a solve; checksum %.6g)\n", calls, solved,
                 static_cast<double>(preparingEvaluations) / kCalls, sum);

@@ -16,8 +16,8 @@ need_command valgrind valgrind
 need_file "$program" "configure $build with the benchmarks and build it: cmake -S . -B $build -DQUANEL_BUILD_BENCHMARKS=ON && cmake --build $build -j"
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-pressure=$(callgrind_per_call "$out/run" "quanel::MixturePressureWithDensityDerivatives(*" "$program" pressure)
-fresh=$(callgrind_per_call "$out/run" "quanel::MixturePressureWithDensityDerivatives(*" "$program" pressure-new)
+pressure=$(callgrind_per_call "$out/run" "*MeasuredPressure(*" "$program" pressure)
+fresh=$(callgrind_per_call "$out/run" "*MeasuredPressure(*" "$program" pressure-new)
 fugacity=$(callgrind_per_call "$out/run" "quanel::MixtureFugacityAt(*" "$program" fugacity)
 density=$(callgrind_per_call "$out/run" "quanel::SolveMixtureDensity(*" "$program" density)
 printf '| pressure, held (T, x) | pressure, new (T, x) | fugacity coefficients, new (T, x) | liquid density, new (T, x) |\n|---|---|---|---|\n'

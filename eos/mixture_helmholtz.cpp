@@ -20,6 +20,48 @@ void Refuse(MixtureEquation& state, std::int32_t& status) {
     status = kMixtureUnsupportedModel;
 }
 
+// The departure terms' distinct Gaussian factors, and whether their linear
+// factors share gamma with 4 beta whole (then powers of one exponential).
+void ShareDepartureExponentials(ActiveDeparture& departure) {
+    departure.gaussianCount = 0;
+    departure.sharedGamma = true;
+    departure.quarterMax = 1;
+    bool anyLinear = false;
+    for (int k = 0; k < departure.termCount; ++k) {
+        const DepartureTerm& term = departure.terms[k];
+        departure.gaussian[k] = -1;
+        if (term.eta != 0.0) {
+            int m = 0;
+            while (m < departure.gaussianCount &&
+                   (departure.gaussianEta[m] != term.eta || departure.gaussianEpsilon[m] != term.epsilon)) {
+                ++m;
+            }
+            if (m == departure.gaussianCount) {
+                departure.gaussianEta[m] = term.eta;
+                departure.gaussianEpsilon[m] = term.epsilon;
+                ++departure.gaussianCount;
+            }
+            departure.gaussian[k] = m;
+        }
+        if (term.beta != 0.0) {
+            if (anyLinear && term.gamma != departure.gamma) departure.sharedGamma = false;
+            if (!IsWholeUpTo(4.0 * term.beta, kDepartureQuarterLimit) || 4.0 * term.beta < 1.0) {
+                departure.sharedGamma = false;
+            }
+            departure.gamma = term.gamma;
+            anyLinear = true;
+        }
+    }
+    for (int k = 0; k < departure.termCount; ++k) {
+        const DepartureTerm& term = departure.terms[k];
+        departure.quarters[k] = term.beta == 0.0 ? 0 : -1;
+        if (departure.sharedGamma && term.beta != 0.0) {
+            departure.quarters[k] = static_cast<std::int32_t>(4.0 * term.beta);
+            if (departure.quarters[k] > departure.quarterMax) departure.quarterMax = departure.quarters[k];
+        }
+    }
+}
+
 }  // namespace
 
 void ActivateMixture(MixtureEquation& state, const MixtureModel& model, std::int32_t& status) {
@@ -102,6 +144,7 @@ void ActivateMixture(MixtureEquation& state, const MixtureModel& model, std::int
             active.terms[m] = term;
             active.wholeTau[m] = IsWholeUpTo(8.0 * term.tauExponent, 8 * kMixtureMaxWholeTau);
         }
+        ShareDepartureExponentials(active);
     }
     BuildReducingConstants(model, state.reducing);
 }
@@ -291,6 +334,20 @@ template <int Order>
 MixtureResidual DepartureAt(const ActiveDeparture& departure, const double* tauA, const double* tauB,
                             const double* tauC, double delta, const DeltaSide& side) {
     MixtureResidual out{};
+    // exp(-eta (delta - eps)^2) once per distinct (eta, eps); exp(-beta (delta
+    // - gamma)) as a power of exp(-(delta - gamma)/4) where the terms share
+    // gamma and 4 beta is whole.
+    double gaussian[kDepartureTermCapacity];
+    for (int m = 0; m < departure.gaussianCount; ++m) {
+        const double offset = delta - departure.gaussianEpsilon[m];
+        gaussian[m] = std::exp(-departure.gaussianEta[m] * offset * offset);
+    }
+    double linear[kDepartureQuarterLimit + 1];
+    if (departure.sharedGamma) {
+        linear[0] = 1.0;
+        linear[1] = std::exp(-0.25 * (delta - departure.gamma));
+        for (int m = 2; m <= departure.quarterMax; ++m) linear[m] = linear[m >> 1] * linear[m - (m >> 1)];
+    }
     for (int k = 0; k < departure.termCount; ++k) {
         const DepartureTerm& term = departure.terms[k];
         const int d = static_cast<int>(term.deltaExponent);
@@ -300,7 +357,9 @@ MixtureResidual DepartureAt(const ActiveDeparture& departure, const double* tauA
         double c = 0.0;
         if (term.eta != 0.0 || term.beta != 0.0) {
             const double offset = delta - term.epsilon;
-            g *= std::exp(-term.eta * offset * offset - term.beta * (delta - term.gamma));
+            g *= (departure.gaussian[k] >= 0 ? gaussian[departure.gaussian[k]] : 1.0) *
+                 (departure.quarters[k] >= 0 ? linear[departure.quarters[k]]
+                                             : std::exp(-term.beta * (delta - term.gamma)));
             const double twoEtaDelta = 2.0 * term.eta * delta;
             const double betaDelta = term.beta * delta;
             a -= twoEtaDelta * offset + betaDelta;

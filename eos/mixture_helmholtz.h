@@ -35,6 +35,7 @@ inline constexpr int kMixtureMaxDeltaPower = 12;
 inline constexpr int kMixtureMaxWholeTau = 40;
 inline constexpr int kMixtureDepartureCapacity = 4;
 inline constexpr int kDepartureTermCapacity = 12;
+inline constexpr int kDepartureQuarterLimit = 32;
 
 struct MixtureTerm {
     double coefficient;  // n
@@ -57,6 +58,19 @@ struct ActiveDeparture {
     std::int32_t termCount;
     DepartureTerm terms[kDepartureTermCapacity];
     bool wholeTau[kDepartureTermCapacity];  // 8 t whole and small: from the tau tables
+    // The distinct (eta, epsilon) of the Gaussian factors exp(-eta (delta -
+    // epsilon)^2), each term's place among them (-1: none); where every
+    // linear factor exp(-beta (delta - gamma)) has the same gamma and 4 beta
+    // whole (at most kDepartureQuarterLimit), each term's 4 beta (0: none),
+    // else -1 (an exponential of its own).
+    std::int32_t gaussianCount;
+    double gaussianEta[kDepartureTermCapacity];
+    double gaussianEpsilon[kDepartureTermCapacity];
+    std::int32_t gaussian[kDepartureTermCapacity];
+    bool sharedGamma;
+    double gamma;
+    std::int32_t quarterMax;
+    std::int32_t quarters[kDepartureTermCapacity];
 };
 
 // alpha_r and its scaled derivatives at (delta, tau, x):
