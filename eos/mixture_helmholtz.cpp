@@ -70,6 +70,8 @@ void ActivateMixture(MixtureEquation& state, const MixtureModel& model, std::int
     state.haveReducingDerivatives = false;
     state.haveTemperature = false;
     state.groupCount = 0;
+    state.highestWholeTau = 1;
+    state.highestDeltaPower = 1;
     state.decayCount = 1;
     state.decayPowers[0] = 0;
     state.departureCount = 0;
@@ -110,6 +112,9 @@ void ActivateMixture(MixtureEquation& state, const MixtureModel& model, std::int
             }
             const int eighths = static_cast<int>(8.0 * row.tauExponent);
             state.terms[i][k] = MixtureTerm{row.coefficient, row.tauExponent, group, eighths / 8, eighths % 8};
+            if (eighths / 8 > state.highestWholeTau) state.highestWholeTau = eighths / 8;
+            if (d > state.highestDeltaPower) state.highestDeltaPower = d;
+            if (c > state.highestDeltaPower) state.highestDeltaPower = c;
         }
     }
     if (model.pairCount < 0 || model.pairCount > kMixturePairCapacity) return Refuse(state, status);
@@ -143,6 +148,12 @@ void ActivateMixture(MixtureEquation& state, const MixtureModel& model, std::int
             }
             active.terms[m] = term;
             active.wholeTau[m] = IsWholeUpTo(8.0 * term.tauExponent, 8 * kMixtureMaxWholeTau);
+            if (active.wholeTau[m] && static_cast<int>(term.tauExponent) > state.highestWholeTau) {
+                state.highestWholeTau = static_cast<int>(term.tauExponent);
+            }
+            if (static_cast<int>(term.deltaExponent) > state.highestDeltaPower) {
+                state.highestDeltaPower = static_cast<int>(term.deltaExponent);
+            }
         }
         ShareDepartureExponentials(active);
     }
@@ -158,10 +169,10 @@ struct TauPowers {
     double whole[kMixtureMaxWholeTau + 1];
     double eighth[8];
 
-    explicit TauPowers(double tau) {
+    TauPowers(double tau, int highest) {
         whole[0] = 1.0;
         whole[1] = tau;
-        for (int m = 2; m <= kMixtureMaxWholeTau; ++m) whole[m] = whole[m >> 1] * whole[m - (m >> 1)];
+        for (int m = 2; m <= highest; ++m) whole[m] = whole[m >> 1] * whole[m - (m >> 1)];
         const double half = std::sqrt(tau);
         const double quarter = std::sqrt(half);
         const double root = std::sqrt(quarter);
@@ -181,7 +192,7 @@ void RefreshTemperature(MixtureEquation& state, double temperature, bool full) {
     MixtureTemperatureCache& cache = state.temperature;
     const double* x = state.composition;
     const double tau = state.reducingFunctions.temperature / temperature;
-    const TauPowers powers(tau);
+    const TauPowers powers(tau, state.highestWholeTau);
     cache.temperature = temperature;
     cache.tau = tau;
     cache.full = full;
@@ -310,7 +321,7 @@ QUANEL_ALWAYS_INLINE GroupFactors FactorsOf(const MixtureEquation& state, int g,
 
 void FormDeltaSide(const MixtureEquation& state, double delta, DeltaSide& side) {
     side.power[0] = 1.0;
-    for (int k = 1; k <= kMixtureMaxDeltaPower; ++k) side.power[k] = side.power[k - 1] * delta;
+    for (int k = 1; k <= state.highestDeltaPower; ++k) side.power[k] = side.power[k - 1] * delta;
     for (int k = 0; k < state.decayCount; ++k) {
         const int c = state.decayPowers[k];
         const double cc = static_cast<double>(c);

@@ -114,6 +114,8 @@ struct MixtureEquation {
     ReducingConstants reducing;
     std::int32_t groupCount;
     MixtureGroup groups[kMixtureGroupCapacity];
+    std::int32_t highestWholeTau;    // the tables' extent: whole part of t,
+    std::int32_t highestDeltaPower;  // the largest d and c
     // The distinct c of the groups (c = 0 first), each group's place among
     // them and its d as a double.
     std::int32_t decayCount;
