@@ -98,9 +98,10 @@ set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION
 "liquid densities of six pure fluids (development files)
 ${what_it_does}
 
-This package holds the C headers quanel.h and quanel_ext.h, the links to
-link against, the CMake package (find_package(Quanel)) and the pkg-config
-files quanel.pc and quanel-ext.pc.")
+This package holds the C headers quanel.h and quanel_ext.h, their
+declarations for an FFI (cffi, LuaJIT) in /usr/share/quanel/quanel.cdef, the
+links to link against, the CMake package (find_package(Quanel)) and the
+pkg-config files quanel.pc and quanel-ext.pc.")
 
 set(CPACK_DEBIAN_TOOLS_PACKAGE_NAME quanel-tools)
 set(CPACK_DEBIAN_TOOLS_PACKAGE_SECTION science)

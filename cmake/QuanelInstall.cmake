@@ -8,7 +8,8 @@
 # package, the Python package.  `cpack -G DEB` in the build folder makes one
 # Debian package per component:
 #   libquanel1      Runtime      libquanel.so.1, libquanel-ext.so.1
-#   libquanel-dev   Development  headers, unversioned links, CMake package, .pc
+#   libquanel-dev   Development  headers, quanel.cdef, unversioned links, CMake
+#                                package, .pc
 #   quanel-tools    Tools        quanel-density and its manual page
 #   python3-quanel  Python       quanel in the system's dist-packages
 #
@@ -40,11 +41,11 @@ install(TARGETS quanel quanel_ext EXPORT QuanelTargets
     COMPONENT Runtime NAMELINK_COMPONENT Development
     PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 install(FILES ${quanel_headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT Development)
+install(FILES ${QUANEL_CDEF} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/quanel COMPONENT Development)
 if(TARGET quanel-density)
   install(TARGETS quanel-density RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Tools)
   # The manual page, compressed as Debian wants it (man reads either).
-  set(man_page ${PROJECT_SOURCE_DIR}/cli/quanel-density.1)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${man_page})
+  set(man_page ${PROJECT_BINARY_DIR}/cli/quanel-density.1)
   find_program(QUANEL_GZIP gzip)
   if(QUANEL_GZIP)
     file(COPY ${man_page} DESTINATION ${PROJECT_BINARY_DIR}/man)
@@ -79,8 +80,11 @@ endforeach()
 # The pure-Python package, for the system's Python only: it loads
 # libquanel.so.1 through the dynamic loader.  Not part of a plain
 # `cmake --install`.
+# Its version is configured from the project's.
 file(GLOB quanel_python_files ${PROJECT_SOURCE_DIR}/python/quanel/*.py)
-install(FILES ${quanel_python_files} DESTINATION lib/python3/dist-packages/quanel
-  COMPONENT Python EXCLUDE_FROM_ALL)
+configure_file(${PROJECT_SOURCE_DIR}/python/quanel/_version_generated.py.in
+  ${PROJECT_BINARY_DIR}/python/_version_generated.py @ONLY)
+install(FILES ${quanel_python_files} ${PROJECT_BINARY_DIR}/python/_version_generated.py
+  DESTINATION lib/python3/dist-packages/quanel COMPONENT Python EXCLUDE_FROM_ALL)
 
 include(${CMAKE_CURRENT_LIST_DIR}/QuanelDebian.cmake)

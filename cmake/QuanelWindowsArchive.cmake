@@ -2,8 +2,9 @@
 # The Windows release archive: `cpack -G ZIP` in a cross-build folder makes
 # quanel-<version>-win32.zip (i686) or quanel-<version>-win64.zip (x86_64),
 # one folder of that name holding quanel.dll, quanel-ext.dll, quanel.h,
-# quanel_ext.h, Quanel.bas, declarations.txt (the VBA and Python ctypes
-# declarations for this bitness) and LICENSE.txt.
+# quanel_ext.h, quanel.cdef (the headers' declarations for an FFI, __stdcall
+# in the 32-bit archive), Quanel.bas, declarations.txt (the VBA and Python
+# ctypes declarations for this bitness) and LICENSE.txt.
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   set(QUANEL_WINDOWS_BITNESS 32)
   # VBA knows only stdcall on 32-bit Windows, which is the DLL's convention;
@@ -28,7 +29,7 @@ configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_BINARY_DIR}/LICENSE.txt @
 install(TARGETS quanel quanel_ext
   RUNTIME DESTINATION .
   ARCHIVE DESTINATION lib COMPONENT ImportLibraries EXCLUDE_FROM_ALL)
-install(FILES ${quanel_headers} ${PROJECT_SOURCE_DIR}/hosts/excel/Quanel.bas ${PROJECT_BINARY_DIR}/declarations.txt
+install(FILES ${quanel_headers} ${QUANEL_CDEF} ${PROJECT_SOURCE_DIR}/hosts/excel/Quanel.bas ${PROJECT_BINARY_DIR}/declarations.txt
   ${PROJECT_BINARY_DIR}/LICENSE.txt DESTINATION .)
 
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Liquid densities of six pure fluids from Helmholtz equations of state")

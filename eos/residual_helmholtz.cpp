@@ -253,8 +253,8 @@ constexpr PairSet kAlpha = Pairs(0, 0);
 constexpr PairSet kDelta1 = Pairs(0, 1);
 constexpr PairSet kDelta12 = Pairs(0, 1) | Pairs(0, 2);
 constexpr PairSet kDelta123 = Pairs(0, 1) | Pairs(0, 2) | Pairs(0, 3);
-constexpr PairSet kTau1 = Pairs(1, 0) | Pairs(1, 1);
-constexpr PairSet kProperties = kAlpha | kDelta12 | kTau1;
+constexpr PairSet kTauPairs = Pairs(1, 0) | Pairs(2, 0) | Pairs(1, 1);
+constexpr PairSet kProperties = kAlpha | kDelta12 | kTauPairs;
 
 }  // namespace
 
@@ -346,23 +346,24 @@ DeltaSumRounding ResidualDeltaSumRounding(ActiveEquation& state, double tau, dou
 }
 
 PropertySums ResidualPropertySums(ActiveEquation& state, double tau, double delta) {
-    if (!Admitted(tau, delta)) return {0.0, 0.0, 0.0, 0.0, 0.0};
+    if (!Admitted(tau, delta)) return {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
     EvaluationCache& cache = state.cache;
     if (!IsSamePoint(cache, tau, delta)) {
         Refresh(state, tau, delta);
         SumTerms<kProperties, kProperties>(state, tau, delta);
     } else if ((cache.marks.resultValid & kProperties) != kProperties) {
         // After a density solve the delta pairs are usually there and the
-        // tau pairs are not: those two from the terms in one pass.
-        if ((cache.marks.resultValid & kTau1) == 0 && (cache.marks.ordinaryShareReady & kTau1) == 0) {
-            SumTerms<kTau1, kTau1>(state, tau, delta);
+        // tau pairs are not: those three from the terms in one pass.
+        if ((cache.marks.resultValid & kTauPairs) == 0 && (cache.marks.ordinaryShareReady & kTauPairs) == 0) {
+            SumTerms<kTauPairs, kTauPairs>(state, tau, delta);
         }
         ForEachSlot<kProperties>([&](int slot) {
             if ((cache.marks.resultValid & (1u << slot)) == 0) CompletePair(state, slot, tau, delta);
         });
     }
     const auto& r = cache.resultCache;
-    return {r[PairSlot(0, 0)], r[PairSlot(0, 1)], r[PairSlot(0, 2)], r[PairSlot(1, 0)], r[PairSlot(1, 1)]};
+    return {r[PairSlot(0, 0)], r[PairSlot(0, 1)], r[PairSlot(0, 2)], r[PairSlot(1, 0)], r[PairSlot(1, 1)],
+            r[PairSlot(2, 0)]};
 }
 
 }  // namespace quanel

@@ -114,10 +114,11 @@ struct PropertySums {
     double d2;   // delta^2 d2alpha_r/ddelta2
     double t1;   // tau dalpha_r/dtau
     double t1d1; // tau delta d2alpha_r/dtau ddelta
+    double t2;   // tau^2 d2alpha_r/dtau2
 };
 
-// The pairs (0, 0), (0, 1), (0, 2), (1, 0) and (1, 1) at one point, the
-// derivatives that the properties of a state need: at a new point in one
+// The pairs (0, 0), (0, 1), (0, 2), (1, 0), (1, 1) and (2, 0) at one point,
+// the derivatives that the properties of a state need: at a new point in one
 // pass over the terms, at the same point the pairs not yet in the cache in
 // one more pass.  The same bits, and the same results marked in the cache,
 // as requesting the pairs one by one from ResidualHelmholtz.  Zero for a

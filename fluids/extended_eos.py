@@ -38,10 +38,23 @@ the caller (about 40 digits serve).
 
 The same delta sums run on NumPy arrays of doubles (delta_sums_array), for
 quick scans of an isotherm.
+
+With the record's ideal-gas part (fluids/tables/ideal_gas_parts.csv, read by
+ideal_gas_rows; its zero point h = s = 0 of the ideal gas at 298.15 K and
+101.325 kPa computed here, zero_point), the object also offers
+
+  ideal_gas(T)           (a0, tau a0_tau, tau^2 a0_tautau) of alpha0 without
+                         its ln delta, at T
+  cp0(T)                 the ideal-gas isobaric heat capacity, J/(mol K)
+  thermo(T, rho)         the whole state at (T, rho): a dict of P, Z, cv, cp,
+                         w, h, s, u, g, mu_JT, the isentropic exponent
+                         w^2 M rho / P, kappa_T, alpha_P, ln phi and cp0
+                         (units: K, mol/L, kPa, J/mol, J/(mol K), m/s, K/kPa)
 """
 
 import math
 import os
+import re
 import sys
 
 import mpmath
@@ -247,6 +260,7 @@ class Equation:
                 self.non_analytic.append({k: mpf(special[k]) for k in ('b', 'beta', 'A', 'C', 'D', 'B', 'a')}
                                          | {'n': n, 't': t, 'd': d})
         self._per_t = None
+        self._ideal = None
         self._delta_space = {}
         self._full_space = JetSpace(2, 3, 3)
 
@@ -461,6 +475,58 @@ class Equation:
                 return self.pressure(T, rho_v), rho_l, rho_v
         raise ArithmeticError('%s: saturation not converged at T = %s' % (self.name, T))
 
+    # --- the whole state, with the ideal-gas part ---------------------------
+    def ideal_gas_part(self):
+        """The record's IdealGas, built at the current precision."""
+        if self._ideal is None or self._ideal[0] != mp.prec:
+            self._ideal = (mp.prec, IdealGas(self.name, self.header))
+        return self._ideal[1]
+
+    def ideal_gas(self, T):
+        """(a0, tau a0_tau, tau^2 a0_tautau) of alpha0 without its ln delta, at T."""
+        return self.ideal_gas_part().at(T)
+
+    def cp0(self, T):
+        """The ideal-gas isobaric heat capacity at T, J/(mol K)."""
+        _, _, tt = self.ideal_gas_part().at(T)
+        return self.R * (1 - tt)
+
+    def thermo(self, T, rho):
+        """The whole state at (T, rho) > 0, from alpha0 and alpha_r in reduced form
+        (see the module's docstring); w and ln phi NaN where w^2 or Z is not
+        positive."""
+        T, rho = mpf(T), mpf(rho)
+        R = self.R
+        a0, t0, tt0 = self.ideal_gas_part().at(T)
+        a0 += mp.log(rho / self.Dred)
+        d = self.derivatives(T, rho)
+        a, d1, d2, t1, t2, t1d1 = d[(0, 0)], d[(0, 1)], d[(0, 2)], d[(1, 0)], d[(2, 0)], d[(1, 1)]
+        tt = tt0 + t2
+        heat = 1 + d1 - t1d1
+        slope = 1 + 2 * d1 + d2
+        cv = -R * tt
+        cp = cv + R * heat ** 2 / slope
+        w2 = R * T / (self.M / 1000) * (slope - heat ** 2 / tt)
+        p = rho * R * T * (1 + d1)
+        out = {
+            'pressure': p,
+            'compressibility_factor': 1 + d1,
+            'cv': cv,
+            'cp': cp,
+            'speed_of_sound': mp.sqrt(w2) if w2 >= 0 else mp.nan,  # none past the adiabatic stability limit
+            'enthalpy': R * T * (1 + t0 + t1 + d1),
+            'entropy': R * (t0 + t1 - a0 - a),
+            'internal_energy': R * T * (t0 + t1),
+            'gibbs_energy': R * T * (1 + a0 + a + d1),
+            'joule_thomson': -(d1 + d2 + t1d1) / (heat ** 2 - tt * slope) / (R * rho),
+            'isentropic_exponent': w2 * (self.M / 1000) * rho / p,
+            'isothermal_compressibility': 1 / (rho * R * T * slope),
+            'thermal_expansion': heat / (slope * T),
+            'ln_fugacity_coefficient': a + d1 - mp.log(1 + d1) if 1 + d1 > 0 else mp.nan,
+            'cp0': R * (1 - tt0),
+        }
+        return out
+
     # --- doubles, for scans ---------------------------------------------------
     def delta_sums_array(self, T, rho, count=4):
         """delta_sums over a NumPy array of densities, in doubles."""
@@ -505,6 +571,153 @@ class Equation:
         s = self.delta_sums_array(T, rho, 4)
         rt = float(self.R) * float(T)
         return rho * rt * (1 + s[1]), rt * (1 + 2 * s[1] + s[2]), rt / rho * (2 * s[1] + 4 * s[2] + s[3])
+
+
+# --- the ideal-gas part ---------------------------------------------------------
+
+IDEAL_GAS_TABLE = 'ideal_gas_parts.csv'
+IDEAL_GAS_COLUMNS = ['record', 'kind', 'k', 'n', 'theta', 'theta_unit', 't', 'note', 'source']
+IDEAL_GAS_KINDS = ('lead', 'log_tau', 'power', 'planck_einstein', 'gerg_lead', 'gerg_log_tau', 'gerg_sinh',
+                   'gerg_cosh')
+# The gas constant the GERG-2004 ideal-gas heat capacities were fitted with.
+GERG_GAS_CONSTANT = '8.314510'
+# The zero point of every equation: the ideal gas at this temperature (K) and
+# pressure (kPa) has h = 0 and s = 0.
+ZERO_POINT_TEMPERATURE = '298.15'
+ZERO_POINT_PRESSURE = '101.325'
+# A coefficient: a decimal, with an exponent where the publication gives one.
+COEFFICIENT = re.compile(r'^-?[0-9]+(\.[0-9]+)?(e-?[0-9]+)?$')
+
+
+def ideal_gas_rows(record_name, tables=None):
+    """The record's rows of fluids/tables/ideal_gas_parts.csv in term order
+    (dicts of the table's texts), checked: known kinds, terms numbered 1, 2,
+    ... with the two lead rows first, either all GERG-2004 kinds or none, a
+    theta with its unit where the kind has one."""
+    path = os.path.join(tables or records.TABLES, IDEAL_GAS_TABLE)
+    rows = [row for row in records.read_csv(path, IDEAL_GAS_COLUMNS) if row['record'] == record_name]
+    if not rows:
+        raise KeyError('no ideal-gas part for %s' % record_name)
+    gerg = [row['kind'].startswith('gerg_') for row in rows]
+    if any(gerg) and not all(gerg):
+        raise ValueError('%s: GERG-2004 ideal-gas rows mixed with others' % record_name)
+    for position, row in enumerate(rows, start=1):
+        if row['kind'] not in IDEAL_GAS_KINDS:
+            raise ValueError('%s: ideal-gas kind %r' % (record_name, row['kind']))
+        if records.integer(row['k']) != str(position):
+            raise ValueError('%s: ideal-gas term %s out of order' % (record_name, row['k']))
+        lead = row['kind'] in ('lead', 'gerg_lead')
+        if lead != (position <= 2):
+            raise ValueError('%s: the lead rows are terms 1 and 2' % record_name)
+        if not COEFFICIENT.match(row['n']):
+            raise ValueError('%s: ideal-gas coefficient %r' % (record_name, row['n']))
+        exponential = row['kind'] in ('planck_einstein', 'gerg_sinh', 'gerg_cosh')
+        if exponential:
+            records.literal(row['theta'])
+            if row['theta_unit'] not in ('reduced', 'K'):
+                raise ValueError('%s: theta unit %r' % (record_name, row['theta_unit']))
+            if row['kind'].startswith('gerg_') and row['theta_unit'] != 'K':
+                raise ValueError('%s: a GERG-2004 theta not in K' % record_name)
+        elif row['theta'] or row['theta_unit']:
+            raise ValueError('%s: a theta on a %s row' % (record_name, row['kind']))
+        if (row['kind'] == 'power') != bool(row['t']):
+            raise ValueError('%s: an exponent t belongs to power rows only' % record_name)
+    return rows
+
+
+def is_absent_term(row):
+    """A GERG-2004 row kept only so that every record has the same five: n = 0, theta = 0."""
+    return row['kind'] in ('gerg_sinh', 'gerg_cosh') and float(row['n']) == 0 and float(row['theta']) == 0
+
+
+class IdealGas:
+    """alpha0(tau, delta) - ln delta of one record, at extended precision:
+    factor (a1 + a2 tau + c ln tau + the power, Planck-Einstein and
+    hyperbolic terms), factor = R*/R for the GERG-2004 rows, else 1; a1 and a2
+    computed for the zero point (published_a1, published_a2 keep the
+    table's)."""
+
+    def __init__(self, record_name, header):
+        rows = ideal_gas_rows(record_name)
+        self.rows = rows
+        self.Tred = mpf(header['reducingTemperature'])
+        self.Dred = mpf(header['reducingDensity'])
+        self.R = mpf(header['gasConstant'])
+        self.gerg = rows[0]['kind'].startswith('gerg_')
+        self.factor = mpf(GERG_GAS_CONSTANT) / self.R if self.gerg else mpf(1)
+        self.published_a1, self.published_a2 = mpf(rows[0]['n']), mpf(rows[1]['n'])
+        self.log_tau = mpf(0)
+        self.power, self.planck_einstein, self.sinh, self.cosh = [], [], [], []
+        for row in rows[2:]:
+            kind = row['kind']
+            if kind in ('log_tau', 'gerg_log_tau'):
+                self.log_tau += mpf(row['n'])
+            elif kind == 'power':
+                self.power.append((mpf(row['n']), mpf(row['t'])))
+            elif not is_absent_term(row):
+                theta = mpf(row['theta'])
+                if row['theta_unit'] == 'K':
+                    theta = theta / self.Tred
+                {'planck_einstein': self.planck_einstein, 'gerg_sinh': self.sinh,
+                 'gerg_cosh': self.cosh}[kind].append((mpf(row['n']), theta))
+        self.a1, self.a2 = self.zero_point()
+
+    def temperature_terms(self, tau):
+        """(g, tau g_tau, tau^2 g_tautau) of the terms beyond the lead ones, without the factor."""
+        tau = mpf(tau)
+        g = self.log_tau * mp.log(tau)
+        g1 = self.log_tau
+        g2 = -self.log_tau
+        for n, t in self.power:
+            v = n * mp.power(tau, t)
+            g, g1, g2 = g + v, g1 + t * v, g2 + t * (t - 1) * v
+        for n, theta in self.planck_einstein:
+            x = theta * tau
+            e = mp.expm1(x)
+            g += n * mp.log(-mp.expm1(-x))
+            g1 += n * x / e
+            g2 -= n * x * x * (e + 1) / (e * e)
+        for n, theta in self.sinh:
+            x = theta * tau
+            g += n * mp.log(mp.sinh(x))
+            g1 += n * x * mp.coth(x)
+            g2 -= n * x * x / mp.sinh(x) ** 2
+        for n, theta in self.cosh:
+            x = theta * tau
+            g -= n * mp.log(mp.cosh(x))
+            g1 -= n * x * mp.tanh(x)
+            g2 -= n * x * x / mp.cosh(x) ** 2
+        return g, g1, g2
+
+    def zero_point(self):
+        """(a1, a2) with h = 0 and s = 0 of the ideal gas at the zero point:
+        h / (R T0) = 1 + tau0 a0_tau = 0 and s / R = tau0 a0_tau - a0 = 0 with
+        a0 = ln delta0 + factor (a1 + a2 tau0 + g(tau0)), delta0 = P0 / (R T0
+        Dred), the record's R."""
+        t0, p0 = mpf(ZERO_POINT_TEMPERATURE), mpf(ZERO_POINT_PRESSURE)
+        tau0 = self.Tred / t0
+        delta0 = p0 / (self.R * t0) / self.Dred
+        g, g1, _ = self.temperature_terms(tau0)
+        a2 = -1 / (self.factor * tau0) - g1 / tau0
+        a1 = (-1 - mp.log(delta0)) / self.factor - a2 * tau0 - g
+        return a1, a2
+
+    def published_offsets(self):
+        """(dh, ds): the publication's h and s minus this library's, at every
+        state (J/mol, J/(mol K)); only a1 and a2 differ, so dh = R Tred
+        factor (a2' - a2) and ds = -R factor (a1' - a1)."""
+        dh = self.R * self.Tred * self.factor * (self.published_a2 - self.a2)
+        ds = -self.R * self.factor * (self.published_a1 - self.a1)
+        return dh, ds
+
+    def at(self, T):
+        """(a0, tau a0_tau, tau^2 a0_tautau) of alpha0 without its ln delta."""
+        tau = self.Tred / mpf(T)
+        g, g1, g2 = self.temperature_terms(tau)
+        f = self.factor
+        return f * (self.a1 + self.a2 * tau + g), f * (self.a2 * tau + g1), f * g2
+
+
 
 
 _cache = {}

@@ -70,12 +70,15 @@
  *     QUANEL_STATUS_UNKNOWN_FLUID; QUANEL_STATUS_NO_LIQUID_ROOT below Tc
  *     when P is below the liquid spinodal pressure (which is given: the
  *     liquid branch ends there; from the minimum temperature up, a pressure
- *     clearly below it is decided at once, without iterating);
+ *     clearly below it is decided at once, without iterating; at it, to
+ *     about 1e-12 of max(|P|, Pc), the spinodal density stands for the
+ *     root, whose kappa_T is then large and positive);
  *     QUANEL_STATUS_NO_ROOT at or above Tc when P is negative;
  *     QUANEL_STATUS_NOT_CONVERGED when an iteration gave up otherwise,
  *     which is rare: below Tc at a pressure at or above the spinodal
  *     pressure only within about 1e-6 Tc of the critical temperature (where
- *     the search of the liquid branch runs out of its 60 evaluations) or
+ *     the search of the liquid branch runs out of its 60 evaluations; from
+ *     the minimum temperature up never at the spinodal pressure itself) or
  *     where the isotherm has no spinodal (the hydrogen band above); at or
  *     above Tc where the gas-like iteration does not converge at a pressure
  *     of zero or more; and, outside the records' ranges (far below the
@@ -85,7 +88,9 @@
  *     where P also lies below the liquid spinodal pressure).
  *
  * Array calls (QuanelLiquidStates, QuanelDensities,
- * QuanelLiquidPropertiesArray): element i is the state
+ * QuanelLiquidPropertiesArray, and over temperatures or pressures alone
+ * QuanelSaturationArray, QuanelSaturationTemperatureArray,
+ * QuanelVaporisationEnthalpyArray): element i is the state
  * (temperature[i], pressure[i]) with the bits of a single call.  The states
  * are split over `threads` threads: 0 one per processor the process may run
  * on, 1 (or a negative number) the caller's thread alone; never more than
@@ -93,7 +98,9 @@
  * before it returns: no thread outlives a call, so unloading the library
  * and fork() stay safe.  A thread that cannot be created leaves its share
  * to the others (the caller's thread always computes too).  A count of zero
- * or less, or a null pointer, returns 0 and writes nothing.
+ * or less, or a null pointer (but the temperatures of
+ * QuanelSaturationTemperatureArray, which may be null), returns 0 and
+ * writes nothing.
  *
  * The arrays' memory:
  *   - Alignment: each array is aligned as its element type is (temperature,
@@ -106,9 +113,12 @@
  *     is fine: they are only read).  QuanelDensities may write its densities
  *     over exactly one of its inputs (density == temperature or density ==
  *     pressure): element i is read before it is written, and the result has
- *     the bits of separate arrays.  Any other overlap between an output and
- *     an input (the output shifted by some elements, a QuanelState array over
- *     the temperatures) is not allowed and gives wrong values.
+ *     the bits of separate arrays; so may QuanelSaturationTemperatureArray
+ *     write its temperatures over its pressures and
+ *     QuanelVaporisationEnthalpyArray its enthalpies over its temperatures.
+ *     Any other overlap between an output and an input (the output shifted
+ *     by some elements, a QuanelState array over the temperatures) is not
+ *     allowed and gives wrong values.
  */
 #ifndef QUANEL_EXT_H
 #define QUANEL_EXT_H
@@ -281,8 +291,9 @@ QUANEL_EXT_API int32_t QUANEL_CALL QuanelSaturationTemperature(double pressure, 
      where 0.95 Tc <= T <= 1.10 Tc and 0.5 rhoc <= rho <= 1.5 rhoc (stored
      constants, edges included).  NaN where no statement applies: nitrous
      oxide, the GERG-2004 equations, outside every box.
-   At |P| below 1e-16 kPa (density 0) the ideal-gas limits: Z = 1,
-   ln phi = 0, kappa_T = +inf, alpha_P = 1/T, cp - cv = R.  Returns
+   At |P| below 1e-16 kPa (density 0) the ideal-gas limits, at any T: Z = 1,
+   ln phi = 0, h - h_ideal gas = s - s_ideal gas = 0, kappa_T = +inf,
+   alpha_P = 1/T, cp - cv = R.  Returns
    out->status; out may be null. */
 QUANEL_EXT_API int32_t QUANEL_CALL QuanelLiquidProperties(double temperature, double pressure, uint32_t fluidCode,
                                                           uint32_t variantFlag, QuanelProperties *out);
@@ -305,8 +316,10 @@ QUANEL_EXT_API double QUANEL_CALL QuanelVaporisationEnthalpy(double temperature,
 /* The relative density uncertainty that the uncertainties of the inputs
    give, sqrt((alpha_P uTemperature)^2 + (kappa_T uPressure)^2), with
    uTemperature in K and uPressure in kPa (standard uncertainties give a
-   standard uncertainty).  NaN without a density, or when an input
-   uncertainty is not a finite number of 0 or more.  Kept apart from
+   standard uncertainty).  An input uncertainty of 0 contributes 0, so at
+   |P| below 1e-16 kPa (kappa_T = +inf) uPressure 0 gives alpha_P
+   uTemperature and any other uPressure +inf.  NaN without a density, or
+   when an input uncertainty is not a finite number of 0 or more.  Kept apart from
    equationUncertainty, which is the equation's: combine them in quadrature
    at one coverage factor (docs/properties.md). */
 QUANEL_EXT_API double QUANEL_CALL QuanelInputUncertainty(double temperature, double pressure, uint32_t fluidCode,
@@ -321,7 +334,37 @@ QUANEL_EXT_API int32_t QUANEL_CALL QuanelEquation(uint32_t fluidCode, uint32_t v
    other values.  Static strings. */
 QUANEL_EXT_API const char *QUANEL_CALL QuanelStatusText(int32_t status);
 QUANEL_EXT_API const char *QUANEL_CALL QuanelPhaseText(int32_t phase); /* "liquid", "metastable liquid", ... */
-QUANEL_EXT_API const char *QUANEL_CALL QuanelExtVersion(void);         /* "1.1.0" */
+QUANEL_EXT_API const char *QUANEL_CALL QuanelExtVersion(void);         /* the project's version, "x.y.z" */
+
+/* count saturation states at temperature[i] (K), each the bits of
+   QuanelSaturation, over threads as QuanelLiquidStates; out[i].status says
+   why an element has none.  Returns the number of elements with
+   QUANEL_STATUS_OK; a count of zero or less, or a null temperature or out,
+   returns 0 and writes nothing. */
+QUANEL_EXT_API int64_t QUANEL_CALL QuanelSaturationArray(int64_t count, const double *temperature, uint32_t fluidCode,
+                                                         uint32_t variantFlag, QuanelSaturationState *out,
+                                                         int32_t threads);
+
+/* count saturation temperatures at pressure[i] (kPa) with the saturation
+   states there, each the bits of QuanelSaturationTemperature, over threads
+   as QuanelLiquidStates.  temperature may be null (only the states are
+   written) or the pressure array itself (element i is read before it is
+   written).  Returns the number of elements with QUANEL_STATUS_OK; a count
+   of zero or less, or a null pressure or out, returns 0 and writes
+   nothing. */
+QUANEL_EXT_API int64_t QUANEL_CALL QuanelSaturationTemperatureArray(int64_t count, const double *pressure,
+                                                                    uint32_t fluidCode, uint32_t variantFlag,
+                                                                    double *temperature, QuanelSaturationState *out,
+                                                                    int32_t threads);
+
+/* count enthalpies of vaporisation at temperature[i] (K), J/mol, each the
+   bits of QuanelVaporisationEnthalpy (NaN where QuanelSaturation has no
+   state), over threads as QuanelLiquidStates; enthalpy may be the
+   temperature array itself.  Returns the number that are not NaN; a count
+   of zero or less, or a null pointer, returns 0 and writes nothing. */
+QUANEL_EXT_API int64_t QUANEL_CALL QuanelVaporisationEnthalpyArray(int64_t count, const double *temperature,
+                                                                   uint32_t fluidCode, uint32_t variantFlag,
+                                                                   double *enthalpy, int32_t threads);
 
 #ifdef __cplusplus
 }

@@ -4,12 +4,16 @@
 // working state.
 #include "quanel_ext.h"
 
+#include <limits>
+
 #include "eos/active_equation.h"
+#include "eos/derived_properties.h"
 #include "interface/catalogue_plans.h"
 #include "interface/fp_environment.h"
 #include "interface/liquid_properties.h"
 #include "interface/liquid_state.h"
 #include "interface/worker_threads.h"
+#include "quanel_version_generated.h"
 
 namespace {
 
@@ -87,6 +91,75 @@ void PropertiesElement(const ArrayCall<QuanelProperties>& call, quanel::StateWor
     QuanelProperties p = quanel::LiquidPropertiesOf(call.equation, workspace, call.temperature[i], call.pressure[i]);
     PinProperties(p);
     call.out[i] = p;
+}
+
+// A saturation array call's arguments: the temperatures (or pressures) of
+// one record, the saturation states and, for the saturation temperatures or
+// the enthalpies of vaporisation, a double per element.
+struct SaturationCall {
+    uint32_t fluidCode;
+    uint32_t variantFlag;
+    const quanel::FluidEquation* equation;
+    const double* input;
+    QuanelSaturationState* out;
+    double* value;
+};
+
+// The saturation states come from the compiled curves: an element needs no
+// working state of its own (SaturationOf asks SolvingState only for a record
+// without curves, which the catalogue does not have, so a worker thread
+// never touches the thread-local workspace).
+struct NoWorkspace {};
+
+void PinSaturation(QuanelSaturationState& s) {
+    quanel::FpBarrier(s.pressure);
+    quanel::FpBarrier(s.liquidDensity);
+    quanel::FpBarrier(s.vapourDensity);
+}
+
+void SaturationElement(const SaturationCall& call, NoWorkspace&, int64_t i) {
+    QuanelSaturationState s = quanel::SaturationOf(call.fluidCode, call.variantFlag, SolvingState, call.input[i]);
+    PinSaturation(s);
+    call.out[i] = s;
+}
+
+void SaturationTemperatureElement(const SaturationCall& call, NoWorkspace&, int64_t i) {
+    double t = 0.0;
+    QuanelSaturationState s = quanel::SaturationTemperatureOf(call.fluidCode, call.variantFlag, call.input[i], t);
+    quanel::FpBarrier(t);
+    PinSaturation(s);
+    if (call.value != nullptr) call.value[i] = t;
+    call.out[i] = s;
+}
+
+// h'' - h' at the saturated densities, as QuanelVaporisationEnthalpy
+// computes it, in the computing thread's engine.
+void VaporisationEnthalpyElement(const SaturationCall& call, quanel::StateWorkspace& workspace, int64_t i) {
+    const double t = call.input[i];
+    const QuanelSaturationState s = quanel::SaturationOf(call.fluidCode, call.variantFlag, SolvingState, t);
+    double h = std::numeric_limits<double>::quiet_NaN();
+    if (s.status == QUANEL_STATUS_OK) {
+        std::int32_t status = 0;
+        quanel::ActivateEquation(workspace.engine, *call.equation, status, quanel::CatalogueTermPlan(*call.equation));
+        h = quanel::VaporisationEnthalpyAt(workspace.engine, t, s.liquidDensity, s.vapourDensity);
+    }
+    quanel::FpBarrier(h);
+    call.value[i] = h;
+}
+
+// A saturation array call over `threads` threads in the library's
+// floating-point environment, the caller's kept.
+template <class Workspace, void (*Element)(const SaturationCall&, Workspace&, int64_t)>
+void RunSaturationCall(int64_t count, const SaturationCall& call, int32_t threads, Workspace& callerWorkspace) {
+    FpScope scope;
+    quanel::RunElements<Workspace, SaturationCall, Element>(count, threads, call, callerWorkspace);
+    scope.Leave();
+}
+
+int64_t SaturationsFound(int64_t count, const QuanelSaturationState* out) {
+    int64_t found = 0;
+    for (int64_t i = 0; i < count; ++i) found += out[i].status == QUANEL_STATUS_OK;
+    return found;
 }
 
 // Whether an array element has a density.
@@ -212,10 +285,43 @@ QUANEL_EXT_API int32_t QUANEL_CALL QuanelEquation(uint32_t fluidCode, uint32_t v
     return info.status;
 }
 
+QUANEL_EXT_API int64_t QUANEL_CALL QuanelSaturationArray(int64_t count, const double* temperature, uint32_t fluidCode,
+                                                         uint32_t variantFlag, QuanelSaturationState* out,
+                                                         int32_t threads) {
+    if (count <= 0 || temperature == nullptr || out == nullptr) return 0;
+    const SaturationCall call{fluidCode, variantFlag, nullptr, temperature, out, nullptr};
+    NoWorkspace workspace;
+    RunSaturationCall<NoWorkspace, SaturationElement>(count, call, threads, workspace);
+    return SaturationsFound(count, out);
+}
+
+QUANEL_EXT_API int64_t QUANEL_CALL QuanelSaturationTemperatureArray(int64_t count, const double* pressure,
+                                                                    uint32_t fluidCode, uint32_t variantFlag,
+                                                                    double* temperature, QuanelSaturationState* out,
+                                                                    int32_t threads) {
+    if (count <= 0 || pressure == nullptr || out == nullptr) return 0;
+    const SaturationCall call{fluidCode, variantFlag, nullptr, pressure, out, temperature};
+    NoWorkspace workspace;
+    RunSaturationCall<NoWorkspace, SaturationTemperatureElement>(count, call, threads, workspace);
+    return SaturationsFound(count, out);
+}
+
+QUANEL_EXT_API int64_t QUANEL_CALL QuanelVaporisationEnthalpyArray(int64_t count, const double* temperature,
+                                                                   uint32_t fluidCode, uint32_t variantFlag,
+                                                                   double* enthalpy, int32_t threads) {
+    if (count <= 0 || temperature == nullptr || enthalpy == nullptr) return 0;
+    const SaturationCall call{fluidCode, variantFlag, quanel::EquationOf(fluidCode, variantFlag), temperature, nullptr,
+                              enthalpy};
+    RunSaturationCall<quanel::StateWorkspace, VaporisationEnthalpyElement>(count, call, threads, gWorkspace);
+    int64_t found = 0;
+    for (int64_t i = 0; i < count; ++i) found += enthalpy[i] == enthalpy[i];
+    return found;
+}
+
 QUANEL_EXT_API const char* QUANEL_CALL QuanelStatusText(int32_t status) { return quanel::StatusText(status); }
 
 QUANEL_EXT_API const char* QUANEL_CALL QuanelPhaseText(int32_t phase) { return quanel::PhaseText(phase); }
 
-QUANEL_EXT_API const char* QUANEL_CALL QuanelExtVersion(void) { return "1.1.0"; }
+QUANEL_EXT_API const char* QUANEL_CALL QuanelExtVersion(void) { return QUANEL_VERSION_TEXT; }
 
 }  // extern "C"

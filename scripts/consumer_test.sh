@@ -25,7 +25,7 @@ test -e "$libdir/libquanel.so.1"
 readelf -d "$libdir/libquanel.so" | grep -q 'SONAME.*libquanel\.so\.1'
 # The tool's manual page, where man finds it below the prefix.
 if [[ -e $build/quanel-density ]]; then
-  cmp <(gzip -dc "$scratch/prefix/share/man/man1/quanel-density.1.gz") "$root/cli/quanel-density.1"
+  cmp <(gzip -dc "$scratch/prefix/share/man/man1/quanel-density.1.gz") "$build/cli/quanel-density.1"
 fi
 
 echo "== find_package(Quanel)"

@@ -3,7 +3,8 @@
 # Installs (from Debian's packages, through sudo when not root) what the
 # build and every test need: compilers, GoogleTest, Google Benchmark, pytest
 # and NumPy, mpmath with gmpy2 for the extended-precision curves and their
-# check, venv and Dask for the Python package, clang with its
+# check, venv and Dask for the Python package, cffi and LuaJIT for the FFI
+# declarations' test, clang with its
 # sanitizer and fuzzer runtimes, the Debian packaging tools, the mingw-w64
 # cross compilers and wine with 32-bit support.  Installs only what is
 # missing.
@@ -13,7 +14,7 @@ source scripts/shell-helpers.sh
 
 install_missing cmake g++ libc6-dev make binutils git libgtest-dev libgmock-dev libbenchmark-dev python3-pytest \
   python3-numpy pkg-config clang libclang-rt-14-dev valgrind dpkg-dev file lintian unzip \
-  python3-mpmath python3-gmpy2 python3-venv python3-dask python3-distributed
+  python3-mpmath python3-gmpy2 python3-venv python3-dask python3-distributed python3-cffi luajit
 
 # The Windows DLLs' tests run under wine, whose 32-bit half needs the i386
 # architecture.

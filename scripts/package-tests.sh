@@ -84,7 +84,8 @@ expect_files() {
 expect_files "libquanel$major" $lib/libquanel.so.$major $lib/libquanel-ext.so.$major \
   "/usr/share/doc/libquanel$major/copyright" "/usr/share/doc/libquanel$major/changelog.gz"
 expect_files libquanel-dev /usr/include/quanel.h /usr/include/quanel_ext.h $lib/libquanel.so $lib/libquanel-ext.so \
-  $lib/pkgconfig/quanel.pc $lib/pkgconfig/quanel-ext.pc $lib/cmake/Quanel/QuanelConfig.cmake
+  $lib/pkgconfig/quanel.pc $lib/pkgconfig/quanel-ext.pc $lib/cmake/Quanel/QuanelConfig.cmake \
+  /usr/share/quanel/quanel.cdef
 expect_files quanel-tools /usr/bin/quanel-density /usr/share/man/man1/quanel-density.1.gz
 for package in "${packages[@]}"; do
   expect_files "$package" "/usr/share/doc/$package/README"
@@ -193,6 +194,17 @@ with open("/proc/self/maps") as maps:
 assert mapped and all(os.path.dirname(os.path.realpath(path)) == lib for path in mapped), mapped
 print("python3:", quanel.__file__, density, sorted(mapped))
 EOF
+[[ $(/usr/bin/python3 -c 'import quanel; print(quanel.__version__)') == "$version" ]] ||
+  fail "python3-quanel's version is not $version"
+
+echo "-- cffi, /usr/share/quanel/quanel.cdef"
+# The README's example.
+[[ $(/usr/bin/python3 - <<'EOF'
+import cffi; ffi = cffi.FFI(); ffi.cdef(open("/usr/share/quanel/quanel.cdef").read())
+lib = ffi.dlopen("libquanel.so.1")
+print(lib.QuanelLiquidDensity(250.0, 5000.0, lib.QUANEL_CARBON_DIOXIDE, lib.QUANEL_REFERENCE))  # 24.05964313894595
+EOF
+) == 24.05964313894595 ]] || fail "the README's cffi example does not give the density"
 
 echo "== apt-get remove --purge"
 cd "$root"
@@ -233,7 +245,7 @@ for arch in i686 x86_64; do
   [[ -f $zip ]] || fail "cpack made no $zip: $(ls "$folder"/*.zip 2>/dev/null)"
   listed=$(unzip -Z1 "$zip" | grep -v '/$' | sort | tr '\n' ' ')
   wanted=$(printf '%s\n' "$name/LICENSE.txt" "$name/Quanel.bas" "$name/declarations.txt" "$name/quanel-ext.dll" \
-    "$name/quanel.dll" "$name/quanel.h" "$name/quanel_ext.h" | sort | tr '\n' ' ')
+    "$name/quanel.dll" "$name/quanel.h" "$name/quanel_ext.h" "$name/quanel.cdef" | sort | tr '\n' ' ')
   [[ $listed == "$wanted" ]] || fail "$zip holds $listed, expected $wanted"
   unzip -q "$zip" -d "$scratch/zip-$arch"
   dlls="$scratch/zip-$arch/$name"
@@ -245,6 +257,14 @@ for arch in i686 x86_64; do
   grep -q '^Public Function QuanelEquationUncertainty(' "$dlls/Quanel.bas" ||
     fail "$name/Quanel.bas: no QuanelEquationUncertainty"
   cmp -s "$dlls/quanel.h" include/quanel.h || fail "$name/quanel.h is not include/quanel.h"
+  # The FFI declarations in the DLLs' convention: stdcall on 32-bit Windows.
+  stdcall_lines=$(grep -c '__stdcall Quanel[A-Za-z]*(' "$dlls/quanel.cdef" || true)
+  function_lines=$(grep -c '^[a-z].* \**\(__stdcall \)\?Quanel[A-Za-z]*(' "$dlls/quanel.cdef" || true)
+  if [[ $bits == 32 ]]; then
+    [[ $stdcall_lines -gt 0 && $stdcall_lines == "$function_lines" ]] || fail "$name/quanel.cdef: not every function __stdcall"
+  else
+    [[ $stdcall_lines == 0 && $function_lines -gt 0 ]] || fail "$name/quanel.cdef: __stdcall in a 64-bit archive"
+  fi
   cmp -s <(tr -d '\r' < "$dlls/LICENSE.txt") LICENSE || fail "$name/LICENSE.txt is not LICENSE"
   grep -q $'\r$' "$dlls/LICENSE.txt" || fail "$name/LICENSE.txt has no Windows line ends"
   for dll in quanel quanel-ext; do

@@ -66,7 +66,7 @@ TEST(DeltaSums, OnePassGivesTheBitsOfSeparateRequests) {
     }
 }
 
-// The properties' pairs (0, 0), (0, 1), (0, 2), (1, 0), (1, 1), asked for at
+// The properties' pairs (0, 0), (0, 1), (0, 2), (1, 0), (1, 1), (2, 0), asked for at
 // new points, after the delta sums of a solve at the same point, and at
 // points within the same-point tolerance: the bits and marks of separate
 // requests.
@@ -88,9 +88,9 @@ TEST(PropertySums, OnePassGivesTheBitsOfSeparateRequests) {
             }
             for (const double d : {delta, delta + 5e-17, delta * (1.0 + 1e-9)}) {
                 const PropertySums sums = ResidualPropertySums(*onePass, tau, d);
-                const double got[] = {sums.a, sums.d1, sums.d2, sums.t1, sums.t1d1};
-                const int pairs[][2] = {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}};
-                for (int k = 0; k < 5; ++k) {
+                const double got[] = {sums.a, sums.d1, sums.d2, sums.t1, sums.t1d1, sums.t2};
+                const int pairs[][2] = {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {2, 0}};
+                for (int k = 0; k < 6; ++k) {
                     const double expected = ResidualHelmholtz(*separate, pairs[k][0], pairs[k][1], tau, d);
                     ASSERT_TRUE(SameBits(got[k], expected)) << r.name << " tau " << tau << " delta " << d << " pair ("
                                                             << pairs[k][0] << ", " << pairs[k][1] << ")";

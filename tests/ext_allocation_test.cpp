@@ -61,6 +61,7 @@ long Allocations(void (*work)()) {
 std::vector<double> gTemperature, gPressure, gDensity;
 std::vector<QuanelState> gStates;
 std::vector<QuanelProperties> gProperties;
+std::vector<QuanelSaturationState> gSaturation;
 
 void Single() {
     for (int repeat = 0; repeat < 5; ++repeat) {
@@ -93,6 +94,12 @@ void Arrays(std::size_t count, int threads) {
                            gStates.data(), threads);
         QuanelLiquidPropertiesArray(static_cast<int64_t>(count), gTemperature.data(), gPressure.data(), code,
                                     code & 1, gProperties.data(), threads);
+        QuanelSaturationArray(static_cast<int64_t>(count), gTemperature.data(), code, code & 1, gSaturation.data(),
+                              threads);
+        QuanelSaturationTemperatureArray(static_cast<int64_t>(count), gPressure.data(), code, code & 1,
+                                         gDensity.data(), gSaturation.data(), threads);
+        QuanelVaporisationEnthalpyArray(static_cast<int64_t>(count), gTemperature.data(), code, code & 1,
+                                        gDensity.data(), threads);
     }
 }
 
@@ -106,6 +113,7 @@ int main() {
     gDensity.resize(gTemperature.size());
     gStates.resize(gTemperature.size());
     gProperties.resize(gTemperature.size());
+    gSaturation.resize(gTemperature.size());
     Single();  // this thread's first state
 
     // The counter must see an allocation made elsewhere in the process.

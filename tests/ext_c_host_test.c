@@ -64,6 +64,31 @@ int main(void) {
         printf("FAIL: saturation temperature at %.17g kPa: %.17g K\n", saturation.pressure, temperature);
         ++faults;
     }
+    {
+        /* The saturation arrays from C: the single calls' bits, element 1
+           (below the minimum temperature) without a state. */
+        const double st[3] = {250.0, 100.0, 300.0};
+        QuanelSaturationState arrayStates[3], single;
+        double enthalpies[3];
+        if (QuanelSaturationArray(3, st, QUANEL_CARBON_DIOXIDE, QUANEL_REFERENCE, arrayStates, 2) != 2 ||
+            memcmp(&arrayStates[0], &saturation, sizeof saturation) != 0 ||
+            QuanelSaturation(300.0, QUANEL_CARBON_DIOXIDE, QUANEL_REFERENCE, &single) != QUANEL_STATUS_OK ||
+            memcmp(&arrayStates[2], &single, sizeof single) != 0 ||
+            arrayStates[1].status != QUANEL_STATUS_NO_SATURATION ||
+            QuanelVaporisationEnthalpyArray(3, st, QUANEL_CARBON_DIOXIDE, QUANEL_REFERENCE, enthalpies, 2) != 2 ||
+            !(enthalpies[0] == QuanelVaporisationEnthalpy(250.0, 0, 0)) || !isnan(enthalpies[1])) {
+            printf("FAIL: saturation array: statuses %d %d %d\n", (int)arrayStates[0].status,
+                   (int)arrayStates[1].status, (int)arrayStates[2].status);
+            ++faults;
+        }
+        if (QuanelSaturationTemperatureArray(1, &saturation.pressure, QUANEL_CARBON_DIOXIDE, QUANEL_REFERENCE,
+                                             enthalpies, arrayStates, 1) != 1 ||
+            memcmp(&enthalpies[0], &temperature, sizeof temperature) != 0 ||
+            memcmp(&arrayStates[0], &back, sizeof back) != 0) {
+            printf("FAIL: saturation temperature array: %.17g K\n", enthalpies[0]);
+            ++faults;
+        }
+    }
     if (strcmp(QuanelStatusText(QUANEL_STATUS_NO_LIQUID_ROOT), "no liquid root") != 0 ||
         strcmp(QuanelPhaseText(QUANEL_PHASE_METASTABLE_LIQUID), "metastable liquid") != 0) {
         printf("FAIL: texts\n");

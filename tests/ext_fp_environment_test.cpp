@@ -61,6 +61,15 @@ std::vector<unsigned char> Answers() {
             QuanelProperties properties[kStates];
             QuanelLiquidPropertiesArray(kStates, kTemperatures, kPressures, code, 0, properties, threads);
             add(properties, sizeof properties);
+            QuanelSaturationState saturation[kStates];
+            double values[kStates];
+            QuanelSaturationArray(kStates, kTemperatures, code, 1, saturation, threads);
+            add(saturation, sizeof saturation);
+            QuanelSaturationTemperatureArray(kStates, kPressures, code, 1, values, saturation, threads);
+            add(values, sizeof values);
+            add(saturation, sizeof saturation);
+            QuanelVaporisationEnthalpyArray(kStates, kTemperatures, code, 1, values, threads);
+            add(values, sizeof values);
         }
     }
     return bytes;

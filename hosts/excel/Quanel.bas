@@ -6,7 +6,8 @@ Attribute VB_Name = "Quanel"
 '
 ' Import this module into the workbook (VBA editor: File > Import File) and
 ' put quanel.dll and quanel-ext.dll of the same bitness as Office (32-bit or
-' 64-bit) beside the workbook or in a folder on the PATH.  In a cell:
+' 64-bit; Office 2010 or later) beside the workbook or in a folder on the
+' PATH.  In a cell:
 '
 '     =QuanelDensity(250; 5000; "co2")            reference equation
 '     =QuanelDensity(250; 5000; "co2"; TRUE)      GERG-2004 equation
@@ -63,48 +64,21 @@ Private Type QuanelProperties
     reserved As Long
 End Type
 
-#If VBA7 Then
-    #If Win64 Then
-        Private Declare PtrSafe Function QuanelLiquidDensity Lib "quanel.dll" ( _
-            ByVal temperature As Double, ByVal pressure As Double, _
-            ByVal fluidCode As Long, ByVal variantFlag As Long) As Double
-        Private Declare PtrSafe Function QuanelLiquidProperties Lib "quanel-ext.dll" ( _
-            ByVal temperature As Double, ByVal pressure As Double, _
-            ByVal fluidCode As Long, ByVal variantFlag As Long, _
-            ByRef out As QuanelProperties) As Long
-        Private Declare PtrSafe Function QuanelPhaseText Lib "quanel-ext.dll" (ByVal phase As Long) As LongPtr
-        Private Declare PtrSafe Function LoadLibraryW Lib "kernel32" (ByVal path As LongPtr) As LongPtr
-        Private Declare PtrSafe Function lstrlenA Lib "kernel32" (ByVal text As LongPtr) As Long
-        Private Declare PtrSafe Sub RtlMoveMemory Lib "kernel32" ( _
-            ByRef destination As Any, ByVal source As LongPtr, ByVal length As LongPtr)
-    #Else
-        Private Declare PtrSafe Function QuanelLiquidDensity Lib "quanel.dll" ( _
-            ByVal temperature As Double, ByVal pressure As Double, _
-            ByVal fluidCode As Long, ByVal variantFlag As Long) As Double
-        Private Declare PtrSafe Function QuanelLiquidProperties Lib "quanel-ext.dll" ( _
-            ByVal temperature As Double, ByVal pressure As Double, _
-            ByVal fluidCode As Long, ByVal variantFlag As Long, _
-            ByRef out As QuanelProperties) As Long
-        Private Declare PtrSafe Function QuanelPhaseText Lib "quanel-ext.dll" (ByVal phase As Long) As LongPtr
-        Private Declare PtrSafe Function LoadLibraryW Lib "kernel32" (ByVal path As LongPtr) As LongPtr
-        Private Declare PtrSafe Function lstrlenA Lib "kernel32" (ByVal text As LongPtr) As Long
-        Private Declare PtrSafe Sub RtlMoveMemory Lib "kernel32" ( _
-            ByRef destination As Any, ByVal source As LongPtr, ByVal length As LongPtr)
-    #End If
-#Else
-    Private Declare Function QuanelLiquidDensity Lib "quanel.dll" ( _
-        ByVal temperature As Double, ByVal pressure As Double, _
-        ByVal fluidCode As Long, ByVal variantFlag As Long) As Double
-    Private Declare Function QuanelLiquidProperties Lib "quanel-ext.dll" ( _
-        ByVal temperature As Double, ByVal pressure As Double, _
-        ByVal fluidCode As Long, ByVal variantFlag As Long, _
-        ByRef out As QuanelProperties) As Long
-    Private Declare Function QuanelPhaseText Lib "quanel-ext.dll" (ByVal phase As Long) As Long
-    Private Declare Function LoadLibraryW Lib "kernel32" (ByVal path As Long) As Long
-    Private Declare Function lstrlenA Lib "kernel32" (ByVal text As Long) As Long
-    Private Declare Sub RtlMoveMemory Lib "kernel32" ( _
-        ByRef destination As Any, ByVal source As Long, ByVal length As Long)
-#End If
+' One declaration for 32-bit and 64-bit Office (VBA7, Office 2010 and
+' later): PtrSafe, and LongPtr for addresses, which is 32 bits wide in 32-bit
+' Office and 64 bits wide in 64-bit Office.
+Private Declare PtrSafe Function QuanelLiquidDensity Lib "quanel.dll" ( _
+    ByVal temperature As Double, ByVal pressure As Double, _
+    ByVal fluidCode As Long, ByVal variantFlag As Long) As Double
+Private Declare PtrSafe Function QuanelLiquidProperties Lib "quanel-ext.dll" ( _
+    ByVal temperature As Double, ByVal pressure As Double, _
+    ByVal fluidCode As Long, ByVal variantFlag As Long, _
+    ByRef out As QuanelProperties) As Long
+Private Declare PtrSafe Function QuanelPhaseText Lib "quanel-ext.dll" (ByVal phase As Long) As LongPtr
+Private Declare PtrSafe Function LoadLibraryW Lib "kernel32" (ByVal path As LongPtr) As LongPtr
+Private Declare PtrSafe Function lstrlenA Lib "kernel32" (ByVal text As LongPtr) As Long
+Private Declare PtrSafe Sub RtlMoveMemory Lib "kernel32" ( _
+    ByRef destination As Any, ByVal source As LongPtr, ByVal length As LongPtr)
 
 Private Type DoubleBits
     Value As Double
@@ -243,11 +217,7 @@ Public Function QuanelPhase(ByVal Temperature As Double, ByVal Pressure As Doubl
     Dim p As QuanelProperties
     Dim bytes() As Byte
     Dim length As Long
-#If VBA7 Then
     Dim text As LongPtr
-#Else
-    Dim text As Long
-#End If
     If Not PropertiesOf(Temperature, Pressure, Fluid, Gerg, p) Then
         QuanelPhase = CVErr(xlErrValue)
         Exit Function

@@ -54,6 +54,12 @@ def version():
         return re.search(r"project\(quanel VERSION ([0-9.]+)", cmake_lists.read()).group(1)
 
 
+def version_module():
+    """The package's _version_generated.py: its template with the project version."""
+    with open(os.path.join(PACKAGE, "_version_generated.py.in"), encoding="utf-8") as template:
+        return template.read().replace("@PROJECT_VERSION@", version())
+
+
 def platform_tag():
     return re.sub(r"[^A-Za-z0-9]", "_", sysconfig.get_platform())
 
@@ -120,8 +126,10 @@ def build_wheel(wheel_directory, config_settings=None, metadata_directory=None):
         package = os.path.join(staging, NAME)
         os.makedirs(package)
         for name in sorted(os.listdir(PACKAGE)):
-            if name.endswith(".py") or name == "py.typed":
+            if (name.endswith(".py") and name != "_version_generated.py") or name == "py.typed":
                 shutil.copyfile(os.path.join(PACKAGE, name), os.path.join(package, name))
+        with open(os.path.join(package, "_version_generated.py"), "w", encoding="utf-8", newline="\n") as out:
+            out.write(version_module())
         build_libraries(package)
         dist_info = _write_dist_info(staging)
         wheel_name = f"{NAME}-{version()}-py3-none-{platform_tag()}.whl"

@@ -22,13 +22,14 @@ load another build instead.
 from ._arguments import FLUIDS, fluid_code
 from ._density import liquid_density, liquid_state
 from ._equation import equation
-from ._errors import NoDensityError
+from ._errors import NoDensityError, NoSaturationError
 from ._library import load_library
 from ._properties import input_uncertainty, liquid_properties
 from ._results import Equation, LiquidProperties, LiquidState, Saturation, SaturationTemperature
 from ._saturation import saturation, saturation_temperature
+from ._version import __version__
 
-__all__ = ["FLUIDS", "Equation", "LiquidProperties", "LiquidState", "NoDensityError", "Saturation",
+__all__ = ["FLUIDS", "Equation", "LiquidProperties", "LiquidState", "NoDensityError", "NoSaturationError",
+           "Saturation",
            "SaturationTemperature", "equation", "fluid_code", "input_uncertainty", "liquid_density",
            "liquid_properties", "liquid_state", "load_library", "saturation", "saturation_temperature"]
-__version__ = "1.1.0"

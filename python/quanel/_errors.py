@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-"""The exception of errors="raise"."""
+"""The exceptions of errors="raise"."""
 
 from ._arguments import fluid_name
 
@@ -21,6 +21,31 @@ class NoDensityError(ValueError):
         self.reason = reason
         self.temperature = temperature
         self.pressure = pressure
+        self.fluid = fluid
+        self.gerg = gerg
+        self.index = index
+
+
+class NoSaturationError(ValueError):
+    """There is no saturation state at a temperature or a pressure (raised
+    by saturation and saturation_temperature with ``errors="raise"``).
+
+    Attributes: ``reason``, the library's text for why (``"no saturation
+    state"``, ``"invalid input"``); ``temperature`` (K, for saturation) or
+    ``pressure`` (kPa, for saturation_temperature), the other None;
+    ``fluid`` (its code); ``gerg``; ``index``, the position of the element in
+    the array (a tuple for NumPy input, an int for a sequence, None for
+    scalars).
+    """
+
+    def __init__(self, reason, name, value, fluid, gerg, index=None):
+        where = "" if index is None else f" at index {index}"
+        given = f"T = {value!r} K" if name == "temperature" else f"P = {value!r} kPa"
+        super().__init__(f"no saturation state{where}: {given}, {fluid_name(fluid)}"
+                         f"{' (GERG-2004)' if gerg else ''}: {reason}")
+        self.reason = reason
+        self.temperature = value if name == "temperature" else None
+        self.pressure = value if name == "pressure" else None
         self.fluid = fluid
         self.gerg = gerg
         self.index = index

@@ -87,6 +87,13 @@ def _declare(library):
         "QuanelVaporisationEnthalpy": (ctypes.c_double, [ctypes.c_double, ctypes.c_uint32, ctypes.c_uint32]),
         "QuanelInputUncertainty": (ctypes.c_double, [ctypes.c_double, ctypes.c_double, ctypes.c_uint32,
                                                      ctypes.c_uint32, ctypes.c_double, ctypes.c_double]),
+        "QuanelSaturationArray": (ctypes.c_int64, [ctypes.c_int64, c_double_p, ctypes.c_uint32, ctypes.c_uint32,
+                                                   ctypes.POINTER(SaturationRecord), ctypes.c_int32]),
+        "QuanelSaturationTemperatureArray": (ctypes.c_int64, [ctypes.c_int64, c_double_p, ctypes.c_uint32,
+                                                              ctypes.c_uint32, c_double_p,
+                                                              ctypes.POINTER(SaturationRecord), ctypes.c_int32]),
+        "QuanelVaporisationEnthalpyArray": (ctypes.c_int64, [ctypes.c_int64, c_double_p, ctypes.c_uint32,
+                                                             ctypes.c_uint32, c_double_p, ctypes.c_int32]),
     }
     for name, (result, arguments) in signatures.items():
         function = getattr(library, name)

@@ -50,25 +50,33 @@ class LiquidProperties(NamedTuple):
 
 
 class Saturation(NamedTuple):
-    """The saturation state at a temperature; NaN values where there is none."""
+    """The saturation state at a temperature; NaN values where there is none.
 
-    pressure: float         #: kPa
-    liquid_density: float   #: mol/L
-    vapour_density: float   #: mol/L
-    reason: str             #: "ok", or why there is none, e.g. "no saturation state"
-    vaporisation_enthalpy: float = float("nan")  #: h'' - h', J/mol
+    For a scalar input each field is a scalar; for a sequence, a list; for a
+    NumPy array, an array of its shape.
+    """
+
+    pressure: Any           #: kPa
+    liquid_density: Any     #: mol/L
+    vapour_density: Any     #: mol/L
+    reason: Any             #: "ok", or why there is none, e.g. "no saturation state"
+    vaporisation_enthalpy: Any = float("nan")  #: h'' - h', J/mol
 
 
 class SaturationTemperature(NamedTuple):
     """The saturation state at the temperature where the saturation pressure
-    is the one given; NaN values where there is none."""
+    is the one given; NaN values where there is none.
 
-    temperature: float      #: K
-    pressure: float         #: kPa, the saturation pressure there
-    liquid_density: float   #: mol/L
-    vapour_density: float   #: mol/L
-    reason: str             #: "ok", or why there is none, e.g. "no saturation state"
-    vaporisation_enthalpy: float = float("nan")  #: h'' - h', J/mol
+    For a scalar input each field is a scalar; for a sequence, a list; for a
+    NumPy array, an array of its shape.
+    """
+
+    temperature: Any        #: K
+    pressure: Any           #: kPa, the saturation pressure there
+    liquid_density: Any     #: mol/L
+    vapour_density: Any     #: mol/L
+    reason: Any             #: "ok", or why there is none, e.g. "no saturation state"
+    vaporisation_enthalpy: Any = float("nan")  #: h'' - h', J/mol
 
 
 @dataclasses.dataclass(frozen=True)

@@ -13,8 +13,11 @@ CALLS = [
     lambda **k: quanel.liquid_density(250.0, 5000.0, **k),
     lambda **k: quanel.liquid_state(250.0, 5000.0, **k),
     lambda **k: quanel.saturation(250.0, **k),
+    lambda **k: quanel.saturation_temperature(numpy.array([2000.0]), **k),
     lambda **k: quanel.equation(**k),
 ]
+# The calls that take errors= and threads=.
+ARRAY_CALLS = CALLS[:4]
 
 
 @pytest.mark.parametrize("code,name,short,has_gerg", _catalogue.FLUIDS)
@@ -50,7 +53,7 @@ def test_gerg_refuses_anything_else(call, gerg):
 
 @pytest.mark.parametrize("errors", ["NaN", "ignore", "coerce", None, True])
 def test_errors_is_nan_or_raise(errors):
-    for call in CALLS[:2]:
+    for call in ARRAY_CALLS:
         with pytest.raises(ValueError, match="errors"):
             call(fluid="co2", errors=errors)
 
@@ -58,7 +61,7 @@ def test_errors_is_nan_or_raise(errors):
 @pytest.mark.parametrize("threads,error", [(-1, ValueError), (1.0, TypeError), (True, TypeError),
                                            ("2", TypeError), (None, TypeError)])
 def test_threads_is_a_whole_number_from_0(threads, error):
-    for call in CALLS[:2]:
+    for call in ARRAY_CALLS:
         with pytest.raises(error, match="threads"):
             call(fluid="co2", threads=threads)
 
@@ -73,6 +76,10 @@ def test_non_numbers_are_refused(temperature):
         quanel.liquid_state(temperature, 5000.0, "co2")
     with pytest.raises(TypeError):
         quanel.liquid_density(250.0, temperature, "co2")
+    with pytest.raises(TypeError, match="temperature must be"):
+        quanel.saturation(temperature, "co2")
+    with pytest.raises(TypeError, match="pressure must be"):
+        quanel.saturation_temperature(temperature, "co2")
 
 
 @pytest.mark.parametrize("temperature", [numpy.float32(250.0), numpy.int64(250), numpy.float64(250.0), 250])

@@ -5,6 +5,7 @@ data of every record, and where there is no saturation state."""
 import dataclasses
 import math
 
+import numpy
 import pytest
 
 import quanel
@@ -70,7 +71,7 @@ def test_saturation_of_invalid_temperatures(temperature):
     assert quanel.saturation(temperature, "n2").reason == "invalid input"
 
 
-@pytest.mark.parametrize("temperature", [[250.0], "250", None, True])
-def test_saturation_takes_one_temperature(temperature):
-    with pytest.raises(TypeError):
+@pytest.mark.parametrize("temperature", [["250"], "250", None, True, numpy.array(["250"])])
+def test_saturation_refuses_what_is_no_temperature(temperature):
+    with pytest.raises(TypeError, match="temperature must be"):
         quanel.saturation(temperature, "co2")

@@ -1,7 +1,7 @@
 /* SPDX-License-Identifier: MIT */
 /* A Windows host of quanel-ext.dll, loaded as a host program loads it
    (LoadLibrary, GetProcAddress), beside quanel.dll:
-     ext_host exports EXT_DLL                  its thirteen names, nothing else, no
+     ext_host exports EXT_DLL                  its sixteen names, nothing else, no
                                                classic name; the structs' layout;
                                                the property calls answer
      ext_host table EXT_DLL DLL RESULTS        every state of the state table:
@@ -36,6 +36,11 @@ typedef int64_t(QUANEL_CALL *PropertiesArrayFunction)(int64_t, const double *, c
                                                        QuanelProperties *, int32_t);
 typedef double(QUANEL_CALL *EnthalpyFunction)(double, uint32_t, uint32_t);
 typedef double(QUANEL_CALL *InputUncertaintyFunction)(double, double, uint32_t, uint32_t, double, double);
+typedef int64_t(QUANEL_CALL *SaturationArrayFunction)(int64_t, const double *, uint32_t, uint32_t,
+                                                       QuanelSaturationState *, int32_t);
+typedef int64_t(QUANEL_CALL *SaturationTemperatureArrayFunction)(int64_t, const double *, uint32_t, uint32_t,
+                                                                  double *, QuanelSaturationState *, int32_t);
+typedef int64_t(QUANEL_CALL *EnthalpyArrayFunction)(int64_t, const double *, uint32_t, uint32_t, double *, int32_t);
 
 struct Ext {
     StateFunction state;
@@ -51,15 +56,19 @@ struct Ext {
     PropertiesArrayFunction propertiesArray;
     EnthalpyFunction vaporisationEnthalpy;
     InputUncertaintyFunction inputUncertainty;
+    SaturationArrayFunction saturationArray;
+    SaturationTemperatureArrayFunction saturationTemperatureArray;
+    EnthalpyArrayFunction vaporisationEnthalpyArray;
 };
 
-#define EXT_NAMES 13
+#define EXT_NAMES 16
 static const char *const kNames[EXT_NAMES] = {
     "QuanelLiquidState",           "QuanelLiquidStates",         "QuanelDensities",
     "QuanelSaturation",            "QuanelEquation",             "QuanelStatusText",
     "QuanelPhaseText",             "QuanelExtVersion",           "QuanelSaturationTemperature",
     "QuanelLiquidProperties",      "QuanelLiquidPropertiesArray", "QuanelVaporisationEnthalpy",
-    "QuanelInputUncertainty"};
+    "QuanelInputUncertainty",      "QuanelSaturationArray",      "QuanelSaturationTemperatureArray",
+    "QuanelVaporisationEnthalpyArray"};
 
 static FARPROC Find(HMODULE module, const char *name) {
     FARPROC f = GetProcAddress(module, name);
@@ -89,6 +98,9 @@ static struct Ext LoadExt(const char *path) {
     e.propertiesArray = AS(PropertiesArrayFunction, Find(module, kNames[10]));
     e.vaporisationEnthalpy = AS(EnthalpyFunction, Find(module, kNames[11]));
     e.inputUncertainty = AS(InputUncertaintyFunction, Find(module, kNames[12]));
+    e.saturationArray = AS(SaturationArrayFunction, Find(module, kNames[13]));
+    e.saturationTemperatureArray = AS(SaturationTemperatureArrayFunction, Find(module, kNames[14]));
+    e.vaporisationEnthalpyArray = AS(EnthalpyArrayFunction, Find(module, kNames[15]));
     return e;
 }
 
@@ -160,6 +172,24 @@ static int Exports(const char *path) {
     const double ui = e.inputUncertainty(90.0, 1000.0, 1, 0, 0.01, 1.0);
     const double expected = hypot(single[0].thermalExpansion * 0.01, single[0].isothermalCompressibility * 1.0);
     CHECK(fabs(ui - expected) <= 1e-14 * expected, "input uncertainty %.17g, expected %.17g", ui, expected);
+    /* The saturation arrays through their stdcall names: each element the
+       bits of the single call, an element without a state counted out. */
+    const double st[4] = {77.0, 100.0, 20.0, 120.0};
+    QuanelSaturationState satSingle[4], satArray[4], tSingle[4], tArray[4];
+    double hSingle[4], hArray[4], tOfP[4], tOfPArray[4];
+    for (int i = 0; i < 4; ++i) {
+        e.saturation(st[i], 1, 0, &satSingle[i]);
+        hSingle[i] = e.vaporisationEnthalpy(st[i], 1, 0);
+        e.saturationTemperature(satSingle[i].pressure, 1, 0, &tOfP[i], &tSingle[i]);
+    }
+    const double sp[4] = {satSingle[0].pressure, satSingle[1].pressure, satSingle[2].pressure, satSingle[3].pressure};
+    CHECK(e.saturationArray(4, st, 1, 0, satArray, 2) == 3 && memcmp(satArray, satSingle, sizeof satSingle) == 0,
+          "saturation array differs from the single calls");
+    CHECK(e.saturationTemperatureArray(4, sp, 1, 0, tOfPArray, tArray, 2) == 3 &&
+              memcmp(tArray, tSingle, sizeof tSingle) == 0 && memcmp(tOfPArray, tOfP, sizeof tOfP) == 0,
+          "saturation temperature array differs from the single calls");
+    CHECK(e.vaporisationEnthalpyArray(4, st, 1, 0, hArray, 2) == 3 && memcmp(hArray, hSingle, sizeof hSingle) == 0,
+          "enthalpy of vaporisation array differs from the single calls");
     printf("version %s; the structs: QuanelState %u, QuanelSaturationState %u, QuanelEquationInfo %u, "
            "QuanelProperties %u bytes\n",
            e.version(), (unsigned)sizeof(QuanelState), (unsigned)sizeof(QuanelSaturationState),
