@@ -139,5 +139,23 @@ TEST(MixtureDensity, OneComponentIsTheRecordsLiquidDensity) {
     EXPECT_GT(compared, 0);
 }
 
+// Two figures of an independent GERG-2008 evaluation, to the digits quoted
+// with them: 96 % CO2 with 2 % N2, 0.5 % H2, 1 % O2 and 0.5 % Ar at 280 K and
+// 10 MPa is 20.459 mol/L (pure CO2 is 4 % denser); CO2 with 3 % Ar at 290 K
+// and 5 MPa is a vapour of 3.199 mol/L, with no liquid root.
+TEST(MixtureDensity, IndependentEvaluationsFigures) {
+    auto state = Activated();
+    const Composition stream = {0.96, 0.02, 0.005, 0.01, 0.005};
+    const MixtureDensity liquid = SolveMixtureDensity(*state, 280.0, 10000.0, stream.data(), MixtureBranch::kLiquid);
+    ASSERT_EQ(liquid.status, kMixtureDensitySolved);
+    EXPECT_NEAR(liquid.density, 20.459, 0.0005);
+    const Composition argon = {0.97, 0.0, 0.0, 0.0, 0.03};
+    const MixtureDensity vapour = SolveMixtureDensity(*state, 290.0, 5000.0, argon.data(), MixtureBranch::kVapour);
+    ASSERT_EQ(vapour.status, kMixtureDensitySolved);
+    EXPECT_NEAR(vapour.density, 3.199, 0.0005);
+    EXPECT_EQ(SolveMixtureDensity(*state, 290.0, 5000.0, argon.data(), MixtureBranch::kLiquid).status,
+              kMixtureNoRootOnBranch);
+}
+
 }  // namespace
 }  // namespace quanel
