@@ -250,6 +250,11 @@ MixtureDensity SolveMixtureDensity(MixtureEquation& state, double temperature, d
         // longer one could cross the unstable part of a subcritical isotherm
         // without landing in it.
         if (!liquid && next > kVapourStepLimit * rho) next = kVapourStepLimit * rho;
+        // Likewise up a concave stretch of a supercritical isotherm, where a
+        // tangent from below reaches far beyond the root.
+        if (liquid && residual < 0.0 && !(at.curvature > 0.0) && next > kVapourStepLimit * rho) {
+            next = kVapourStepLimit * rho;
+        }
         const bool newton = next >= lo && next <= hi && next > 0.0;
         if (!newton) {
             if (liquid && !endKnown && rho - newtonStep <= lo) {
