@@ -15,8 +15,10 @@
 
 #include "eos/mixture_helmholtz.h"
 #include "eos/mixture_properties.h"
+#include "fluids/fluid_equation.h"
 #include "interface/mixture_components.h"
 #include "quanel.h"
+#include "quanel_ext.h"
 #include "solver/mixture_density.h"
 
 namespace quanel {
@@ -137,6 +139,38 @@ TEST(MixtureDensity, OneComponentIsTheRecordsLiquidDensity) {
         ++compared;
     }
     EXPECT_GT(compared, 0);
+}
+
+// One component at its saturation pressure (the record's compiled curves,
+// QuanelSaturation with variant flag 1): the liquid branch's root is the
+// saturated liquid, the vapour branch's the saturated vapour, and their
+// fugacity coefficients are equal.
+TEST(MixtureDensity, OneComponentCoexistsAtItsSaturationPressure) {
+    auto state = Activated();
+    const MixtureModel& model = CatalogueMixtureModel();
+    for (std::uint32_t code = 0; code < kMixtureComponents; ++code) {
+        const FluidEquation& record = *model.components[code];
+        Composition x{};
+        x[code] = 1.0;
+        for (double fraction : {0.6, 0.75, 0.9, 0.97}) {
+            const double t = std::fmax(fraction * record.criticalTemperature, record.minTemperature + 1.0);
+            QuanelSaturationState saturation;
+            ASSERT_EQ(QuanelSaturation(t, code, 1, &saturation), 0) << record.name << " " << t;
+            const MixtureDensity liquid = SolveMixtureDensity(*state, t, saturation.pressure, x.data(),
+                                                              MixtureBranch::kLiquid);
+            const MixtureDensity vapour = SolveMixtureDensity(*state, t, saturation.pressure, x.data(),
+                                                              MixtureBranch::kVapour);
+            ASSERT_EQ(liquid.status, kMixtureDensitySolved) << record.name << " " << t;
+            ASSERT_EQ(vapour.status, kMixtureDensitySolved) << record.name << " " << t;
+            EXPECT_LT(std::fabs(liquid.density / saturation.liquidDensity - 1.0), 1e-9) << record.name << " " << t;
+            EXPECT_LT(std::fabs(vapour.density / saturation.vapourDensity - 1.0), 1e-9) << record.name << " " << t;
+            MixtureFugacity fl;
+            MixtureFugacity fv;
+            MixtureFugacityAt(*state, t, liquid.density, x.data(), fl);
+            MixtureFugacityAt(*state, t, vapour.density, x.data(), fv);
+            EXPECT_NEAR(fl.lnPhi[code], fv.lnPhi[code], 1e-10) << record.name << " " << t;
+        }
+    }
 }
 
 // Two figures of an independent GERG-2008 evaluation, to the digits quoted
