@@ -54,8 +54,8 @@ double BranchPressureBound(MixtureEquation& state, double t, const Composition& 
 }
 
 // Carbon capture streams (CO2 >= 90 %, each impurity <= 5 %), air, hydrogen
-// blends; 2 to 20 MPa over 220 to 320 K (90 to 300 K for air, 100 to 300 K
-// for the hydrogen blends).
+// blends over 220 to 320 K (90 to 300 K for air, 100 to 300 K for the
+// hydrogen blends).
 struct DensityCase {
     const char* name;
     Composition x;
@@ -70,6 +70,10 @@ const DensityCase kDensityCases[] = {
     {"hydrogen argon", {0.0, 0.0, 0.9, 0.0, 0.1}, 100.0, 300.0},
 };
 
+// 2 to 20 MPa in steps of 2 MPa, and the far ends: 1 kPa to 100 MPa.
+const double kPressures[] = {1.0,    100.0,   1000.0,  2000.0,  4000.0,  6000.0,  8000.0,  10000.0,
+                             12000.0, 14000.0, 16000.0, 18000.0, 20000.0, 50000.0, 100000.0};
+
 TEST(MixtureDensity, EveryDensityIsARootOnItsBranch) {
     auto state = Activated();
     auto scan = Activated();
@@ -78,7 +82,7 @@ TEST(MixtureDensity, EveryDensityIsARootOnItsBranch) {
     for (const DensityCase& c : kDensityCases) {
         for (int i = 0; i <= 10; ++i) {
             const double t = c.lowT + (c.highT - c.lowT) * i / 10.0;
-            for (double p = 2000.0; p <= 20000.0; p += 2000.0) {
+            for (double p : kPressures) {
                 for (MixtureBranch branch : {MixtureBranch::kLiquid, MixtureBranch::kVapour}) {
                     const bool liquid = branch == MixtureBranch::kLiquid;
                     const MixtureDensity d = SolveMixtureDensity(*state, t, p, c.x.data(), branch);
@@ -95,7 +99,10 @@ TEST(MixtureDensity, EveryDensityIsARootOnItsBranch) {
                     }
                     ++solved;
                     const MixturePressure at = MixturePressureWithDensityDerivatives(*scan, t, d.density, c.x.data());
-                    EXPECT_LT(std::fabs(at.pressure - p), 1e-12 * p + 4e-16 * d.density * at.slope) << where.str();
+                    // To 1e-12, or to the rounding of P = rho R T (1 + delta a_delta)
+                    // where that is large against P (a liquid near zero pressure).
+                    const double rhoRT = d.density * state->gasConstant * t;
+                    EXPECT_LT(std::fabs(at.pressure - p), 1e-12 * p + 1e-14 * rhoRT) << where.str();
                     EXPECT_GT(at.slope, 0.0) << where.str();
                     // On the branch: not beyond the scan's end (by more than its step).
                     if (liquid) {
