@@ -197,5 +197,64 @@ TEST(MixtureSaturation, HydrogenBlendBubbleCurveTurnsBack) {
     }
 }
 
+// The tangent-plane test against the phase labels: on a grid of pressures
+// (none within 1 % of a bubble or dew pressure), the root of the labelled
+// phase is stable, and in two phases every root is unstable.
+struct LabelCase {
+    const char* name;
+    Composition z;
+    double temperatures[4];
+};
+const LabelCase kLabelCases[] = {
+    {"ccs", {0.96, 0.02, 0.005, 0.01, 0.005}, {225.0, 250.0, 275.0, 290.0}},
+    {"ccs hydrogen 4", {0.96, 0.0, 0.04, 0.0, 0.0}, {230.0, 250.0, 270.0, 290.0}},
+    {"ccs nitrogen oxygen", {0.96, 0.02, 0.0, 0.015, 0.005}, {220.0, 245.0, 270.0, 295.0}},
+    {"ccs warm", {0.96, 0.02, 0.005, 0.01, 0.005}, {300.0, 305.0, 310.0, 330.0}},
+    {"air", {0.0, 0.7812, 0.0, 0.2096, 0.0092}, {70.0, 85.0, 100.0, 120.0}},
+    {"air warm", {0.0, 0.7812, 0.0, 0.2096, 0.0092}, {130.0, 140.0, 200.0, 300.0}},
+    {"hydrogen 5", {0.95, 0.0, 0.05, 0.0, 0.0}, {222.0, 222.5, 224.0, 226.0}},
+};
+
+TEST(MixtureStability, TangentPlaneTestAgreesWithThePhase) {
+    auto work = Work();
+    auto roots = Work();
+    const double pressures[] = {300.0, 700.0, 1500.0, 3000.0, 5000.0, 8000.0, 12000.0, 20000.0, 30000.0,
+                                45000.0, 60000.0, 90000.0};
+    int counted[6] = {};
+    for (const LabelCase& c : kLabelCases) {
+        for (double t : c.temperatures) {
+            const MixtureSaturationPressures sat = MixtureSaturationPressuresAt(*work, t, c.z.data());
+            for (double p : pressures) {
+                bool nearBoundary = false;
+                for (double b : {sat.bubble, sat.upperBubble, sat.dew}) {
+                    if (std::fabs(p - b) < 0.01 * b) nearBoundary = true;
+                }
+                if (nearBoundary) continue;
+                const MixturePhaseAnswer answer = MixturePhaseOf(*work, t, p, c.z.data(), sat);
+                ++counted[static_cast<int>(answer.phase)];
+                std::ostringstream where;
+                where << c.name << " " << t << " K " << p << " kPa, phase " << static_cast<int>(answer.phase)
+                      << " (bubble " << sat.bubble << ", upper " << sat.upperBubble << ", dew " << sat.dew << ")";
+                if (answer.phase == MixturePhase::kTwoPhase) {
+                    EXPECT_TRUE(std::isnan(answer.stableDensity)) << where.str();
+                    for (MixtureBranch branch : {MixtureBranch::kLiquid, MixtureBranch::kVapour}) {
+                        const MixtureDensity rho = SolveMixtureDensity(roots->parent, t, p, c.z.data(), branch);
+                        if (rho.status != kMixtureDensitySolved) continue;
+                        EXPECT_FALSE(MixtureStabilityTest(*work, t, p, c.z.data(), rho.density, branch).stable)
+                            << where.str() << " branch " << static_cast<int>(branch);
+                    }
+                } else {
+                    ASSERT_FALSE(std::isnan(answer.stableDensity)) << where.str();
+                    const MixtureStability test =
+                        MixtureStabilityTest(*work, t, p, c.z.data(), answer.stableDensity, answer.stableBranch);
+                    EXPECT_TRUE(test.stable) << where.str() << ": tm " << test.distance;
+                }
+            }
+        }
+    }
+    std::printf("liquid %d, vapour %d, two phases %d, supercritical %d + %d\n", counted[1], counted[2], counted[3],
+                counted[4], counted[5]);
+}
+
 }  // namespace
 }  // namespace quanel
