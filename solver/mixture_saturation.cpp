@@ -18,7 +18,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // of ln k falls below kSubstitutionDone.
 constexpr int kSubstitutionSteps = 12;
 constexpr double kSubstitutionDone = 1e-3;
-constexpr int kNewtonSteps = 40;
+constexpr int kNewtonSteps = 30;
 constexpr int kBacktracks = 8;
 // Converged where every |F| is below kConverged (fugacities equal to that
 // relative difference), or where the Newton step is below kStepFloor with
@@ -385,7 +385,7 @@ MixtureSaturationPoint SingleComponent(const MixturePhaseWork& work, SaturationK
 }
 
 // Offsets of the neighbouring temperatures a continuation starts from, K.
-constexpr double kContinuationOffsets[] = {2.0, -2.0, 6.0, -6.0, 15.0, -15.0};
+constexpr double kContinuationOffsets[] = {2.0, -2.0, 6.0};
 constexpr double kContinuationFinest = 0.01;  // K
 constexpr int kContinuationSteps = 30;
 
@@ -420,6 +420,13 @@ MixtureSaturationPoint MixtureSaturationAtTemperature(MixturePhaseWork& work, Sa
                                                       double temperature, const double* z) {
     Solver s{work, kind, z, ActiveOf(z), false};
     if (s.active.count == 1) return SingleComponent(work, kind, s.active.index[0], false, temperature);
+    // Above the highest critical temperature of the components present
+    // these mixtures have no two phases.
+    double highest = 0.0;
+    for (int a = 0; a < s.active.count; ++a) {
+        highest = std::fmax(highest, work.components[s.active.index[a]].criticalTemperature);
+    }
+    if (temperature >= highest) return NotFound(0);
     MixtureSaturationPoint direct = SolveAtTemperature(s, temperature);
     if (direct.status == kMixtureSaturationFound) return direct;
     // Continuation: from a neighbouring temperature that solves, in steps

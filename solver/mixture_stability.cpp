@@ -13,13 +13,24 @@ namespace {
 constexpr int N = kMixtureComponents;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-constexpr int kTrialSteps = 40;
-constexpr int kAccelerateEvery = 5;  // dominant-eigenvalue extrapolation after so many steps
-constexpr double kStationary = 1e-10;  // the largest change of ln W at a stationary point
+constexpr int kTrialSteps = 30;
+constexpr int kAccelerateEvery = 4;  // dominant-eigenvalue extrapolation after so many steps
+// A trial ends at a stationary point: the largest change of ln W below
+// kStationary, or below kNearlyStationary with tm above kClearlyPositive
+// (successive substitution lowers tm monotonically, by about the square of
+// the changes that remain).
+constexpr double kStationary = 1e-9;
+constexpr double kNearlyStationary = 1e-5;
+constexpr double kClearlyPositive = 1e-3;
+// A trial that comes within this of a stationary point an earlier trial
+// reached (every ln w_i and ln rho) follows it there.
+constexpr double kSamePoint = 0.05;
 // A trial that returns to z (compositions and density) has found the trivial
 // stationary point.
-constexpr double kTrivialComposition = 1e-4;
-constexpr double kTrivialDensity = 1e-3;
+// Close to z (every ln(w_i / z_i) within kTrivialComposition, the density
+// within kTrivialDensity) with tm above zero, a trial is on its way there.
+constexpr double kTrivialComposition = 1e-2;
+constexpr double kTrivialDensity = 1e-2;
 // The share of the other components in a pure-component trial.
 constexpr double kPureTrace = 1e-3;
 
@@ -37,6 +48,25 @@ struct Tester {
     double d[N];
     bool present[N];
     MixtureStability result;
+    int pointCount = 0;
+    double pointW[2 + N][N];
+    double pointDensity[2 + N];
+
+    bool KnownPoint(const double* w, double rho) const {
+        for (int k = 0; k < pointCount; ++k) {
+            bool same = std::fabs(std::log(rho / pointDensity[k])) <= kSamePoint;
+            for (int i = 0; i < N && same; ++i) {
+                if (present[i] && std::fabs(std::log(w[i] / pointW[k][i])) > kSamePoint) same = false;
+            }
+            if (same) return true;
+        }
+        return false;
+    }
+    void Remember(const double* w, double rho) {
+        if (pointCount >= 2 + N) return;
+        for (int i = 0; i < N; ++i) pointW[pointCount][i] = w[i];
+        pointDensity[pointCount++] = rho;
+    }
 
     // Runs one trial; true where it proves z unstable.
     bool Run(Trial trial) {
@@ -76,7 +106,7 @@ struct Tester {
                 tm += W * (lnW[i] + f.lnPhi[i] - d[i] - 1.0);
                 next[i] = d[i] - f.lnPhi[i];
                 change = std::fmax(change, std::fabs(next[i] - lnW[i]));
-                if (std::fabs(w[i] - z[i]) > kTrivialComposition) nearZ = false;
+                if (std::fabs(std::log(w[i] / z[i])) > kTrivialComposition) nearZ = false;
             }
             if (tm < result.distance) {
                 result.distance = tm;
@@ -85,7 +115,11 @@ struct Tester {
             }
             if (tm < -kUnstableDistance) return true;
             if (nearZ || !std::isfinite(tm)) return false;
-            if (change <= kStationary) return false;
+            if (change <= kStationary || (change <= kNearlyStationary && tm > kClearlyPositive)) {
+                Remember(w, rho.density);
+                return false;
+            }
+            if (KnownPoint(w, rho.density)) return false;
             // Successive substitution; every kAccelerateEvery steps the
             // extrapolation along the dominant eigenvalue of the map.
             double dot = 0.0;
@@ -118,7 +152,7 @@ MixtureBranch Other(MixtureBranch b) {
 
 MixtureStability MixtureStabilityTest(MixturePhaseWork& work, double temperature, double pressure, const double* z,
                                       double density, MixtureBranch branch) {
-    Tester t{work, temperature, pressure, z, density, {}, {}, {}};
+    Tester t{work, temperature, pressure, z, density, {}, {}, {}, 0, {}, {}};
     t.result.stable = true;
     t.result.distance = 0.0;
     for (double& w : t.result.trial) w = kNaN;
@@ -136,8 +170,7 @@ MixtureStability MixtureStabilityTest(MixturePhaseWork& work, double temperature
     // The same composition on the other branch: tm = sum z_i (ln phi_i
     // there - ln phi_i here), no iteration.
     const MixtureDensity other = SolveMixtureDensity(work.incipient, temperature, pressure, z, Other(branch));
-    if (other.status == kMixtureDensitySolved &&
-        std::fabs(other.density - density) > kTrivialDensity * density) {
+    if (other.status == kMixtureDensitySolved && std::fabs(other.density - density) > 1e-9 * density) {
         MixtureFugacity f;
         MixtureFugacityAt(work.incipient, temperature, other.density, z, f);
         ++t.result.evaluations;
