@@ -217,6 +217,13 @@ MixtureSaturationPoint NotFound(std::int32_t evaluations) {
 }
 
 MixtureSaturationPoint Found(const Solver& s, const Point& p, const Evaluation& e) {
+    // The liquid is the denser phase: a solution with the roles exchanged
+    // (a dew point reached from a bubble point's start, where both
+    // branches give the one root) is none.
+    const bool bubble = s.kind == SaturationKind::kBubble;
+    const double liquid = bubble ? e.parentDensity : e.incipientDensity;
+    const double vapour = bubble ? e.incipientDensity : e.parentDensity;
+    if (!(liquid > vapour)) return NotFound(s.evaluations);
     MixtureSaturationPoint out;
     out.temperature = p.temperature;
     out.pressure = p.pressure;
@@ -385,7 +392,7 @@ MixtureSaturationPoint SingleComponent(const MixturePhaseWork& work, SaturationK
 }
 
 // Offsets of the neighbouring temperatures a continuation starts from, K.
-constexpr double kContinuationOffsets[] = {2.0, -2.0, 6.0};
+constexpr double kContinuationOffsets[] = {-3.0, -8.0, -20.0, 3.0};
 constexpr double kContinuationFinest = 0.01;  // K
 constexpr int kContinuationSteps = 30;
 

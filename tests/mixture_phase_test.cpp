@@ -160,6 +160,29 @@ TEST(MixtureSaturation, OneComponentIsItsSaturationCurve) {
     }
 }
 
+// Above the highest critical temperature of its components a mixture has
+// no bubble or dew point; no start lands on the trivial solution near it.
+TEST(MixtureSaturation, NoSaturationAboveTheTwoPhaseRegion) {
+    auto work = Work();
+    const Composition ccs{0.96, 0.02, 0.005, 0.01, 0.005};
+    for (double t : {306.0, 320.0}) {
+        for (SaturationKind kind : {SaturationKind::kBubble, SaturationKind::kDew}) {
+            const MixtureSaturationPoint p = MixtureSaturationAtTemperature(*work, kind, t, ccs.data());
+            EXPECT_EQ(p.status, kMixtureNoSaturation) << t;
+            EXPECT_TRUE(std::isnan(p.pressure));
+        }
+    }
+    // Just below the mixture's critical point both points exist and differ.
+    const Composition nitrogen{0.96, 0.04, 0.0, 0.0, 0.0};
+    const MixtureSaturationPoint b = MixtureSaturationAtTemperature(*work, SaturationKind::kBubble, 300.0, nitrogen.data());
+    const MixtureSaturationPoint d = MixtureSaturationAtTemperature(*work, SaturationKind::kDew, 300.0, nitrogen.data());
+    ASSERT_EQ(b.status, kMixtureSaturationFound);
+    ASSERT_EQ(d.status, kMixtureSaturationFound);
+    ExpectCoexistence(b, SaturationKind::kBubble, nitrogen, "bubble 300 K");
+    ExpectCoexistence(d, SaturationKind::kDew, nitrogen, "dew 300 K");
+    EXPECT_GT(b.pressure, d.pressure);
+}
+
 // Carbon dioxide with 5 % hydrogen: the bubble curve turns back at a
 // temperature minimum near 222.7 K and 51 MPa; below it no bubble point, above
 // it two (33.9 and 75.5 MPa at 225 K); the dew point exists throughout.
@@ -194,6 +217,29 @@ TEST(MixtureSaturation, HydrogenBlendBubbleCurveTurnsBack) {
         const MixtureSaturationPoint d = MixtureSaturationAtTemperature(*work, SaturationKind::kDew, t, z.data());
         ASSERT_EQ(d.status, kMixtureSaturationFound) << t;
         ExpectCoexistence(d, SaturationKind::kDew, z, "dew");
+    }
+}
+
+// One component: the liquid root is stable at and above the saturation
+// pressure and not below it (the vapour's Gibbs energy is lower), the vapour
+// root the reverse.
+TEST(MixtureStability, OneComponentChangesAtItsSaturationPressure) {
+    auto work = Work();
+    const Composition co2{1.0, 0.0, 0.0, 0.0, 0.0};
+    for (double t : {230.0, 270.0, 300.0}) {
+        const double ps = SaturationFromCurves(*work->components[0].curves, t).pressure;
+        for (double factor : {0.97, 1.03}) {
+            const double p = ps * factor;
+            for (MixtureBranch branch : {MixtureBranch::kLiquid, MixtureBranch::kVapour}) {
+                const MixtureDensity rho = SolveMixtureDensity(work->parent, t, p, co2.data(), branch);
+                if (rho.status == kMixtureNoRootOnBranch) continue;  // beyond the spinodal
+                ASSERT_EQ(rho.status, kMixtureDensitySolved) << t << " " << factor;
+                const bool liquid = branch == MixtureBranch::kLiquid;
+                EXPECT_EQ(MixtureStabilityTest(*work, t, p, co2.data(), rho.density, branch).stable,
+                          liquid == (factor > 1.0))
+                    << t << " K " << p << " kPa " << (liquid ? "liquid" : "vapour");
+            }
+        }
     }
 }
 
