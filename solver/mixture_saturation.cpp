@@ -6,6 +6,7 @@
 
 #include "eos/mixture_properties.h"
 #include "solver/mixture_density.h"
+#include "solver/mixture_stability.h"
 
 namespace quanel {
 
@@ -503,7 +504,16 @@ MixtureSaturationPoint SecondBubblePressure(MixturePhaseWork& work, const double
     double d[N + 1];
     if (!SolveLinear(tangent, m, d) || !(d[m] < 0.0)) return NotFound(atT.evaluations);
     // d[m] = d ln P / d ln T along the curve < 0: the pressure rises as T
-    // falls; follow the curve upwards in ln P by bubble temperatures.
+    // falls.  Where the liquid is stable at the ceiling the curve does not
+    // return to T below it; else follow the curve upwards in ln P by bubble
+    // temperatures.
+    const MixtureDensity top = SolveMixtureDensity(work.parent, target, kUpperBubbleCeiling, z, MixtureBranch::kLiquid);
+    if (top.status == kMixtureDensitySolved) {
+        const MixtureStability test =
+            MixtureStabilityTest(work, target, kUpperBubbleCeiling, z, top.density, MixtureBranch::kLiquid);
+        atT.evaluations += test.evaluations;
+        if (test.stable) return NotFound(atT.evaluations);
+    }
     Solver atP{work, SaturationKind::kBubble, z, atT.active, true};
     double step = 0.08;
     bool below = false;

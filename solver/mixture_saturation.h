@@ -99,7 +99,8 @@ MixtureSaturationPoint MixtureSaturationAtPressure(MixturePhaseWork& work, Satur
 // temperatures at rising pressure) until its temperature returns to T, then
 // solved at T.  kMixtureNoSaturation where the curve rises in temperature
 // from `lower` (no turning back) or does not return to T below
-// kUpperBubbleCeiling.
+// kUpperBubbleCeiling (decided first by the tangent-plane test of the liquid
+// at that pressure).
 inline constexpr double kUpperBubbleCeiling = 100000.0;  // kPa, above the model's extended range
 MixtureSaturationPoint SecondBubblePressure(MixturePhaseWork& work, const double* z,
                                             const MixtureSaturationPoint& lower);
