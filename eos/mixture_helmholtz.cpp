@@ -156,6 +156,25 @@ void ActivateMixture(MixtureEquation& state, const MixtureModel& model, std::int
             }
         }
         ShareDepartureExponentials(active);
+        // A term without exponential, n delta^d tau^t, belongs to the group
+        // (d, 0): its x_i x_j F n tau^t joins that group's tau sums.
+        for (int m = 0; m < active.termCount; ++m) {
+            const DepartureTerm& term = active.terms[m];
+            active.polynomialGroup[m] = -1;
+            if (term.eta != 0.0 || term.beta != 0.0) continue;
+            const int d = static_cast<int>(term.deltaExponent);
+            int group = 0;
+            while (group < state.groupCount && (state.groups[group].delta != d || state.groups[group].power != 0)) {
+                ++group;
+            }
+            if (group == state.groupCount) {
+                if (state.groupCount == kMixtureGroupCapacity) return Refuse(state, status);
+                state.groupDecay[group] = 0;
+                state.groupDelta[group] = static_cast<double>(d);
+                state.groups[state.groupCount++] = MixtureGroup{d, 0};
+            }
+            active.polynomialGroup[m] = group;
+        }
     }
     BuildReducingConstants(model, state.reducing);
 }
@@ -242,7 +261,8 @@ void RefreshTemperature(MixtureEquation& state, double temperature, bool full) {
     const double logTau = std::log(tau);
     for (int p = 0; p < state.departureCount; ++p) {
         const ActiveDeparture& departure = state.departures[p];
-        if (!full && x[departure.first] * x[departure.second] == 0.0) continue;
+        const double weight = x[departure.first] * x[departure.second] * departure.weight;
+        if (!full && weight == 0.0) continue;
         for (int k = 0; k < departure.termCount; ++k) {
             const DepartureTerm& term = departure.terms[k];
             double power;
@@ -256,6 +276,14 @@ void RefreshTemperature(MixtureEquation& state, double temperature, bool full) {
             cache.departureA[p][k] = value;
             cache.departureB[p][k] = term.tauExponent * value;
             cache.departureC[p][k] = term.tauExponent * (term.tauExponent - 1.0) * value;
+            const int group = departure.polynomialGroup[k];
+            if (group >= 0 && weight != 0.0) {
+                cache.mixtureA[group] += weight * value;
+                if (full) {
+                    cache.mixtureB[group] += weight * cache.departureB[p][k];
+                    cache.mixtureC[group] += weight * cache.departureC[p][k];
+                }
+            }
         }
     }
 }
@@ -341,7 +369,9 @@ void FormDeltaSide(const MixtureEquation& state, double delta, DeltaSide& side) 
 // D A = -2 eta delta (2 delta - eps) - beta delta =: B,
 // D B = -2 eta delta (4 delta - eps) - beta delta =: C;
 // D g = A g, D^2 g = (A^2 + B) g, D^3 g = (A^3 + 3 A B + C) g.
-template <int Order>
+// With Polynomial false the terms without exponential (folded into the
+// groups' sums) are left out.
+template <int Order, bool Polynomial>
 MixtureResidual DepartureAt(const ActiveDeparture& departure, const double* tauA, const double* tauB,
                             const double* tauC, double delta, const DeltaSide& side) {
     MixtureResidual out{};
@@ -360,6 +390,7 @@ MixtureResidual DepartureAt(const ActiveDeparture& departure, const double* tauA
         for (int m = 2; m <= departure.quarterMax; ++m) linear[m] = linear[m >> 1] * linear[m - (m >> 1)];
     }
     for (int k = 0; k < departure.termCount; ++k) {
+        if (!Polynomial && departure.polynomialGroup[k] >= 0) continue;
         const DepartureTerm& term = departure.terms[k];
         const int d = static_cast<int>(term.deltaExponent);
         double g = side.power[d];
@@ -432,7 +463,8 @@ MixtureResidual ResidualOfOrder(const MixtureEquation& state, double density) {
         const double w = x[departure.first] * x[departure.second] * departure.weight;
         if (w == 0.0) continue;
         AddScaled(out, w,
-                  DepartureAt<Order>(departure, cache.departureA[p], cache.departureB[p], cache.departureC[p], delta,
+                  DepartureAt<Order, false>(departure, cache.departureA[p], cache.departureB[p], cache.departureC[p],
+                                            delta,
                                      side));
     }
     return out;
@@ -485,12 +517,14 @@ void MixtureResidualWithComposition(const MixtureEquation& state, double density
     const double* x = state.composition;
     for (int p = 0; p < state.departureCount; ++p) {
         const ActiveDeparture& departure = state.departures[p];
-        const MixtureResidual part = DepartureAt<4>(departure, cache.departureA[p], cache.departureB[p],
-                                                    cache.departureC[p], delta, side);
+        const MixtureResidual part = DepartureAt<4, true>(departure, cache.departureA[p], cache.departureB[p],
+                                                          cache.departureC[p], delta, side);
+        const MixtureResidual folded = DepartureAt<4, false>(departure, cache.departureA[p], cache.departureB[p],
+                                                             cache.departureC[p], delta, side);
         const int i = departure.first;
         const int j = departure.second;
         const double weight = departure.weight;
-        AddScaled(out, x[i] * x[j] * weight, part);
+        AddScaled(out, x[i] * x[j] * weight, folded);
         composition.x[i] += x[j] * weight * part.a;
         composition.x[j] += x[i] * weight * part.a;
         composition.dx[i] += x[j] * weight * part.d1;

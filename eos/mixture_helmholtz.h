@@ -71,6 +71,9 @@ struct ActiveDeparture {
     double gamma;
     std::int32_t quarterMax;
     std::int32_t quarters[kDepartureTermCapacity];
+    // A term without exponential: its group (d, 0), whose tau sums carry it
+    // (x_i x_j F n tau^t); -1 for the others.
+    std::int32_t polynomialGroup[kDepartureTermCapacity];
 };
 
 // alpha_r and its scaled derivatives at (delta, tau, x):

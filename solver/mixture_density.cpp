@@ -17,7 +17,17 @@ namespace {
 // 2 to 20 MPa: within 0.03 in delta for most), a little above the root (the
 // iteration from above needs no bracket); at least kLiquidStartFloor.
 constexpr double kLiquidStartFloor = 1.2;
+// Above this T / T_r(x) the isotherms of these mixtures rise everywhere
+// (scanned over carbon capture streams, air, hydrogen blends and equimolar
+// mixtures: no dP/drho <= 0 above T / T_r = 1.001), so that a step down the
+// liquid branch needs no test of convexity.
+constexpr double kSpinodalFreeTheta = 1.01;
 double LiquidStartDelta(double theta, double reducedPressure) {
+    if (!(theta < kSpinodalFreeTheta)) {
+        // No spinodal: the branch is the whole isotherm; near the ideal gas
+        // (Z about 0.75) below the floor.
+        return std::fmin(kLiquidStartFloor, reducedPressure / (0.75 * theta));
+    }
     if (!(theta < 1.0)) return kLiquidStartFloor;
     const double below = 1.0 - theta;
     const double saturated = 1.0 + 0.75 * below + 1.75 * std::cbrt(below);
@@ -139,6 +149,7 @@ MixtureDensity SolveMixtureDensity(MixtureEquation& state, double temperature, d
     Evaluator evaluate{state, temperature, pressure, x};
     SetMixtureConditions(state, temperature, x, false);
     const double reducingDensity = 1.0 / state.reducingFunctions.volume;
+    const bool mayHaveSpinodal = temperature < kSpinodalFreeTheta * state.reducingFunctions.temperature;
     const double reducedPressure =
         pressure * state.reducingFunctions.volume / (state.gasConstant * state.reducingFunctions.temperature);
     double rho = liquid ? LiquidStartDelta(temperature / state.reducingFunctions.temperature, reducedPressure) *
@@ -172,7 +183,7 @@ MixtureDensity SolveMixtureDensity(MixtureEquation& state, double temperature, d
         // slope at rho), which a Newton step down the convex liquid branch
         // never does; the branch's end below the edge then decides.
         bool beyond = !(at.slope > 0.0);
-        if (liquid && !beyond && fromEdge && !endKnown && atEdge.curvature > 0.0 &&
+        if (liquid && mayHaveSpinodal && !beyond && fromEdge && !endKnown && atEdge.curvature > 0.0 &&
             rho < (1.0 - kSecantStep) * edge) {
             beyond = !(at.curvature > 0.0) ||
                      (atEdge.pressure - at.pressure) / (edge - rho) < kSecantMargin * at.slope;
@@ -239,6 +250,11 @@ MixtureDensity SolveMixtureDensity(MixtureEquation& state, double temperature, d
         // longer one could cross the unstable part of a subcritical isotherm
         // without landing in it.
         if (!liquid && next > kVapourStepLimit * rho) next = kVapourStepLimit * rho;
+        // Likewise up a concave stretch of a supercritical isotherm, where a
+        // tangent from below reaches far beyond the root.
+        if (liquid && residual < 0.0 && !(at.curvature > 0.0) && next > kVapourStepLimit * rho) {
+            next = kVapourStepLimit * rho;
+        }
         const bool newton = next >= lo && next <= hi && next > 0.0;
         if (!newton) {
             if (liquid && !endKnown && rho - newtonStep <= lo) {
