@@ -14,7 +14,7 @@ namespace {
 constexpr std::array<const FluidEquation*, kMixtureComponents> GergComponents() {
     std::array<const FluidEquation*, kMixtureComponents> components{};
     for (std::size_t code = 0; code < components.size(); ++code) {
-        components[code] = kCatalogueRecords[kFluids[code].gergRecord].record;
+        components[code] = kCatalogue[kFluids[code].gergRecord].record;
     }
     return components;
 }

@@ -7,13 +7,11 @@
 #include "eos/compiled_curves.h"
 #include "solver/liquid_density.h"
 #include "solver/liquid_spinodal.h"
-#include "solver/saturation.h"
 
 namespace quanel {
 namespace {
 
 constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
-constexpr double kZeroPressure = 1e-16;  // kPa: the call's density there is 0
 
 bool InRange(const FluidEquation& e, double temperature, double pressure) {
     return temperature >= e.minTemperature && temperature <= e.maxTemperature && pressure > 0.0 &&
@@ -23,16 +21,14 @@ bool InRange(const FluidEquation& e, double temperature, double pressure) {
 // Below the stored Tc.  From the curves inside the record's temperature
 // range (none above the own critical temperature, as in the hydrogen
 // reference equation's band just below its stored Tc); below it the walk to
-// the spinodal and no saturation state.  A record without curves solves both.
-TemperaturePressures PressuresBelowTc(const FluidEquation& e, ActiveEquation& state, double temperature) {
+// the spinodal and no saturation state.
+TemperaturePressures PressuresBelowTc(ActiveEquation& state, double temperature) {
     const CompiledCurves* curves = state.curves;
     if (curves != nullptr && temperature >= CurvesMinTemperature(*curves)) {
         return {SaturationFromCurves(*curves, temperature).pressure,
                 LiquidSpinodalFromCurves(*curves, temperature).pressure};
     }
-    const double spinodal = FindLiquidSpinodal(state, temperature).pressure;
-    if (curves != nullptr || temperature < e.minTemperature) return {kNone, spinodal};
-    return {FindSaturation(state, temperature).pressure, spinodal};
+    return {kNone, FindLiquidSpinodal(state, temperature).pressure};
 }
 
 // At and above Tc the phase names the root the call returned.  Above Tc the
@@ -48,34 +44,35 @@ StatePhase SupercriticalPhase(ActiveEquation& state, double temperature, double 
 
 }  // namespace
 
-StateClass ClassifyState(const FluidEquation& e, ActiveEquation& state, TemperatureMemo& memo, double temperature,
-                         double pressure, bool solved, double density) {
-    StateClass out{kNone, kNone, StatePhase::kNone, StateReason::kNotConverged, InRange(e, temperature, pressure)};
+StateOutcome ClassifyState(const FluidEquation& e, ActiveEquation& state, TemperatureMemo& memo, double temperature,
+                           double pressure, const DensityResult& call) {
+    StateOutcome out{call.density, kNone, kNone, StateStatus::kNotConverged, StatePhase::kNone,
+                     InRange(e, temperature, pressure)};
     const bool belowTc = temperature < e.criticalTemperature;
     if (belowTc) {
         if (memo.equation != &e || memo.temperature != temperature) {
-            memo.pressures = PressuresBelowTc(e, state, temperature);
+            memo.pressures = PressuresBelowTc(state, temperature);
             memo.equation = &e;
             memo.temperature = temperature;
         }
         out.saturationPressure = memo.pressures.saturation;
         out.spinodalPressure = memo.pressures.spinodal;
     }
-    if (solved) {
-        out.reason = StateReason::kDensity;
+    if (call.status == StateStatus::kOk) {
+        out.status = StateStatus::kOk;
         if (std::fabs(pressure) < kZeroPressure) {
             out.phase = StatePhase::kNone;  // the zero-pressure 0 is no root of any phase
         } else if (belowTc) {
             out.phase = pressure < out.saturationPressure ? StatePhase::kMetastableLiquid : StatePhase::kLiquid;
         } else {
-            out.phase = SupercriticalPhase(state, temperature, pressure, density);
+            out.phase = SupercriticalPhase(state, temperature, pressure, call.density);
         }
         return out;
     }
     if (belowTc) {
-        out.reason = pressure < out.spinodalPressure ? StateReason::kNoLiquidRoot : StateReason::kNotConverged;
+        out.status = pressure < out.spinodalPressure ? StateStatus::kNoLiquidRoot : StateStatus::kNotConverged;
     } else {
-        out.reason = pressure < 0.0 ? StateReason::kNoRoot : StateReason::kNotConverged;
+        out.status = pressure < 0.0 ? StateStatus::kNoRoot : StateStatus::kNotConverged;
     }
     return out;
 }

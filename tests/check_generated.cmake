@@ -10,16 +10,16 @@ cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 foreach(generator generate_records.py generate_catalogue.py generate_uncertainty.py generate_ideal_gas.py
-                  generate/generate_mixture.py generate_curves.py)
+                  generate_mixture.py generate_curves.py)
   set(interpreter "${PYTHON}")
   if(generator STREQUAL "generate_curves.py" OR generator STREQUAL "generate_ideal_gas.py")
     set(interpreter "${CURVES_PYTHON}")
   endif()
   execute_process(
-    COMMAND ${CMAKE_COMMAND} -E env PYTHONDONTWRITEBYTECODE=1 "${interpreter}" "${SOURCE}/fluids/${generator}" "${WORK}"
+    COMMAND ${CMAKE_COMMAND} -E env PYTHONDONTWRITEBYTECODE=1 "${interpreter}" "${SOURCE}/fluids/generate/${generator}" "${WORK}"
     RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
   if(NOT status EQUAL 0)
-    message(FATAL_ERROR "fluids/${generator} failed: ${errors}")
+    message(FATAL_ERROR "fluids/generate/${generator} failed: ${errors}")
   endif()
 endforeach()
 
@@ -41,10 +41,10 @@ foreach(path IN LISTS committed)
 endforeach()
 if(stale)
   list(JOIN stale "\n  " listing)
-  message(FATAL_ERROR "not as the generators write them (run python3 fluids/generate_records.py, "
-                      "python3 fluids/generate_catalogue.py, python3 fluids/generate_uncertainty.py, "
-                      "python3 fluids/generate/generate_mixture.py, /usr/bin/python3 fluids/generate_ideal_gas.py and "
-                      "/usr/bin/python3 fluids/generate_curves.py):\n  ${listing}")
+  message(FATAL_ERROR "not as the generators write them (run python3 fluids/generate/generate_records.py, "
+                      "python3 fluids/generate/generate_catalogue.py, python3 fluids/generate/generate_uncertainty.py, python3 fluids/generate/generate_mixture.py, "
+                      "/usr/bin/python3 fluids/generate/generate_ideal_gas.py and "
+                      "/usr/bin/python3 fluids/generate/generate_curves.py):\n  ${listing}")
 endif()
 list(LENGTH generated count)
 message(STATUS "${count} generated files are current")
