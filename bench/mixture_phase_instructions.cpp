@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     }
     auto work = std::make_unique<MixturePhaseWork>();
     std::int32_t status = 0;
-    ActivateMixturePhaseWork(*work, CatalogueMixtureModel(), status);
+    ActivateMixturePhaseWork(*work, CatalogueMixtureModel(), CatalogueMixtureCurves().data(), status);
     std::vector<State> states(kCalls);
     double u[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
     const double steps[6] = {0.6180339887498949, 0.4142135623730951, 0.7320508075688772,

@@ -399,27 +399,28 @@ constexpr int kContinuationSteps = 30;
 
 }  // namespace
 
-void ActivateMixturePhaseWork(MixturePhaseWork& work, const MixtureModel& model, std::int32_t& status) {
+void ActivateMixturePhaseWork(MixturePhaseWork& work, const MixtureModel& model,
+                              const CompiledCurves* const* componentCurves, std::int32_t& status) {
     ActivateMixture(work.parent, model, status);
     if (status != kMixtureActivated) return;
     ActivateMixture(work.incipient, model, status);
     if (status != kMixtureActivated) return;
     for (int i = 0; i < N; ++i) {
         MixtureComponentConstants& c = work.components[i];
-        c.curves = CompiledCurvesOf(*model.components[i]);
-        if (c.curves == nullptr) {
+        c.curves = componentCurves[i];
+        if (c.curves == nullptr || c.curves->record != model.components[i]) {
             status = kMixtureUnsupportedModel;
             return;
         }
-        const OwnCriticalPoint critical = OwnCriticalPointOf(*c.curves);
-        c.criticalTemperature = critical.temperature;
-        c.criticalPressure = critical.pressure;
+        const CompiledCurves& critical = *c.curves;
+        c.criticalTemperature = critical.criticalTemperature;
+        c.criticalPressure = critical.criticalPressure;
         // The acentric factor at 0.7 Tc, or (where that lies below the
         // curve) the Wilson-type slope through the curve's lowest point.
-        const double reference = std::fmax(0.7 * critical.temperature, CurvesMinTemperature(*c.curves));
+        const double reference = std::fmax(0.7 * critical.criticalTemperature, CurvesMinTemperature(*c.curves));
         const CurveSaturation s = SaturationFromCurves(*c.curves, reference);
-        c.acentricFactor = std::log(s.pressure / critical.pressure) /
-                               (kWilsonSlope * (1.0 - critical.temperature / reference)) -
+        c.acentricFactor = std::log(s.pressure / critical.criticalPressure) /
+                               (kWilsonSlope * (1.0 - critical.criticalTemperature / reference)) -
                            1.0;
     }
 }

@@ -54,9 +54,12 @@ struct MixturePhaseWork {
     MixtureComponentConstants components[kMixtureComponents];
 };
 
-// Activates both working states for the model; kMixtureUnsupportedModel
-// where the model is refused or a component has no compiled curves.
-void ActivateMixturePhaseWork(MixturePhaseWork& work, const MixtureModel& model, std::int32_t& status);
+// Activates both working states for the model, with the compiled
+// saturation curves of its components (in component order, from their
+// catalogue entries); kMixtureUnsupportedModel where the model is refused or
+// a component has no curves.
+void ActivateMixturePhaseWork(MixturePhaseWork& work, const MixtureModel& model,
+                              const CompiledCurves* const* componentCurves, std::int32_t& status);
 
 // A component's vapour pressure at T (kPa): its compiled curve where T lies
 // on it, else the Wilson-type extrapolation from its own critical point,

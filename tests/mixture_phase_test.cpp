@@ -26,7 +26,7 @@ using Composition = std::array<double, kMixtureComponents>;
 std::unique_ptr<MixturePhaseWork> Work() {
     auto work = std::make_unique<MixturePhaseWork>();
     std::int32_t status = -1;
-    ActivateMixturePhaseWork(*work, CatalogueMixtureModel(), status);
+    ActivateMixturePhaseWork(*work, CatalogueMixtureModel(), CatalogueMixtureCurves().data(), status);
     EXPECT_EQ(status, kMixtureActivated);
     return work;
 }

@@ -16,7 +16,7 @@ int main() {
     using namespace quanel;
     auto work = std::make_unique<MixturePhaseWork>();
     std::int32_t status = 0;
-    ActivateMixturePhaseWork(*work, CatalogueMixtureModel(), status);
+    ActivateMixturePhaseWork(*work, CatalogueMixtureModel(), CatalogueMixtureCurves().data(), status);
     if (status != kMixtureActivated) {
         std::fprintf(stderr, "the catalogue's mixture model is refused\n");
         return 1;

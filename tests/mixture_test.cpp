@@ -19,7 +19,7 @@
 #include "eos/residual_helmholtz.h"
 #include "fluids/catalogue.h"
 #include "fluids/mixture_pairs.h"
-#include "interface/catalogue_plans.h"
+#include "test_support.h"
 #include "interface/mixture_components.h"
 
 namespace quanel {
@@ -83,7 +83,7 @@ TEST(MixtureEngine, OneComponentIsItsRecord) {
     for (int c = 0; c < kMixtureComponents; ++c) {
         const FluidEquation& record = *model.components[c];
         std::int32_t status = -1;
-        ActivateEquation(*pure, record, status, CatalogueTermPlan(record));
+        ActivateEquation(*pure, record, status, testing::EntryOf(record)->plan, testing::EntryOf(record)->curves);
         ASSERT_EQ(status, 0) << record.name;
         Composition x{};
         x[c] = 1.0;
