@@ -1231,9 +1231,14 @@ void MixtureDensities(Reader& in, const Mode& mode) {
 // incipient phase of mole fractions in [0, 1] summing to 1; the same again.
 template <int Which>
 void SaturationPoint(Reader& in, const Mode& mode) {
-    using Function = std::int32_t(QUANEL_CALL*)(double, const double*, double*, double*);
-    static constexpr Function kFunctions[4] = {QuanelBubblePoint, QuanelDewPoint, QuanelBubbleTemperature,
-                                               QuanelDewTemperature};
+    const auto call = [](double given, const double* x, double* value, double* incipient) {
+        switch (Which) {
+            case 0: return QuanelBubblePoint(given, x, value, incipient);
+            case 1: return QuanelDewPoint(given, x, value, incipient);
+            case 2: return QuanelBubbleTemperature(given, x, value, incipient);
+            default: return QuanelDewTemperature(given, x, value, incipient);
+        }
+    };
     static constexpr const char* kNames[4] = {"QuanelBubblePoint", "QuanelDewPoint", "QuanelBubbleTemperature",
                                               "QuanelDewTemperature"};
     const double given = in.Next<double>();
@@ -1241,7 +1246,7 @@ void SaturationPoint(Reader& in, const Mode& mode) {
     ReadComposition(in, x);
     double value = 0.0, w[5];
     std::int32_t status = 0;
-    InEnvironment(mode, kNames[Which], [&] { status = kFunctions[Which](given, x, &value, w); });
+    InEnvironment(mode, kNames[Which], [&] { status = call(given, x, &value, w); });
     const std::string where = std::string(kNames[Which]) + " at " + MixtureText(given, 0.0, x);
     if (status == QUANEL_STATUS_OK) {
         double sum = 0.0;
@@ -1262,7 +1267,7 @@ void SaturationPoint(Reader& in, const Mode& mode) {
         }
     }
     double again = 0.0;
-    if (kFunctions[Which](given, x, &again, nullptr) != status || Bits(again) != Bits(value)) {
+    if (call(given, x, &again, nullptr) != status || Bits(again) != Bits(value)) {
         Fail("not the same answer again", where);
     }
 }
