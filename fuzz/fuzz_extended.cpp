@@ -953,8 +953,8 @@ void Texts(Reader& in, const Mode&) {
     const char* s = QuanelStatusText(status);
     const char* p = QuanelPhaseText(phase);
     if (s == nullptr || p == nullptr) Fail("a null text", std::to_string(status) + " " + std::to_string(phase));
-    const bool knownStatus = status >= QUANEL_STATUS_OK && status <= QUANEL_STATUS_NO_SATURATION;
-    const bool knownPhase = phase >= QUANEL_PHASE_NONE && phase <= QUANEL_PHASE_SUPERCRITICAL_GAS_LIKE;
+    const bool knownStatus = status >= QUANEL_STATUS_OK && status <= QUANEL_STATUS_TWO_PHASE;
+    const bool knownPhase = phase >= QUANEL_PHASE_NONE && phase <= QUANEL_PHASE_TWO_PHASE;
     if (knownStatus == (std::strcmp(s, "unknown status") == 0)) Fail("status text", std::to_string(status));
     if (knownPhase == (std::strcmp(p, "unknown phase") == 0)) Fail("phase text", std::to_string(phase));
     // The version: digits and points, "x.y.z".
