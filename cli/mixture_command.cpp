@@ -74,8 +74,8 @@ bool ParseComposition(const std::string& text, double* x, std::string& error) {
 bool ParseMixtureArguments(const std::vector<std::string>& arguments, MixtureCommand& command, std::string& error) {
     command = MixtureCommand{};
     std::vector<std::string> positional;
-    std::string spec, saturationValue;
-    bool hasSpec = false;
+    std::string composition, saturationValue;
+    bool hasComposition = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& a = arguments[i];
         if (a == "--properties") {
@@ -97,8 +97,8 @@ bool ParseMixtureArguments(const std::vector<std::string>& arguments, MixtureCom
         }
         const std::string& value = arguments[++i];
         if (a == "--mixture") {
-            spec = value;
-            hasSpec = true;
+            composition = value;
+            hasComposition = true;
         } else if (a == "--branch") {
             if (value == "liquid") {
                 command.branch = QUANEL_BRANCH_LIQUID;
@@ -125,8 +125,8 @@ bool ParseMixtureArguments(const std::vector<std::string>& arguments, MixtureCom
             saturationValue = value;
         }
     }
-    if (!hasSpec || !ParseComposition(spec, command.composition, error)) {
-        if (!hasSpec) error = "--mixture needs a composition";
+    if (!hasComposition || !ParseComposition(composition, command.composition, error)) {
+        if (!hasComposition) error = "--mixture needs a composition";
         return false;
     }
     if (command.kind != MixtureCommand::Kind::kState) {
@@ -151,7 +151,7 @@ bool ParseMixtureArguments(const std::vector<std::string>& arguments, MixtureCom
         return ReadValue(saturationValue, Quantity::kTemperature, "--bubble/--dew: ", value, error);
     }
     if (positional.size() != 2) {
-        error = "expected --mixture SPEC T P";
+        error = "expected --mixture MIXTURE T P";
         if (positional.size() > 2) error += " (unexpected '" + Printable(positional[2]) + "')";
         return false;
     }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // quanel-density's mixture commands:
 //   --mixture "co2=0.96,n2=0.02,o2=0.01,ar=0.005,h2=0.005" T P [--branch B] [--unit U] [--properties]
-//   --mixture SPEC --bubble T|P     (a value with a pressure unit, 60bar, is a pressure)
-//   --mixture SPEC --dew T|P
+//   --mixture MIXTURE --bubble T|P     (a value with a pressure unit, 60bar, is a pressure)
+//   --mixture MIXTURE --dew T|P
 #pragma once
 
 #include <ostream>

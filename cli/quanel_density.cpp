@@ -9,8 +9,8 @@
 //   quanel-density --saturation --from T1 --to T2 --steps N FLUID [--gerg] [--log]
 //   quanel-density --saturation-temperature P FLUID [--gerg]
 //   quanel-density --info FLUID [--gerg]
-//   quanel-density --mixture SPEC T P [--branch liquid|vapour|stable] [--unit U] [--properties]
-//   quanel-density --mixture SPEC --bubble T|P   (--dew likewise)
+//   quanel-density --mixture MIXTURE T P [--branch liquid|vapour|stable] [--unit U] [--properties]
+//   quanel-density --mixture MIXTURE --bubble T|P   (--dew likewise)
 //   temperatures and pressures with or without a unit (20C, 350bar);
 //   --properties [--u-temperature K] [--u-pressure kPa] on states, tables,
 //   batches; --properties on saturation states and saturation temperatures
@@ -54,8 +54,8 @@ constexpr const char* kHelp =
     "       quanel-density --saturation --from T1 --to T2 --steps N FLUID [--gerg] [--log] [--properties]\n"
     "       quanel-density --saturation-temperature P FLUID [--gerg] [--explain] [--properties]\n"
     "       quanel-density --info FLUID [--gerg]\n"
-    "       quanel-density --mixture SPEC T P [--branch liquid|vapour|stable] [--unit mol/L|kg/m3] [--properties]\n"
-    "       quanel-density --mixture SPEC --bubble T|P  |  --mixture SPEC --dew T|P\n"
+    "       quanel-density --mixture MIXTURE T P [--branch liquid|vapour|stable] [--unit mol/L|kg/m3] [--properties]\n"
+    "       quanel-density --mixture MIXTURE --bubble T|P  |  --mixture MIXTURE --dew T|P\n"
     "       quanel-density --help | --version\n"
     "PROPERTIES: --properties [--u-temperature K] [--u-pressure kPa]\n"
 
