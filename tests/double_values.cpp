@@ -9,6 +9,10 @@
 //   RECORD pieces          RECORD pieces and the upper temperatures of the
 //                          liquid spinodal's pieces
 //   RECORD state T rho     RECORD state P dP/drho d2P/drho2 (the engine)
+//   RECORD vapour T        RECORD vapour p_spinodal rho_spinodal (the compiled
+//                          vapour spinodal)
+//   RECORD vapourpieces    RECORD vapourpieces and the upper temperatures of
+//                          the vapour spinodal's pieces
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -54,6 +58,21 @@ int main() {
                 std::printf(" %.17g", curves->spinodal[k].upperTemperature);
             }
             std::printf("\n");
+            continue;
+        }
+        if (std::strcmp(word, "vapourpieces") == 0) {
+            std::printf("%s vapourpieces", name);
+            for (std::int32_t k = 0; k < curves->vapourSpinodalCount; ++k) {
+                std::printf(" %.17g", curves->vapourSpinodal[k].upperTemperature);
+            }
+            std::printf("\n");
+            continue;
+        }
+        if (std::strcmp(word, "vapour") == 0) {
+            double t = 0.0;
+            if (std::scanf("%lf", &t) != 1) return 1;
+            const quanel::CurveSpinodal v = quanel::VapourSpinodalFromCurves(*curves, t);
+            std::printf("%s vapour %.17g %.17g\n", name, v.pressure, v.density);
             continue;
         }
         if (std::strcmp(word, "state") == 0) {
