@@ -138,6 +138,7 @@
 #define QUANEL_STATUS_NO_ROOT 4          /* at or above Tc: P negative, the equation has no root */
 #define QUANEL_STATUS_NOT_CONVERGED 5    /* an iteration did not converge */
 #define QUANEL_STATUS_NO_SATURATION 6    /* saturation: T above the own Tc or below the minimum temperature */
+#define QUANEL_STATUS_NO_VAPOUR_ROOT 7   /* vapour branch, below the own Tc: P above the vapour spinodal pressure */
 
 /* Phase of a density. */
 #define QUANEL_PHASE_NONE 0              /* no density */
@@ -145,6 +146,13 @@
 #define QUANEL_PHASE_METASTABLE_LIQUID 2 /* T < Tc, P below it: the vapour is the stable phase */
 #define QUANEL_PHASE_SUPERCRITICAL_DENSE 3   /* T >= Tc, the dense root (T > Tc: on or above the region line) */
 #define QUANEL_PHASE_SUPERCRITICAL_GAS_LIKE 4 /* T >= Tc, the gas-like root (T > Tc: below the region line) */
+#define QUANEL_PHASE_VAPOUR 5            /* T < Tc, the vapour branch at or below the saturation pressure */
+#define QUANEL_PHASE_METASTABLE_VAPOUR 6 /* T < Tc, the vapour branch above it: the liquid is the stable phase */
+
+/* Branch of an isotherm asked for. */
+#define QUANEL_BRANCH_LIQUID 0           /* the root of QuanelLiquidDensity, the liquid branch below Tc */
+#define QUANEL_BRANCH_VAPOUR 1           /* below Tc the root on the branch continuous with the dilute gas */
+#define QUANEL_BRANCH_STABLE 2           /* the stable phase: liquid at P >= Psat, vapour below */
 
 typedef struct QuanelState {        /* 40 bytes, no padding */
     double density;                 /* mol/L; NaN where there is none */

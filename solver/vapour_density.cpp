@@ -38,6 +38,45 @@ bool InCurves(const ActiveEquation& state, double temperature) {
            temperature < OwnCriticalPointOf(*state.curves).temperature;
 }
 
+// The root of P(rho) = pressure on (lo, hi], where P rises from P(lo) <=
+// pressure to P(hi) >= pressure: Newton steps from `rho`, bisection where a
+// step leaves the bracket, closed to kClosed in density or ended after
+// kRootEvaluationLimit evaluations (then `last` is not held).
+double BracketedRoot(ActiveEquation& state, double temperature, double pressure, double lo, double hi, double rho,
+                     std::int32_t& evaluations, LastIterate& last) {
+    if (!(rho > lo && rho < hi)) rho = 0.5 * (lo + hi);
+    for (int used = 0; used < kRootEvaluationLimit; ++used) {
+        ++evaluations;
+        const PressureDerivatives at = PressureWithDensityDerivatives(state, temperature, rho);
+        const double miss = at.pressure - pressure;
+        if (miss > 0.0) {
+            hi = rho;
+        } else if (miss < 0.0) {
+            lo = rho;
+        }
+        if (miss == 0.0) {
+            last = {rho, at, true};
+            return rho;
+        }
+        double next = 0.5 * (lo + hi);
+        if (at.slope > 0.0) {
+            const double step = miss / at.slope;
+            if (std::fabs(step) <= kClosed * rho) {
+                last = {rho, at, true};
+                return rho - step;
+            }
+            if (rho - step > lo && rho - step < hi) next = rho - step;
+        }
+        if (hi - lo <= kClosed * rho) {
+            last = {rho, at, true};
+            return next;
+        }
+        rho = next;
+    }
+    last.held = false;
+    return rho;
+}
+
 }  // namespace
 
 bool HasVapourBranch(const ActiveEquation& state, double temperature) {
@@ -88,49 +127,37 @@ VapourRoot SolveVapourRoot(ActiveEquation& state, double temperature, double pre
     }
 
     // The bracket: P(lo) <= pressure <= P(hi).
-    double lo = 0.0;
-    double hi = spinodal.density;
-    const double gasRT = state.gasConstant * temperature;
-    double rho = pressure / gasRT;
+    const double hi = spinodal.density;
+    double rho = pressure / (state.gasConstant * temperature);
     const double rise = spinodal.at.pressure - pressure;
     if (rise <= kNearSpinodal * spinodal.at.pressure && spinodal.at.curvature < 0.0) {
         rho = hi - std::sqrt(2.0 * rise / -spinodal.at.curvature);
     }
-    if (!(rho > lo && rho < hi)) rho = 0.5 * (lo + hi);
     LastIterate last{};
-    for (int used = 0; used < kRootEvaluationLimit; ++used) {
-        ++iterations;
-        const PressureDerivatives at = PressureWithDensityDerivatives(state, temperature, rho);
-        const double miss = at.pressure - pressure;
-        if (miss > 0.0) {
-            hi = rho;
-        } else if (miss < 0.0) {
-            lo = rho;
-        }
-        double next = 0.5 * (lo + hi);
-        if (miss == 0.0) {
-            next = rho;
-        } else if (at.slope > 0.0) {
-            const double step = miss / at.slope;
-            if (std::fabs(step) <= kClosed * rho) {
-                last = {rho, at, true};
-                next = rho - step;
-                rho = next;
-                break;
-            }
-            if (rho - step > lo && rho - step < hi) next = rho - step;
-        }
-        if (miss == 0.0 || hi - lo <= kClosed * rho) {
-            last = {rho, at, true};
-            rho = next;
-            break;
-        }
-        rho = next;
-    }
+    rho = BracketedRoot(state, temperature, pressure, 0.0, hi, rho, iterations, last);
     if (!last.held || !IsRootOfEquation(state, temperature, pressure, rho, last)) {
         return finish({kNone, spinodalPressure, VapourOutcome::kNotConverged});
     }
     return finish({rho, spinodalPressure, VapourOutcome::kRoot});
+}
+
+VapourRoot RootOnRisingIsotherm(ActiveEquation& state, double temperature, double pressure, SolverWork* work) {
+    std::int32_t evaluations = 0;
+    VapourRoot out{kNone, kNone, VapourOutcome::kNotConverged};
+    if (pressure > 0.0) {
+        const double hi = GetEquationLimits(state).maxDensity;
+        LastIterate last{};
+        ++evaluations;
+        if (Pressure(state, temperature, hi) >= pressure) {
+            const double rho = BracketedRoot(state, temperature, pressure, 0.0, hi,
+                                             pressure / (state.gasConstant * temperature), evaluations, last);
+            if (last.held && IsRootOfEquation(state, temperature, pressure, rho, last)) {
+                out = {rho, kNone, VapourOutcome::kRoot};
+            }
+        }
+    }
+    if (work != nullptr) work->branchEvaluations += evaluations;
+    return out;
 }
 
 }  // namespace quanel

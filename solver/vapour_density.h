@@ -46,4 +46,12 @@ bool HasVapourBranch(const ActiveEquation& state, double temperature);
 // evaluations added to vapourIterations and branchEvaluations (the walk).
 VapourRoot SolveVapourRoot(ActiveEquation& state, double temperature, double pressure, SolverWork* work = nullptr);
 
+// Where the equation's own isotherm has no vapour branch of its own while
+// the stored critical temperature lies above T (the band between them), P
+// rises over every density: the root on (0, maximum density], bracketed as
+// on the vapour branch (at most 61 evaluations, added to
+// work->branchEvaluations), held to the root check.  kNotConverged where P
+// is not above 0 or not below the pressure at the maximum density.
+VapourRoot RootOnRisingIsotherm(ActiveEquation& state, double temperature, double pressure, SolverWork* work);
+
 }  // namespace quanel
