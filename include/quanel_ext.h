@@ -70,12 +70,15 @@
  *     QUANEL_STATUS_UNKNOWN_FLUID; QUANEL_STATUS_NO_LIQUID_ROOT below Tc
  *     when P is below the liquid spinodal pressure (which is given: the
  *     liquid branch ends there; from the minimum temperature up, a pressure
- *     clearly below it is decided at once, without iterating);
+ *     clearly below it is decided at once, without iterating; at it, to
+ *     about 1e-12 of max(|P|, Pc), the spinodal density stands for the
+ *     root, whose kappa_T is then large and positive);
  *     QUANEL_STATUS_NO_ROOT at or above Tc when P is negative;
  *     QUANEL_STATUS_NOT_CONVERGED when an iteration gave up otherwise,
  *     which is rare: below Tc at a pressure at or above the spinodal
  *     pressure only within about 1e-6 Tc of the critical temperature (where
- *     the search of the liquid branch runs out of its 60 evaluations) or
+ *     the search of the liquid branch runs out of its 60 evaluations; from
+ *     the minimum temperature up never at the spinodal pressure itself) or
  *     where the isotherm has no spinodal (the hydrogen band above); at or
  *     above Tc where the gas-like iteration does not converge at a pressure
  *     of zero or more; and, outside the records' ranges (far below the
@@ -296,8 +299,9 @@ QUANEL_EXT_API int32_t QUANEL_CALL QuanelSaturationTemperature(double pressure, 
      where 0.95 Tc <= T <= 1.10 Tc and 0.5 rhoc <= rho <= 1.5 rhoc (stored
      constants, edges included).  NaN where no statement applies: nitrous
      oxide, the GERG-2004 equations, outside every box.
-   At |P| below 1e-16 kPa (density 0) the ideal-gas limits: Z = 1,
-   ln phi = 0, kappa_T = +inf, alpha_P = 1/T, cp - cv = R.  Returns
+   At |P| below 1e-16 kPa (density 0) the ideal-gas limits, at any T: Z = 1,
+   ln phi = 0, h - h_ideal gas = s - s_ideal gas = 0, kappa_T = +inf,
+   alpha_P = 1/T, cp - cv = R.  Returns
    out->status; out may be null. */
 QUANEL_EXT_API int32_t QUANEL_CALL QuanelLiquidProperties(double temperature, double pressure, uint32_t fluidCode,
                                                           uint32_t variantFlag, QuanelProperties *out);
@@ -320,8 +324,10 @@ QUANEL_EXT_API double QUANEL_CALL QuanelVaporisationEnthalpy(double temperature,
 /* The relative density uncertainty that the uncertainties of the inputs
    give, sqrt((alpha_P uTemperature)^2 + (kappa_T uPressure)^2), with
    uTemperature in K and uPressure in kPa (standard uncertainties give a
-   standard uncertainty).  NaN without a density, or when an input
-   uncertainty is not a finite number of 0 or more.  Kept apart from
+   standard uncertainty).  An input uncertainty of 0 contributes 0, so at
+   |P| below 1e-16 kPa (kappa_T = +inf) uPressure 0 gives alpha_P
+   uTemperature and any other uPressure +inf.  NaN without a density, or
+   when an input uncertainty is not a finite number of 0 or more.  Kept apart from
    equationUncertainty, which is the equation's: combine them in quadrature
    at one coverage factor (docs/properties.md). */
 QUANEL_EXT_API double QUANEL_CALL QuanelInputUncertainty(double temperature, double pressure, uint32_t fluidCode,
