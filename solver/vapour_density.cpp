@@ -17,10 +17,11 @@ constexpr double kZeroPressure = 1e-16;  // kPa: the density there is 0, as on t
 constexpr double kClosed = 1e-13;        // relative in density
 constexpr int kRootEvaluationLimit = 60;
 // The walk up from the dilute gas where the curves do not reach: it starts
-// at this fraction of the critical density, in steps of at most kWalkStep in
+// at half the ideal-gas density of the pressure, or at this fraction of the
+// critical density where that is less, in steps of at most kWalkStep in
 // ln(rho) (kDipStep past a dip of dP/drho that stays above 0).
 constexpr double kWalkStart = 1e-3;
-constexpr double kWalkStep = 0.25;
+constexpr double kWalkStep = 0.5;
 constexpr double kDipStep = 0.02;
 constexpr int kWalkLimit = 60;
 // Within this fraction of the spinodal pressure the iteration starts from
@@ -113,9 +114,16 @@ VapourRoot SolveVapourRoot(ActiveEquation& state, double temperature, double pre
         if (std::fabs(pressure) < kZeroPressure) return finish({0.0, kNone, VapourOutcome::kRoot});
         if (pressure < 0.0) return finish({kNone, kNone, VapourOutcome::kNegativePressure});
         const CriticalParameters critical = GetCriticalParametersOrDefaults(state);
-        const SlopeZero zero =
-            FindSlopeZero(state, temperature, kWalkStart * critical.density, GetEquationLimits(state).maxDensity,
-                          Walk::kUp, kWalkStep, kDipStep, kWalkLimit, walked);
+        const double start = std::fmin(kWalkStart * critical.density, 0.5 * pressure / (state.gasConstant * temperature));
+        // Where dP/drho is not above 0 at the start, the spinodal lies below
+        // it, and its pressure below the ideal gas's at the start (the vapour
+        // branch lies below the ideal gas), at most half the pressure.
+        ++walked;
+        if (!(PressureDensityDerivative(state, temperature, start) > 0.0)) {
+            return finish({kNone, kNone, VapourOutcome::kAboveSpinodal});
+        }
+        const SlopeZero zero = FindSlopeZero(state, temperature, start, GetEquationLimits(state).maxDensity,
+                                             Walk::kUp, kWalkStep, kDipStep, kWalkLimit, walked);
         if (!zero.found) return finish({kNone, kNone, VapourOutcome::kNotConverged});
         spinodalPressure = zero.pressure;
         spinodal = {zero.density, {zero.pressure, 0.0, zero.curvature}, true};
