@@ -108,8 +108,15 @@ VapourRoot SolveVapourRoot(ActiveEquation& state, double temperature, double pre
         if (ClearlyAboveVapourSpinodal(*state.curves, temperature, pressure)) {
             return finish({kNone, spinodalPressure, VapourOutcome::kAboveSpinodal});
         }
-        ++iterations;
-        spinodal = {curve.density, PressureWithDensityDerivatives(state, temperature, curve.density), true};
+        // Well below the spinodal pressure its curve's values bound the
+        // bracket; nearer, the iteration starts from P's quadratic model
+        // about the spinodal, evaluated there.
+        if (pressure < (1.0 - kNearSpinodal) * curve.pressure) {
+            spinodal = {curve.density, {curve.pressure, 0.0, kNone}, true};
+        } else {
+            ++iterations;
+            spinodal = {curve.density, PressureWithDensityDerivatives(state, temperature, curve.density), true};
+        }
     } else {
         if (std::fabs(pressure) < kZeroPressure) return finish({0.0, kNone, VapourOutcome::kRoot});
         if (pressure < 0.0) return finish({kNone, kNone, VapourOutcome::kNegativePressure});
