@@ -16,6 +16,7 @@
 #include "interface/branch_state.h"
 #include "quanel.h"
 #include "solver/root_check.h"
+#include "solver/vapour_density.h"
 #include "test_support.h"
 
 namespace quanel::testing {
@@ -79,6 +80,37 @@ TEST(BranchState, VapourBranchUpToItsSpinodalAndStableFromBoth) {
                 if (p == sat.pressure) {
                     EXPECT_EQ(l.phase, QUANEL_PHASE_LIQUID) << r.name << " T " << t;
                     EXPECT_EQ(v.phase, QUANEL_PHASE_VAPOUR) << r.name << " T " << t;
+                }
+            }
+        }
+    }
+}
+
+// The vapour root's work is bounded: at most 61 evaluations for the root and
+// the spinodal, and 61 for a walk below the curves' range, over states from
+// the dilute gas to just below the spinodal, near the own critical point and
+// below the minimum temperature.
+TEST(BranchState, VapourRootWorkIsBounded) {
+    for (const NamedRecord& r : AllRecords()) {
+        const CompiledCurves* curves = CompiledCurvesOf(*r.record);
+        const OwnCriticalPoint c = OwnCriticalPointOf(*curves);
+        auto engine = Activated(*r.record);
+        const double low = CurvesMinTemperature(*curves);
+        std::vector<double> temperatures{0.5 * low, 0.9 * low, low};
+        for (int i = 1; i <= 40; ++i) temperatures.push_back(low + (c.temperature - low) * i / 41.0);
+        for (double e : {1e-4, 1e-6, 1e-8, 1e-10}) temperatures.push_back(c.temperature * (1.0 - e));
+        for (double t : temperatures) {
+            const double top = t >= low ? VapourSpinodalFromCurves(*curves, t).pressure : c.pressure;
+            for (double f : {1e-12, 1e-3, 0.3, 0.9, 0.99, 0.999999, 1.0, 1.0 + 1e-12, 2.0}) {
+                SolverWork work{};
+                const VapourRoot root = SolveVapourRoot(*engine, t, top * f, &work);
+                EXPECT_LE(work.vapourIterations, 61) << r.name << " T " << t << " f " << f;
+                EXPECT_LE(work.branchEvaluations, 61) << r.name << " T " << t << " f " << f;
+                if (t >= low && f < 0.999999) {
+                    EXPECT_EQ(root.outcome, VapourOutcome::kRoot) << r.name << " T " << t << " f " << f;
+                }
+                if (root.outcome == VapourOutcome::kRoot) {
+                    EXPECT_TRUE(IsEvaluatedRoot(*engine, t, top * f, root.density)) << r.name << " T " << t;
                 }
             }
         }
