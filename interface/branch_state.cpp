@@ -117,21 +117,10 @@ BranchState StateOnBranch(const FluidEquation* equation, StateWorkspace& workspa
     const Branches branches{*equation, workspace, temperature, pressure};
     const double storedTc = equation->criticalTemperature;
 
-    if (!HasVapourBranch(workspace.engine, temperature)) {
-        // The isotherm's one root.  Below the stored critical temperature but
-        // above the own one it is named as the own isotherm has it.
-        out = branches.Liquid();
-        if (curves != nullptr && temperature < storedTc) {
-            const OwnCriticalPoint own = OwnCriticalPointOf(*curves);
-            out.saturationPressure = kNone;
-            out.spinodalPressure = kNone;
-            if (out.status == QUANEL_STATUS_OK && !(std::fabs(pressure) < kZeroPressure)) {
-                out.phase = out.density < own.density ? QUANEL_PHASE_SUPERCRITICAL_GAS_LIKE
-                                                      : QUANEL_PHASE_SUPERCRITICAL_DENSE;
-            }
-        }
-        return out;
-    }
+    // The isotherm's one root (below the stored critical temperature but
+    // above the own one named liquid or vapour by the own critical density,
+    // solver/state_classification.h).
+    if (!HasVapourBranch(workspace.engine, temperature)) return branches.Liquid();
 
     const double saturation = OwnSaturationPressure(curves, temperature);
     const bool aboveStoredTc = temperature >= storedTc;  // and below the own critical temperature

@@ -36,8 +36,8 @@ struct BranchState {
 //    P >= Psat (the own saturation pressure), the vapour branch's below, the
 //    bits of either; at and above it the one root.
 // Between the own and the stored critical temperature, where the own
-// isotherm has no saturation state, every branch gives its one root, named
-// supercritical (gas-like below the own critical density).
+// isotherm has no saturation state, every branch gives its one root, a
+// liquid at or above the own critical density and a vapour below it.
 // A branch other than 0 to 2 is QUANEL_STATUS_INVALID_INPUT; a null
 // equation QUANEL_STATUS_UNKNOWN_FLUID.  Allocates nothing, throws nothing.
 BranchState StateOnBranch(const FluidEquation* equation, StateWorkspace& workspace, double temperature,

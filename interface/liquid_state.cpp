@@ -27,6 +27,8 @@ std::int32_t PhaseCode(StatePhase phase) {
         case StatePhase::kMetastableLiquid: return QUANEL_PHASE_METASTABLE_LIQUID;
         case StatePhase::kSupercriticalDense: return QUANEL_PHASE_SUPERCRITICAL_DENSE;
         case StatePhase::kSupercriticalGasLike: return QUANEL_PHASE_SUPERCRITICAL_GAS_LIKE;
+        case StatePhase::kVapour: return QUANEL_PHASE_VAPOUR;
+        case StatePhase::kMetastableVapour: return QUANEL_PHASE_METASTABLE_VAPOUR;
         case StatePhase::kNone: break;
     }
     return QUANEL_PHASE_NONE;

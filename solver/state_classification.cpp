@@ -39,11 +39,29 @@ TemperaturePressures PressuresBelowTc(const FluidEquation& e, ActiveEquation& st
 // solver's side gives it: the gas-like root below the region line.  At Tc
 // itself the liquid side converges on either root, so the density tells:
 // below the critical density it is the gas-like root.
+// Below the equation's own critical temperature (above the stored one) the
+// solver's side is not the root's: on or above the region line, below the
+// dense branch's lowest pressure, it returns the gas-like root, which lies
+// below the own critical density.
 StatePhase SupercriticalPhase(ActiveEquation& state, double temperature, double pressure, double density) {
     const CriticalParameters critical = GetCriticalParametersOrDefaults(state);
-    const bool gasLike = temperature == critical.temperature ? density < critical.density
-                                                             : IsGasLikeSupercritical(critical, temperature, pressure);
+    const CompiledCurves* curves = state.curves;
+    const bool belowOwnTc = curves != nullptr && temperature < OwnCriticalPointOf(*curves).temperature;
+    const bool gasLike = belowOwnTc ? density < OwnCriticalPointOf(*curves).density
+                         : temperature == critical.temperature ? density < critical.density
+                                                               : IsGasLikeSupercritical(critical, temperature, pressure);
     return gasLike ? StatePhase::kSupercriticalGasLike : StatePhase::kSupercriticalDense;
+}
+
+// Above the own critical temperature but below the stored one the isotherm
+// has one root; where it lies below the own critical density it is a
+// vapour, not a liquid.
+bool AboveOwnCriticalTemperature(const ActiveEquation& state, double temperature) {
+    return state.curves != nullptr && temperature >= OwnCriticalPointOf(*state.curves).temperature;
+}
+
+bool BelowOwnCriticalDensityAboveOwnTc(const ActiveEquation& state, double temperature, double density) {
+    return AboveOwnCriticalTemperature(state, temperature) && density < OwnCriticalPointOf(*state.curves).density;
 }
 
 }  // namespace
@@ -65,6 +83,8 @@ StateClass ClassifyState(const FluidEquation& e, ActiveEquation& state, Temperat
         out.reason = StateReason::kDensity;
         if (std::fabs(pressure) < kZeroPressure) {
             out.phase = StatePhase::kNone;  // the zero-pressure 0 is no root of any phase
+        } else if (belowTc && BelowOwnCriticalDensityAboveOwnTc(state, temperature, density)) {
+            out.phase = StatePhase::kVapour;
         } else if (belowTc) {
             out.phase = pressure < out.saturationPressure ? StatePhase::kMetastableLiquid : StatePhase::kLiquid;
         } else {
@@ -72,7 +92,9 @@ StateClass ClassifyState(const FluidEquation& e, ActiveEquation& state, Temperat
         }
         return out;
     }
-    if (belowTc) {
+    if (belowTc && pressure < 0.0 && AboveOwnCriticalTemperature(state, temperature)) {
+        out.reason = StateReason::kNoRoot;  // the one root rises from P = 0
+    } else if (belowTc) {
         out.reason = pressure < out.spinodalPressure ? StateReason::kNoLiquidRoot : StateReason::kNotConverged;
     } else {
         out.reason = pressure < 0.0 ? StateReason::kNoRoot : StateReason::kNotConverged;

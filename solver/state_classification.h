@@ -18,12 +18,14 @@ enum class StatePhase {
     kMetastableLiquid,      // T < Tc, P below the saturation pressure
     kSupercriticalDense,    // T >= Tc, the dense root
     kSupercriticalGasLike,  // T >= Tc, the gas-like root
+    kVapour,                // T < Tc, the vapour (the one root between own and stored Tc below the own Dc)
+    kMetastableVapour,      // T < Tc, the vapour branch above the saturation pressure
 };
 
 enum class StateReason {
     kDensity,        // a density
     kNoLiquidRoot,   // T < Tc, P below the liquid spinodal pressure
-    kNoRoot,         // T >= Tc, P negative
+    kNoRoot,         // T >= Tc (or above the own critical temperature), P negative
     kNotConverged,   // an iteration gave up otherwise
 };
 

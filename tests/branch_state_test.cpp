@@ -183,6 +183,8 @@ TEST(BranchState, BandsBetweenStoredAndOwnCriticalTemperature) {
     const BranchState liquid = StateOnBranch(oxygen.record, *workspace, t, p, QUANEL_BRANCH_LIQUID);
     EXPECT_TRUE(std::memcmp(&liquid.density, &classic, sizeof classic) == 0);
     EXPECT_TRUE(liquid.phase == QUANEL_PHASE_VAPOUR || liquid.phase == QUANEL_PHASE_METASTABLE_VAPOUR);
+    // The extended library's liquid state keeps its supercritical words by the stored Tc.
+    EXPECT_EQ(LiquidStateOf(oxygen.record, *workspace, t, p).phase, QUANEL_PHASE_SUPERCRITICAL_GAS_LIKE);
     const BranchState stable = StateOnBranch(oxygen.record, *workspace, t, p, QUANEL_BRANCH_STABLE);
     EXPECT_EQ(stable.status, QUANEL_STATUS_OK);
     EXPECT_NEAR(stable.density, classic, 1e-10 * classic);
@@ -197,7 +199,7 @@ TEST(BranchState, BandsBetweenStoredAndOwnCriticalTemperature) {
         const BranchState s = StateOnBranch(hydrogen.record, *workspace, th, ph, b);
         EXPECT_EQ(s.status, QUANEL_STATUS_OK) << b;
         EXPECT_TRUE(std::memcmp(&s.density, &one, sizeof one) == 0) << b;
-        EXPECT_EQ(s.phase, QUANEL_PHASE_SUPERCRITICAL_GAS_LIKE) << b;
+        EXPECT_EQ(s.phase, QUANEL_PHASE_VAPOUR) << b;
     }
     // Over the hydrogen band every classic state has a density, a root.
     const double own = OwnCriticalPointOf(*CompiledCurvesOf(*hydrogen.record)).temperature;
