@@ -22,17 +22,18 @@
 
 #include "bench/liquid_states.h"
 #include "eos/compiled_curves.h"
+#include "fluids/compiled_curves_data.h"
 #include "interface/branch_state.h"
-#include "interface/liquid_state.h"
-#include "quanel_ext.h"
+#include "interface/density_call.h"
+#include "interface/selection.h"
 
 // The counted calls; not inlined, so that callgrind sees them.
-[[gnu::noinline]] double BenchLiquidState(const quanel::FluidEquation* e, quanel::StateWorkspace& w, double t,
+[[gnu::noinline]] double BenchLiquidState(const quanel::CatalogueEntry* e, quanel::StateWorkspace& w, double t,
                                           double p) {
     return quanel::LiquidStateOf(e, w, t, p).density;
 }
 
-[[gnu::noinline]] double BenchBranchState(const quanel::FluidEquation* e, quanel::StateWorkspace& w, double t,
+[[gnu::noinline]] double BenchBranchState(const quanel::CatalogueEntry* e, quanel::StateWorkspace& w, double t,
                                           double p, std::int32_t branch) {
     return quanel::StateOnBranch(e, w, t, p, branch).density;
 }
@@ -59,10 +60,9 @@ int main(int argc, char** argv) {
     const char* mode = argv[1];
     const auto code = static_cast<std::uint32_t>(std::atoi(argv[3]));
     const auto flag = static_cast<std::uint32_t>(std::atoi(argv[4]));
-    const quanel::FluidEquation* e = quanel::EquationOf(code, flag);
-    if (e == nullptr) return 2;
-    const quanel::CompiledCurves* curves = quanel::CompiledCurvesOf(*e);
-    if (curves == nullptr) return 2;
+    const quanel::CatalogueEntry* e = quanel::SelectEntry(code, flag);
+    if (e == nullptr || e->curves == nullptr) return 2;
+    const quanel::CompiledCurves* curves = e->curves;
     auto workspace = std::make_unique<quanel::StateWorkspace>();
     std::size_t calls = 0;
     double sum = 0.0;
@@ -70,17 +70,16 @@ int main(int argc, char** argv) {
         const bool stable = mode[0] == 's';
         for (const quanel::bench::LiquidState& s : quanel::bench::ReadLiquidStates(argv[2])) {
             if (s.fluidCode != code) continue;
-            sum += stable ? BenchBranchState(e, *workspace, s.temperature, s.pressure, QUANEL_BRANCH_STABLE)
+            sum += stable ? BenchBranchState(e, *workspace, s.temperature, s.pressure, static_cast<std::int32_t>(quanel::StateBranch::kStable))
                           : BenchLiquidState(e, *workspace, s.temperature, s.pressure);
             ++calls;
         }
     } else if (std::strcmp(mode, "vapour") == 0 || std::strcmp(mode, "stable") == 0) {
-        const std::int32_t branch = mode[0] == 'v' ? QUANEL_BRANCH_VAPOUR : QUANEL_BRANCH_STABLE;
-        const quanel::OwnCriticalPoint c = quanel::OwnCriticalPointOf(*curves);
+        const std::int32_t branch = mode[0] == 'v' ? static_cast<std::int32_t>(quanel::StateBranch::kVapour) : static_cast<std::int32_t>(quanel::StateBranch::kStable);
         Uniform u;
         std::vector<double> t(kVapourStates), p(kVapourStates);
         for (int i = 0; i < kVapourStates; ++i) {
-            t[i] = quanel::CurvesMinTemperature(*curves) + (0.999 * c.temperature - quanel::CurvesMinTemperature(*curves)) * u();
+            t[i] = quanel::CurvesMinTemperature(*curves) + (0.999 * curves->criticalTemperature - quanel::CurvesMinTemperature(*curves)) * u();
             const double saturation = quanel::SaturationFromCurves(*curves, t[i]).pressure;
             const double spinodal = quanel::VapourSpinodalFromCurves(*curves, t[i]).pressure;
             p[i] = i % 3 == 2 ? saturation + (spinodal - saturation) * u() : saturation * u();

@@ -15,19 +15,19 @@
 
 #include "bench/liquid_states.h"
 #include "eos/thermo_properties.h"
-#include "interface/liquid_state.h"
-#include "tests/ideal_gas_parts.h"
+#include "interface/density_call.h"
+#include "interface/selection.h"
 
 // The counted calls; not inlined, so that callgrind sees them.
-[[gnu::noinline]] double BenchLiquidState(const quanel::FluidEquation* e, quanel::StateWorkspace& w, double t,
+[[gnu::noinline]] double BenchLiquidState(const quanel::CatalogueEntry* e, quanel::StateWorkspace& w, double t,
                                           double p) {
     return quanel::LiquidStateOf(e, w, t, p).density;
 }
 
-[[gnu::noinline]] double BenchThermoState(const quanel::FluidEquation* e, const quanel::IdealGasPart& part,
+[[gnu::noinline]] double BenchThermoState(const quanel::CatalogueEntry* e, const quanel::IdealGasPart& part,
                                           quanel::StateWorkspace& w, double t, double p) {
-    const QuanelState s = quanel::LiquidStateOf(e, w, t, p);
-    if (s.status != QUANEL_STATUS_OK) return s.density;
+    const quanel::StateOutcome s = quanel::LiquidStateOf(e, w, t, p);
+    if (s.status != quanel::StateStatus::kOk) return s.density;
     return quanel::ThermoPropertiesAt(w.engine, part, t, s.density, p).speedOfSound;
 }
 
@@ -39,9 +39,9 @@ int main(int argc, char** argv) {
     }
     const auto code = static_cast<std::uint32_t>(std::atoi(argv[3]));
     const auto flag = static_cast<std::uint32_t>(std::atoi(argv[4]));
-    const quanel::FluidEquation* e = quanel::EquationOf(code, flag);
+    const quanel::CatalogueEntry* e = quanel::SelectEntry(code, flag);
     if (e == nullptr) return 2;
-    const quanel::IdealGasPart& part = *quanel::testing::IdealGasPartOf(*e);
+    const quanel::IdealGasPart& part = *e->idealGas;
     auto workspace = std::make_unique<quanel::StateWorkspace>();
     std::size_t calls = 0;
     double sum = 0.0;

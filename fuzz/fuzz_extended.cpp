@@ -129,7 +129,7 @@
 #include "cli/density_table.h"
 #include "cli/property_columns.h"
 #include "eos/pressure.h"
-#include "interface/catalogue_plans.h"
+#include "interface/density_call.h"
 #include "interface/selection.h"
 #include "quanel.h"
 #include "quanel_ext.h"
@@ -295,9 +295,8 @@ quanel::ActiveEquation gOracle{};
 // to the precision of the evaluation (solver/root_check.h).
 void CheckRoot(double t, double p, std::uint32_t code, std::uint32_t flag, double density) {
     if (!(density > 0.0)) return;
-    const quanel::FluidEquation* e = quanel::SelectEquation(code & 0xFFu, flag & 0xFFu, nullptr);
-    std::int32_t status = 0;
-    quanel::ActivateEquation(gOracle, *e, status, quanel::CatalogueTermPlan(*e));
+    const quanel::CatalogueEntry* e = quanel::SelectEntry(code, flag);
+    quanel::ActivateEntry(gOracle, *e);
     const double computed = quanel::Pressure(gOracle, t, density);
     const double rhoRT = density * gOracle.gasConstant * t;
     if (!(std::fabs(computed - p) <= 1e-6 * std::fmax(std::fabs(p), rhoRT)) ||

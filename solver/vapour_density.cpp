@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "eos/compiled_curves.h"
+#include "fluids/compiled_curves_data.h"
 #include "eos/pressure.h"
 #include "solver/root_check.h"
 #include "solver/slope_zero.h"
@@ -13,7 +14,6 @@ namespace quanel {
 namespace {
 
 constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
-constexpr double kZeroPressure = 1e-16;  // kPa: the density there is 0, as on the liquid branch
 constexpr double kClosed = 1e-13;        // relative in density
 constexpr int kRootEvaluationLimit = 60;
 // The walk up from the dilute gas where the curves do not reach: it starts
@@ -36,7 +36,7 @@ struct Spinodal {
 
 bool InCurves(const ActiveEquation& state, double temperature) {
     return state.curves != nullptr && temperature >= CurvesMinTemperature(*state.curves) &&
-           temperature < OwnCriticalPointOf(*state.curves).temperature;
+           temperature < state.curves->criticalTemperature;
 }
 
 // The root of P(rho) = pressure on (lo, hi], where P rises from P(lo) <=
@@ -81,7 +81,7 @@ double BracketedRoot(ActiveEquation& state, double temperature, double pressure,
 }  // namespace
 
 bool HasVapourBranch(const ActiveEquation& state, double temperature) {
-    if (state.curves != nullptr) return temperature < OwnCriticalPointOf(*state.curves).temperature;
+    if (state.curves != nullptr) return temperature < state.curves->criticalTemperature;
     return temperature < GetCriticalParametersOrDefaults(state).temperature;
 }
 

@@ -13,7 +13,9 @@
 
 #include "eos/compiled_curves.h"
 #include "eos/pressure.h"
+#include "fluids/compiled_curves_data.h"
 #include "interface/branch_state.h"
+#include "interface/density_call.h"
 #include "quanel.h"
 #include "solver/root_check.h"
 #include "solver/vapour_density.h"
@@ -22,7 +24,11 @@
 namespace quanel::testing {
 namespace {
 
-bool SameBits(const BranchState& a, const BranchState& b) {
+constexpr std::int32_t kLiquidBranch = static_cast<std::int32_t>(StateBranch::kLiquid);
+constexpr std::int32_t kVapourBranch = static_cast<std::int32_t>(StateBranch::kVapour);
+constexpr std::int32_t kStableBranch = static_cast<std::int32_t>(StateBranch::kStable);
+
+bool SameBits(const StateOutcome& a, const StateOutcome& b) {
     return std::memcmp(&a.density, &b.density, sizeof(double)) == 0 && a.status == b.status && a.phase == b.phase &&
            std::memcmp(&a.saturationPressure, &b.saturationPressure, sizeof(double)) == 0 &&
            std::memcmp(&a.spinodalPressure, &b.spinodalPressure, sizeof(double)) == 0 && a.inRange == b.inRange;
@@ -42,9 +48,9 @@ TEST(BranchState, VapourBranchUpToItsSpinodalAndStableFromBoth) {
     const double factors[] = {1e-6, 0.2, 0.7, 0.999, 1.0, 1.001};
     const double near[] = {-1e-3, -1e-6, -1e-9, 1e-9, 1e-6, 1e-3, 0.5};
     for (const NamedRecord& r : AllRecords()) {
-        const CompiledCurves* curves = CompiledCurvesOf(*r.record);
+        const CompiledCurves* curves = r.entry->curves;
         ASSERT_NE(curves, nullptr);
-        const OwnCriticalPoint c = OwnCriticalPointOf(*curves);
+        const OwnCriticalPoint c = OwnCritical(*curves);
         auto engine = Activated(*r.record);
         for (int i = 0; i <= 60; ++i) {
             const double t = CurvesMinTemperature(*curves) +
@@ -56,20 +62,20 @@ TEST(BranchState, VapourBranchUpToItsSpinodalAndStableFromBoth) {
             for (double f : factors) pressures.push_back(sat.pressure * f);
             for (double e : near) pressures.push_back(top * (1.0 + e));
             for (double p : pressures) {
-                const BranchState v = StateOnBranch(r.record, *workspace, t, p, QUANEL_BRANCH_VAPOUR);
-                const BranchState l = StateOnBranch(r.record, *workspace, t, p, QUANEL_BRANCH_LIQUID);
-                const BranchState s = StateOnBranch(r.record, *workspace, t, p, QUANEL_BRANCH_STABLE);
+                const StateOutcome v = StateOnBranch(r.entry, *workspace, t, p, kVapourBranch);
+                const StateOutcome l = StateOnBranch(r.entry, *workspace, t, p, kLiquidBranch);
+                const StateOutcome s = StateOnBranch(r.entry, *workspace, t, p, kStableBranch);
                 EXPECT_TRUE(SameBits(s, p >= sat.pressure ? l : v)) << r.name << " T " << t << " P " << p;
                 EXPECT_EQ(v.spinodalPressure, vsp.pressure) << r.name << " T " << t << " P " << p;
                 EXPECT_EQ(v.saturationPressure, sat.pressure) << r.name << " T " << t << " P " << p;
                 if (p > top * (1.0 + 1e-9)) {
-                    EXPECT_EQ(v.status, QUANEL_STATUS_NO_VAPOUR_ROOT) << r.name << " T " << t << " P " << p;
+                    EXPECT_EQ(v.status, StateStatus::kNoVapourRoot) << r.name << " T " << t << " P " << p;
                     EXPECT_TRUE(std::isnan(v.density)) << r.name << " T " << t << " P " << p;
                     continue;
                 }
                 if (!(p < top * (1.0 - 1e-9))) continue;
-                ASSERT_EQ(v.status, QUANEL_STATUS_OK) << r.name << " T " << t << " P " << p;
-                EXPECT_EQ(v.phase, p <= sat.pressure ? QUANEL_PHASE_VAPOUR : QUANEL_PHASE_METASTABLE_VAPOUR)
+                ASSERT_EQ(v.status, StateStatus::kOk) << r.name << " T " << t << " P " << p;
+                EXPECT_EQ(v.phase, p <= sat.pressure ? StatePhase::kVapour : StatePhase::kMetastableVapour)
                     << r.name << " T " << t << " P " << p;
                 EXPECT_TRUE(IsEvaluatedRoot(*engine, t, p, v.density)) << r.name << " T " << t << " P " << p;
                 EXPECT_GT(PressureDensityDerivative(*engine, t, v.density), 0.0) << r.name << " T " << t << " P " << p;
@@ -78,8 +84,8 @@ TEST(BranchState, VapourBranchUpToItsSpinodalAndStableFromBoth) {
                     EXPECT_LT(v.density, sat.vapourDensity) << r.name << " T " << t << " P " << p;
                 }
                 if (p == sat.pressure) {
-                    EXPECT_EQ(l.phase, QUANEL_PHASE_LIQUID) << r.name << " T " << t;
-                    EXPECT_EQ(v.phase, QUANEL_PHASE_VAPOUR) << r.name << " T " << t;
+                    EXPECT_EQ(l.phase, StatePhase::kLiquid) << r.name << " T " << t;
+                    EXPECT_EQ(v.phase, StatePhase::kVapour) << r.name << " T " << t;
                 }
             }
         }
@@ -92,8 +98,8 @@ TEST(BranchState, VapourBranchUpToItsSpinodalAndStableFromBoth) {
 // below the minimum temperature.
 TEST(BranchState, VapourRootWorkIsBounded) {
     for (const NamedRecord& r : AllRecords()) {
-        const CompiledCurves* curves = CompiledCurvesOf(*r.record);
-        const OwnCriticalPoint c = OwnCriticalPointOf(*curves);
+        const CompiledCurves* curves = r.entry->curves;
+        const OwnCriticalPoint c = OwnCritical(*curves);
         auto engine = Activated(*r.record);
         const double low = CurvesMinTemperature(*curves);
         std::vector<double> temperatures{0.5 * low, 0.9 * low, low};
@@ -122,16 +128,15 @@ TEST(BranchState, VapourRootWorkIsBounded) {
 TEST(BranchState, OneRootAboveTheCriticalTemperature) {
     auto workspace = std::make_unique<StateWorkspace>();
     for (const NamedRecord& r : AllRecords()) {
-        const double tc = std::fmax(r.record->criticalTemperature,
-                                    OwnCriticalPointOf(*CompiledCurvesOf(*r.record)).temperature);
+        const double tc = std::fmax(r.record->criticalTemperature, r.entry->curves->criticalTemperature);
         for (double t : {tc, tc * 1.01, tc * 1.5, 0.9 * tc}) {
             for (double p : {1.0, 0.5 * r.record->criticalPressure, r.record->criticalPressure, 3e4}) {
                 const double classic = QuanelLiquidDensity(t, p, r.fluidCode, r.variantFlag);
-                const BranchState l = StateOnBranch(r.record, *workspace, t, p, QUANEL_BRANCH_LIQUID);
+                const StateOutcome l = StateOnBranch(r.entry, *workspace, t, p, kLiquidBranch);
                 EXPECT_TRUE(std::memcmp(&l.density, &classic, sizeof classic) == 0) << r.name << " T " << t;
                 if (t < tc) continue;
-                for (std::int32_t b : {QUANEL_BRANCH_VAPOUR, QUANEL_BRANCH_STABLE}) {
-                    EXPECT_TRUE(SameBits(StateOnBranch(r.record, *workspace, t, p, b), l)) << r.name << " T " << t;
+                for (std::int32_t b : {kVapourBranch, kStableBranch}) {
+                    EXPECT_TRUE(SameBits(StateOnBranch(r.entry, *workspace, t, p, b), l)) << r.name << " T " << t;
                 }
             }
         }
@@ -143,17 +148,17 @@ TEST(BranchState, OneRootAboveTheCriticalTemperature) {
 // no record is an unknown fluid.
 TEST(BranchState, Edges) {
     auto workspace = std::make_unique<StateWorkspace>();
-    const FluidEquation* co2 = RecordNamed("CarbonDioxideReference").record;
-    const BranchState negative = StateOnBranch(co2, *workspace, 250.0, -1.0, QUANEL_BRANCH_VAPOUR);
-    EXPECT_EQ(negative.status, QUANEL_STATUS_NO_ROOT);
+    const CatalogueEntry* co2 = RecordNamed("CarbonDioxideReference").entry;
+    const StateOutcome negative = StateOnBranch(co2, *workspace, 250.0, -1.0, kVapourBranch);
+    EXPECT_EQ(negative.status, StateStatus::kNoRoot);
     EXPECT_TRUE(std::isnan(negative.density));
-    EXPECT_EQ(StateOnBranch(co2, *workspace, 250.0, -1.0, QUANEL_BRANCH_STABLE).status, QUANEL_STATUS_NO_ROOT);
-    for (std::int32_t b : {QUANEL_BRANCH_LIQUID, QUANEL_BRANCH_VAPOUR, QUANEL_BRANCH_STABLE}) {
+    EXPECT_EQ(StateOnBranch(co2, *workspace, 250.0, -1.0, kStableBranch).status, StateStatus::kNoRoot);
+    for (std::int32_t b : {kLiquidBranch, kVapourBranch, kStableBranch}) {
         for (double p : {1e-17, -1e-17, 0.0}) {
-            const BranchState zero = StateOnBranch(co2, *workspace, 250.0, p, b);
-            EXPECT_EQ(zero.status, QUANEL_STATUS_OK) << b << " P " << p;
+            const StateOutcome zero = StateOnBranch(co2, *workspace, 250.0, p, b);
+            EXPECT_EQ(zero.status, StateStatus::kOk) << b << " P " << p;
             EXPECT_EQ(zero.density, 0.0) << b << " P " << p;
-            EXPECT_EQ(zero.phase, QUANEL_PHASE_NONE) << b << " P " << p;
+            EXPECT_EQ(zero.phase, StatePhase::kNone) << b << " P " << p;
         }
     }
     const struct {
@@ -162,11 +167,11 @@ TEST(BranchState, Edges) {
     } invalid[] = {{250.0, 100.0, 3}, {250.0, 100.0, -1}, {std::nan(""), 100.0, 1}, {-1.0, 100.0, 1},
                    {0.0, 100.0, 2}, {250.0, HUGE_VAL, 1}, {HUGE_VAL, 100.0, 2}, {250.0, std::nan(""), 2}};
     for (const auto& c : invalid) {
-        const BranchState s = StateOnBranch(co2, *workspace, c.t, c.p, c.branch);
-        EXPECT_EQ(s.status, QUANEL_STATUS_INVALID_INPUT) << c.t << " " << c.p << " " << c.branch;
+        const StateOutcome s = StateOnBranch(co2, *workspace, c.t, c.p, c.branch);
+        EXPECT_EQ(s.status, StateStatus::kInvalidInput) << c.t << " " << c.p << " " << c.branch;
         EXPECT_TRUE(std::isnan(s.density));
     }
-    EXPECT_EQ(StateOnBranch(nullptr, *workspace, 250.0, 100.0, 1).status, QUANEL_STATUS_UNKNOWN_FLUID);
+    EXPECT_EQ(StateOnBranch(nullptr, *workspace, 250.0, 100.0, 1).status, StateStatus::kUnknownFluid);
 }
 
 // The bands between the stored and the own critical temperature.  Above the
@@ -180,29 +185,29 @@ TEST(BranchState, BandsBetweenStoredAndOwnCriticalTemperature) {
     const double t = 154.614966144, p = 5016.881396;
     const double classic = QuanelLiquidDensity(t, p, oxygen.fluidCode, oxygen.variantFlag);
     EXPECT_NEAR(classic, 10.118, 1e-3);
-    const BranchState liquid = StateOnBranch(oxygen.record, *workspace, t, p, QUANEL_BRANCH_LIQUID);
+    const StateOutcome liquid = StateOnBranch(oxygen.entry, *workspace, t, p, kLiquidBranch);
     EXPECT_TRUE(std::memcmp(&liquid.density, &classic, sizeof classic) == 0);
-    EXPECT_TRUE(liquid.phase == QUANEL_PHASE_VAPOUR || liquid.phase == QUANEL_PHASE_METASTABLE_VAPOUR);
+    EXPECT_TRUE(liquid.phase == StatePhase::kVapour || liquid.phase == StatePhase::kMetastableVapour);
     // The extended library's liquid state keeps its supercritical words by the stored Tc.
-    EXPECT_EQ(LiquidStateOf(oxygen.record, *workspace, t, p).phase, QUANEL_PHASE_SUPERCRITICAL_GAS_LIKE);
-    const BranchState stable = StateOnBranch(oxygen.record, *workspace, t, p, QUANEL_BRANCH_STABLE);
-    EXPECT_EQ(stable.status, QUANEL_STATUS_OK);
+    EXPECT_EQ(LiquidStateOf(oxygen.entry, *workspace, t, p).phase, StatePhase::kSupercriticalGasLike);
+    const StateOutcome stable = StateOnBranch(oxygen.entry, *workspace, t, p, kStableBranch);
+    EXPECT_EQ(stable.status, StateStatus::kOk);
     EXPECT_NEAR(stable.density, classic, 1e-10 * classic);
     EXPECT_LT(p, stable.saturationPressure);
-    EXPECT_EQ(stable.phase, QUANEL_PHASE_VAPOUR);
+    EXPECT_EQ(stable.phase, StatePhase::kVapour);
 
     const NamedRecord& hydrogen = RecordNamed("HydrogenReference");
     const double th = 33.1445655394, ph = 1.20835694403;
     const double one = QuanelLiquidDensity(th, ph, hydrogen.fluidCode, hydrogen.variantFlag);
     EXPECT_NEAR(one, 0.00438610931, 1e-11);
-    for (std::int32_t b : {QUANEL_BRANCH_LIQUID, QUANEL_BRANCH_VAPOUR, QUANEL_BRANCH_STABLE}) {
-        const BranchState s = StateOnBranch(hydrogen.record, *workspace, th, ph, b);
-        EXPECT_EQ(s.status, QUANEL_STATUS_OK) << b;
+    for (std::int32_t b : {kLiquidBranch, kVapourBranch, kStableBranch}) {
+        const StateOutcome s = StateOnBranch(hydrogen.entry, *workspace, th, ph, b);
+        EXPECT_EQ(s.status, StateStatus::kOk) << b;
         EXPECT_TRUE(std::memcmp(&s.density, &one, sizeof one) == 0) << b;
-        EXPECT_EQ(s.phase, QUANEL_PHASE_VAPOUR) << b;
+        EXPECT_EQ(s.phase, StatePhase::kVapour) << b;
     }
     // Over the hydrogen band every classic state has a density, a root.
-    const double own = OwnCriticalPointOf(*CompiledCurvesOf(*hydrogen.record)).temperature;
+    const double own = hydrogen.entry->curves->criticalTemperature;
     auto engine = Activated(*hydrogen.record);
     for (int i = 0; i <= 20; ++i) {
         const double tb = own + (hydrogen.record->criticalTemperature - own) * (0.01 + 0.98 * i / 20.0);

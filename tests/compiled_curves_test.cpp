@@ -24,7 +24,7 @@ namespace quanel::testing {
 namespace {
 
 const CompiledCurves& CurvesOf(const NamedRecord& r) {
-    const CompiledCurves* curves = CompiledCurvesOf(*r.record);
+    const CompiledCurves* curves = r.entry->curves;
     if (curves == nullptr) std::abort();
     return *curves;
 }
@@ -48,20 +48,6 @@ std::vector<double> Scan(const CompiledCurves& curves, int steps, double margin)
     return t;
 }
 
-// The selection by fluid code and variant flag finds each record's own
-// curves: the curves of the record it selects, and they name that record.
-TEST(CompiledCurves, SelectedWithTheirRecord) {
-    for (const NamedRecord& r : AllRecords()) {
-        const auto code = static_cast<std::uint8_t>(r.fluidCode), flag = static_cast<std::uint8_t>(r.variantFlag);
-        ASSERT_EQ(SelectEquation(code, flag, nullptr), r.record) << r.name;
-        const CompiledCurves* curves = SelectCurves(code, flag);
-        ASSERT_NE(curves, nullptr) << r.name;
-        EXPECT_EQ(curves, CompiledCurvesOf(*r.record)) << r.name;
-        EXPECT_EQ(curves->record, r.record) << r.name;
-    }
-    EXPECT_EQ(SelectCurves(6, 0), nullptr);
-}
-
 // The records' own critical point: dP/drho and d2P/drho2 vanish there as
 // far as doubles resolve them, and it lies where the equation puts it
 // relative to the stored critical temperature.
@@ -77,7 +63,7 @@ TEST(CompiledCurves, OwnCriticalPointIsTheEquations) {
     };
     for (const NamedRecord& r : AllRecords()) {
         const CompiledCurves& curves = CurvesOf(r);
-        const OwnCriticalPoint c = OwnCriticalPointOf(curves);
+        const OwnCriticalPoint c = OwnCritical(curves);
         double expected = 0.0;
         double allowed = 1e-8;
         for (const Offset& o : offsets) {
@@ -173,7 +159,7 @@ TEST(CompiledCurves, AnswerEverywhereInOrder) {
     const double named[] = {74.89, 97.86, 98.5, 99.54, 99.77, 99.78, 120.47, 303.9675, 304.1236, 15.427, 19.5804};
     for (const NamedRecord& r : AllRecords()) {
         const CompiledCurves& curves = CurvesOf(r);
-        const OwnCriticalPoint c = OwnCriticalPointOf(curves);
+        const OwnCriticalPoint c = OwnCritical(curves);
         std::vector<double> temperatures;
         for (double t = curves.minTemperature; t < c.temperature; t += 0.01) temperatures.push_back(t);
         for (double t : named) {
@@ -261,7 +247,7 @@ TEST(CompiledCurves, ClearlyBelowTheSpinodal) {
 TEST(CompiledCurves, VapourSpinodalMeetsItsConditions) {
     for (const NamedRecord& r : AllRecords()) {
         const CompiledCurves& curves = CurvesOf(r);
-        const OwnCriticalPoint c = OwnCriticalPointOf(curves);
+        const OwnCriticalPoint c = OwnCritical(curves);
         auto state = Activated(*r.record);
         double worstWalk = 0.0;
         for (double t : Scan(curves, 397, 1e-4)) {
@@ -340,7 +326,7 @@ TEST(CompiledCurves, SaturationTemperatureInvertsThePressure) {
             ASSERT_TRUE(back.found) << r.name << " T " << t;
             EXPECT_NEAR(back.temperature, t, 1e-12 * t) << r.name << " T " << t;
         }
-        const OwnCriticalPoint c = OwnCriticalPointOf(curves);
+        const OwnCriticalPoint c = OwnCritical(curves);
         EXPECT_EQ(SaturationTemperatureFromCurves(curves, c.pressure).temperature, c.temperature) << r.name;
         EXPECT_FALSE(SaturationTemperatureFromCurves(curves, std::nextafter(c.pressure, 1e300)).found) << r.name;
         const double lowest = SaturationFromCurves(curves, curves.minTemperature).pressure;
