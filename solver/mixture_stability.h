@@ -38,6 +38,13 @@ struct MixtureStability {
 MixtureStability MixtureStabilityTest(MixturePhaseWork& work, double temperature, double pressure, const double* z,
                                       double density, MixtureBranch branch);
 
+// The same test from one trial phase alone (mole fractions `trial`, on
+// `trialBranch`): unstable where that trial reaches tm < -kUnstableDistance;
+// stable here means only that this trial did not.
+MixtureStability MixtureTrialStabilityTest(MixturePhaseWork& work, double temperature, double pressure,
+                                           const double* z, double density, const double* trial,
+                                           MixtureBranch trialBranch);
+
 // The bubble and dew pressures of z at T: `bubble` the lowest bubble
 // pressure, `upperBubble` the upper one where the bubble curve turns back,
 // `dew` the dew pressure found from Raoult's start; NaN where there is none.
