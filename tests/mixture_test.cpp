@@ -19,7 +19,8 @@
 #include "eos/residual_helmholtz.h"
 #include "fluids/catalogue.h"
 #include "fluids/mixture_pairs.h"
-#include "test_support.h"
+#include "interface/density_call.h"
+#include "interface/selection.h"
 #include "interface/mixture_components.h"
 
 namespace quanel {
@@ -82,9 +83,10 @@ TEST(MixtureEngine, OneComponentIsItsRecord) {
     const double reducedTemperatures[] = {0.7, 1.0, 1.6, 2.5};
     for (int c = 0; c < kMixtureComponents; ++c) {
         const FluidEquation& record = *model.components[c];
-        std::int32_t status = -1;
-        ActivateEquation(*pure, record, status, testing::EntryOf(record)->plan, testing::EntryOf(record)->curves);
-        ASSERT_EQ(status, 0) << record.name;
+        const CatalogueEntry* entry = SelectEntry(static_cast<std::uint32_t>(c), 1);
+        ASSERT_NE(entry, nullptr);
+        ASSERT_EQ(entry->record, &record) << record.name;
+        ActivateEntry(*pure, *entry);
         Composition x{};
         x[c] = 1.0;
         for (double tr : reducedTemperatures) {
