@@ -340,4 +340,9 @@ MixturePhaseAnswer MixturePhaseOf(MixturePhaseWork& work, double temperature, do
     return ByStableRoot(work, temperature, pressure, z, true);
 }
 
+bool MixtureRootIsStable(const MixturePhaseAnswer& phase, double density) {
+    if (phase.phase == MixturePhase::kTwoPhase || std::isnan(phase.stableDensity)) return false;
+    return std::fabs(density - phase.stableDensity) <= 1e-9 * phase.stableDensity;
+}
+
 }  // namespace quanel

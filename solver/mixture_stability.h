@@ -80,4 +80,11 @@ struct MixturePhaseAnswer {
 MixturePhaseAnswer MixturePhaseOf(MixturePhaseWork& work, double temperature, double pressure, const double* z,
                                   const MixtureSaturationPressures& pressures);
 
+// Whether a root at (T, P, z) (its density) is the stable phase, from the
+// phase of the state: in two phases no root is; elsewhere the root of the
+// phase found is, any other root is not.  What the tangent-plane test finds
+// for that root (the tests hold them equal), without its cost where the
+// bubble and dew pressures decide the phase.
+bool MixtureRootIsStable(const MixturePhaseAnswer& phase, double density);
+
 }  // namespace quanel
