@@ -9,6 +9,7 @@
 
 #include "eos/compiled_curves.h"
 #include "fluids/catalogue_entry.h"
+#include "interface/branch_state.h"
 #include "interface/liquid_properties.h"
 #include "interface/mixture_call.h"
 #include "quanel_ext.h"
@@ -23,12 +24,18 @@ static_assert(static_cast<std::int32_t>(StateStatus::kNoLiquidRoot) == QUANEL_ST
 static_assert(static_cast<std::int32_t>(StateStatus::kNoRoot) == QUANEL_STATUS_NO_ROOT);
 static_assert(static_cast<std::int32_t>(StateStatus::kNotConverged) == QUANEL_STATUS_NOT_CONVERGED);
 static_assert(static_cast<std::int32_t>(StateStatus::kNoSaturation) == QUANEL_STATUS_NO_SATURATION);
+static_assert(static_cast<std::int32_t>(StateStatus::kNoVapourRoot) == QUANEL_STATUS_NO_VAPOUR_ROOT);
 static_assert(static_cast<std::int32_t>(StatePhase::kNone) == QUANEL_PHASE_NONE);
 static_assert(static_cast<std::int32_t>(StatePhase::kLiquid) == QUANEL_PHASE_LIQUID);
 static_assert(static_cast<std::int32_t>(StatePhase::kMetastableLiquid) == QUANEL_PHASE_METASTABLE_LIQUID);
 static_assert(static_cast<std::int32_t>(StatePhase::kSupercriticalDense) == QUANEL_PHASE_SUPERCRITICAL_DENSE);
 static_assert(static_cast<std::int32_t>(StatePhase::kSupercriticalGasLike) ==
               QUANEL_PHASE_SUPERCRITICAL_GAS_LIKE);
+static_assert(static_cast<std::int32_t>(StatePhase::kVapour) == QUANEL_PHASE_VAPOUR);
+static_assert(static_cast<std::int32_t>(StatePhase::kMetastableVapour) == QUANEL_PHASE_METASTABLE_VAPOUR);
+static_assert(static_cast<std::int32_t>(StateBranch::kLiquid) == QUANEL_BRANCH_LIQUID);
+static_assert(static_cast<std::int32_t>(StateBranch::kVapour) == QUANEL_BRANCH_VAPOUR);
+static_assert(static_cast<std::int32_t>(StateBranch::kStable) == QUANEL_BRANCH_STABLE);
 
 static_assert(static_cast<std::int32_t>(MixtureStatus::kOk) == QUANEL_STATUS_OK);
 static_assert(static_cast<std::int32_t>(MixtureStatus::kInvalidInput) == QUANEL_STATUS_INVALID_INPUT);

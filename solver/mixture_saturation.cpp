@@ -510,8 +510,10 @@ MixtureSaturationPoint SecondBubblePressure(MixturePhaseWork& work, const double
     // temperatures.
     const MixtureDensity top = SolveMixtureDensity(work.parent, target, kUpperBubbleCeiling, z, MixtureBranch::kLiquid);
     if (top.status == kMixtureDensitySolved) {
-        const MixtureStability test =
-            MixtureStabilityTest(work, target, kUpperBubbleCeiling, z, top.density, MixtureBranch::kLiquid);
+        // The trial: the incipient vapour of the lower bubble point, the
+        // hydrogen-rich phase that becomes the dense second phase.
+        const MixtureStability test = MixtureTrialStabilityTest(work, target, kUpperBubbleCeiling, z, top.density,
+                                                                lower.incipient, MixtureBranch::kVapour);
         atT.evaluations += test.evaluations;
         if (test.stable) return NotFound(atT.evaluations);
     }

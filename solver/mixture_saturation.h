@@ -103,7 +103,7 @@ MixtureSaturationPoint MixtureSaturationAtPressure(MixturePhaseWork& work, Satur
 // solved at T.  kMixtureNoSaturation where the curve rises in temperature
 // from `lower` (no turning back) or does not return to T below
 // kUpperBubbleCeiling (decided first by the tangent-plane test of the liquid
-// at that pressure).
+// at that pressure from the lower point's incipient vapour as the trial).
 inline constexpr double kUpperBubbleCeiling = 100000.0;  // kPa, above the model's extended range
 MixtureSaturationPoint SecondBubblePressure(MixturePhaseWork& work, const double* z,
                                             const MixtureSaturationPoint& lower);

@@ -148,25 +148,45 @@ MixtureBranch Other(MixtureBranch b) {
     return b == MixtureBranch::kLiquid ? MixtureBranch::kVapour : MixtureBranch::kLiquid;
 }
 
-}  // namespace
 
-MixtureStability MixtureStabilityTest(MixturePhaseWork& work, double temperature, double pressure, const double* z,
-                                      double density, MixtureBranch branch) {
-    Tester t{work, temperature, pressure, z, density, {}, {}, {}, 0, {}, {}};
+// The tester of z with its d_i = ln z_i + ln phi_i(z); ln phi of z in `parent`.
+int PrepareTester(Tester& t, MixtureFugacity& parent) {
     t.result.stable = true;
     t.result.distance = 0.0;
     for (double& w : t.result.trial) w = kNaN;
     t.result.trialDensity = kNaN;
     t.result.evaluations = 0;
-    MixtureFugacity parent;
-    MixtureFugacityAt(work.parent, temperature, density, z, parent);
+    MixtureFugacityAt(t.work.parent, t.temperature, t.density, t.z, parent);
     ++t.result.evaluations;
     int count = 0;
     for (int i = 0; i < N; ++i) {
-        t.present[i] = z[i] > 0.0;
-        t.d[i] = t.present[i] ? std::log(z[i]) + parent.lnPhi[i] : 0.0;
+        t.present[i] = t.z[i] > 0.0;
+        t.d[i] = t.present[i] ? std::log(t.z[i]) + parent.lnPhi[i] : 0.0;
         count += t.present[i] ? 1 : 0;
     }
+    return count;
+}
+
+}  // namespace
+
+MixtureStability MixtureTrialStabilityTest(MixturePhaseWork& work, double temperature, double pressure,
+                                           const double* z, double density, const double* trial,
+                                           MixtureBranch trialBranch) {
+    Tester t{work, temperature, pressure, z, density, {}, {}, {}, 0, {}, {}};
+    MixtureFugacity parent;
+    PrepareTester(t, parent);
+    Trial start;
+    start.branch = trialBranch;
+    for (int i = 0; i < N; ++i) start.lnW[i] = t.present[i] ? std::log(trial[i] + 1e-300) : 0.0;
+    if (t.Run(start)) t.result.stable = false;
+    return t.result;
+}
+
+MixtureStability MixtureStabilityTest(MixturePhaseWork& work, double temperature, double pressure, const double* z,
+                                      double density, MixtureBranch branch) {
+    Tester t{work, temperature, pressure, z, density, {}, {}, {}, 0, {}, {}};
+    MixtureFugacity parent;
+    const int count = PrepareTester(t, parent);
     // The same composition on the other branch: tm = sum z_i (ln phi_i
     // there - ln phi_i here), no iteration.
     const MixtureDensity other = SolveMixtureDensity(work.incipient, temperature, pressure, z, Other(branch));
@@ -318,6 +338,11 @@ MixturePhaseAnswer MixturePhaseOf(MixturePhaseWork& work, double temperature, do
         return OnBranch(work, temperature, pressure, z, MixturePhase::kVapour, MixtureBranch::kVapour);
     }
     return ByStableRoot(work, temperature, pressure, z, true);
+}
+
+bool MixtureRootIsStable(const MixturePhaseAnswer& phase, double density) {
+    if (phase.phase == MixturePhase::kTwoPhase || std::isnan(phase.stableDensity)) return false;
+    return std::fabs(density - phase.stableDensity) <= 1e-9 * phase.stableDensity;
 }
 
 }  // namespace quanel

@@ -38,6 +38,13 @@ struct MixtureStability {
 MixtureStability MixtureStabilityTest(MixturePhaseWork& work, double temperature, double pressure, const double* z,
                                       double density, MixtureBranch branch);
 
+// The same test from one trial phase alone (mole fractions `trial`, on
+// `trialBranch`): unstable where that trial reaches tm < -kUnstableDistance;
+// stable here means only that this trial did not.
+MixtureStability MixtureTrialStabilityTest(MixturePhaseWork& work, double temperature, double pressure,
+                                           const double* z, double density, const double* trial,
+                                           MixtureBranch trialBranch);
+
 // The bubble and dew pressures of z at T: `bubble` the lowest bubble
 // pressure, `upperBubble` the upper one where the bubble curve turns back,
 // `dew` the dew pressure found from Raoult's start; NaN where there is none.
@@ -72,5 +79,12 @@ struct MixturePhaseAnswer {
 };
 MixturePhaseAnswer MixturePhaseOf(MixturePhaseWork& work, double temperature, double pressure, const double* z,
                                   const MixtureSaturationPressures& pressures);
+
+// Whether a root at (T, P, z) (its density) is the stable phase, from the
+// phase of the state: in two phases no root is; elsewhere the root of the
+// phase found is, any other root is not.  What the tangent-plane test finds
+// for that root (the tests hold them equal), without its cost where the
+// bubble and dew pressures decide the phase.
+bool MixtureRootIsStable(const MixturePhaseAnswer& phase, double density);
 
 }  // namespace quanel

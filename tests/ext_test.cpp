@@ -296,7 +296,10 @@ TEST(ExtTexts, StatusAndPhaseTexts) {
         {std::numeric_limits<std::int32_t>::min(), "unknown status", "unknown phase"},
     };
     static_assert(QUANEL_PHASE_LIQUID == 1 && QUANEL_PHASE_SUPERCRITICAL_GAS_LIKE == 4);
+    static_assert(QUANEL_PHASE_VAPOUR == 5 && QUANEL_PHASE_METASTABLE_VAPOUR == 6);
     static_assert(QUANEL_STATUS_INVALID_INPUT == 1 && QUANEL_STATUS_NO_SATURATION == 6);
+    static_assert(QUANEL_STATUS_NO_VAPOUR_ROOT == 7);
+    static_assert(QUANEL_BRANCH_LIQUID == 0 && QUANEL_BRANCH_VAPOUR == 1 && QUANEL_BRANCH_STABLE == 2);
     for (const auto& c : cases) {
         EXPECT_STREQ(QuanelStatusText(c.code), c.status) << c.code;
         EXPECT_STREQ(QuanelPhaseText(c.code), c.phase) << c.code;

@@ -245,7 +245,7 @@ TEST(MixtureStability, OneComponentChangesAtItsSaturationPressure) {
 
 // The tangent-plane test against the phase labels: on a grid of pressures
 // (none within 1 % of a bubble or dew pressure), the root of the labelled
-// phase is stable, and in two phases every root is unstable.
+// phase is stable, any other root and in two phases every root unstable.
 struct LabelCase {
     const char* name;
     Composition z;
@@ -281,6 +281,15 @@ TEST(MixtureStability, TangentPlaneTestAgreesWithThePhase) {
                 std::ostringstream where;
                 where << c.name << " " << t << " K " << p << " kPa, phase " << static_cast<int>(answer.phase)
                       << " (bubble " << sat.bubble << ", upper " << sat.upperBubble << ", dew " << sat.dew << ")";
+                // Each root's stability from the phase is the tangent-plane
+                // test's.
+                for (MixtureBranch branch : {MixtureBranch::kLiquid, MixtureBranch::kVapour}) {
+                    const MixtureDensity rho = SolveMixtureDensity(roots->parent, t, p, c.z.data(), branch);
+                    if (rho.status != kMixtureDensitySolved) continue;
+                    EXPECT_EQ(MixtureRootIsStable(answer, rho.density),
+                              MixtureStabilityTest(*work, t, p, c.z.data(), rho.density, branch).stable)
+                        << where.str() << " branch " << static_cast<int>(branch);
+                }
                 if (answer.phase == MixturePhase::kTwoPhase) {
                     EXPECT_TRUE(std::isnan(answer.stableDensity)) << where.str();
                     for (MixtureBranch branch : {MixtureBranch::kLiquid, MixtureBranch::kVapour}) {
