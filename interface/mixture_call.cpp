@@ -133,11 +133,7 @@ MixtureStateOutcome MixtureStateOf(MixtureWorkspace& w, double temperature, doub
     out.densityTemperatureDerivative = -warming / slope;
     out.isothermalCompressibility = out.densityPressureDerivative / rho;
     out.thermalExpansion = -out.densityTemperatureDerivative / rho;
-    // The root is the stable phase where the state lies in one phase and the
-    // root is the one the phase check found stable.
-    const double stableDensity = root.answer.stableDensity;
-    out.stable = root.answer.phase != MixturePhase::kTwoPhase &&
-                 std::fabs(rho - stableDensity) <= 1e-9 * std::fabs(stableDensity);
+    out.stable = MixtureRootIsStable(root.answer, rho);
     return out;
 }
 
