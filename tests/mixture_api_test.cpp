@@ -310,6 +310,23 @@ TEST(MixtureApi, BubbleAndDewPointsHaveEqualFugacities) {
         Composition vapour{}, liquid{};
         ASSERT_EQ(QuanelBubblePoint(c.t, c.x.data(), &bubble, vapour.data()), QUANEL_STATUS_OK) << where;
         ExpectEqualFugacities(c.t, bubble, c.x, QUANEL_BRANCH_LIQUID, vapour, where + " bubble");
+        // Bubble and dew treated alike: the dew point of the incipient vapour
+        // at T is the same equilibrium, with x as its incipient liquid --
+        // unless that vapour lies in a retrograde band (above its own critical
+        // temperature: two dew pressures), where the call returns the lower
+        // one, on the branch continuous with the dew curve's low-temperature
+        // end, itself an equilibrium.
+        double back = kNaN;
+        Composition liquidBack{};
+        ASSERT_EQ(QuanelDewPoint(c.t, vapour.data(), &back, liquidBack.data()), QUANEL_STATUS_OK) << where;
+        if (std::fabs(back - bubble) <= 1e-8 * bubble) {
+            for (int i = 0; i < kMixtureComponents; ++i) {
+                EXPECT_NEAR(liquidBack[i], c.x[i], 1e-8) << where << " " << i;
+            }
+        } else {
+            EXPECT_LT(back, bubble) << where;
+            ExpectEqualFugacities(c.t, back, vapour, QUANEL_BRANCH_VAPOUR, liquidBack, where + " lower dew");
+        }
         const QuanelMixtureState s = State(c.t, bubble * (1 + 1e-6), c.x, QUANEL_BRANCH_STABLE);
         EXPECT_EQ(Bits(s.bubblePressure), Bits(bubble)) << where;
         EXPECT_EQ(s.phase, QUANEL_PHASE_LIQUID) << where;
