@@ -48,6 +48,11 @@ constexpr double kVapourStartDelta = 0.5;
 // A Newton step ends the iteration when below this fraction of the density
 // and when the error it leaves (quadratic convergence) is below 1e-16.
 constexpr double kConvergedStep = 1e-7;
+// Or when the Halley step is below kCorrectedStep of the density and the
+// error left once its own error (third order) is taken off is estimated
+// below kCorrectedError of the density.
+constexpr double kCorrectedStep = 1e-4;
+constexpr double kCorrectedError = 1e-15;
 // The spinodal's density to this fraction (P is flat there, so its pressure
 // is then exact to second order: about 1e-12 relative).
 constexpr double kSpinodalTolerance = 1e-7;
@@ -173,6 +178,11 @@ MixtureDensity SolveMixtureDensity(MixtureEquation& state, double temperature, d
     MixturePressure atEdge = at;
     bool endKnown = false;
     bool fromEdge = false;  // rho came from a Newton step off the edge
+    // The iterate before rho where rho came from a Halley step off it, both
+    // on the branch (for the third derivative of P by a difference).
+    bool haveBefore = false;
+    double before = 0.0;
+    double curvatureBefore = 0.0;
     while (evaluate.evaluations < kMixtureDensityEvaluationLimit) {
         if (at.pressure == pressure && at.slope > 0.0) {
             return MixtureDensity{rho, kMixtureDensitySolved, evaluate.evaluations};
@@ -188,6 +198,7 @@ MixtureDensity SolveMixtureDensity(MixtureEquation& state, double temperature, d
             beyond = !(at.curvature > 0.0) ||
                      (atEdge.pressure - at.pressure) / (edge - rho) < kSecantMargin * at.slope;
         }
+        if (beyond) haveBefore = false;
         if (!beyond) {
             if (at.pressure >= pressure) {
                 hi = std::fmin(hi, rho);
@@ -287,9 +298,27 @@ MixtureDensity SolveMixtureDensity(MixtureEquation& state, double temperature, d
             std::fabs(step * step * step) * at.curvature * at.curvature <= 1e-16 * next * at.slope * at.slope) {
             return MixtureDensity{next, kMixtureDensitySolved, evaluate.evaluations};
         }
+        // One Halley step short of that, its error: e' = K e^3 with
+        // K = P''^2 / (4 P'^2) - P''' / (6 P'), e the error of rho (the step,
+        // to its own relative e^2), P''' from the difference of P'' between
+        // the last two iterates.  Taken off, what remains is K's error (of
+        // the order of the last two iterates' distance) times K step^3, and
+        // the next order's, of step^4.
+        const bool halley = newton && std::fabs(correction) < 0.5;
+        if (halley && haveBefore && std::fabs(step) <= kCorrectedStep * next && rho != before) {
+            const double third = (at.curvature - curvatureBefore) / (rho - before);
+            const double k = 0.25 * (at.curvature * at.curvature) / (at.slope * at.slope) - third / (6.0 * at.slope);
+            const double error = k * step * step * step;
+            if (std::fabs(error) * std::fabs(rho - before) <= kCorrectedError * next * next) {
+                return MixtureDensity{next - error, kMixtureDensitySolved, evaluate.evaluations};
+            }
+        }
         if (!newton && hi < inf && hi - lo <= 1e-15 * hi) {
             return MixtureDensity{next, kMixtureDensitySolved, evaluate.evaluations};
         }
+        haveBefore = halley;
+        before = rho;
+        curvatureBefore = at.curvature;
         fromEdge = rho == edge;
         rho = next;
         at = evaluate(rho);
