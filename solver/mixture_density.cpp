@@ -22,10 +22,24 @@ constexpr double kLiquidStartFloor = 1.2;
 // mixtures: no dP/drho <= 0 above T / T_r = 1.001), so that a step down the
 // liquid branch needs no test of convexity.
 constexpr double kSpinodalFreeTheta = 1.01;
+constexpr double kFittedThetaLimit = 1.15;
+constexpr double kFittedPressureLimit = 0.85;
+constexpr double kFittedZFloor = 0.25;
 double LiquidStartDelta(double theta, double reducedPressure) {
     if (!(theta < kSpinodalFreeTheta)) {
-        // No spinodal: the branch is the whole isotherm; near the ideal gas
+        // No spinodal: the branch is the whole isotherm.  Just above the
+        // critical temperature of carbon capture streams a compressibility
+        // factor Z(theta, pi) fitted to their roots (theta 1.01 to 1.13, pi
+        // up to 0.8: within 0.06 of the root's delta for half of them,
+        // against 0.4 for the ideal-gas guess); elsewhere near the ideal gas
         // (Z about 0.75) below the floor.
+        if (theta <= kFittedThetaLimit && reducedPressure <= kFittedPressureLimit) {
+            const double a = theta - 1.0;
+            const double p = reducedPressure;
+            const double z = 1.1804 + a * (0.63219 + a * -14.062) +
+                             p * (-3.4294 + a * (14.447 + a * 30.866) + p * (2.3445 + a * -22.774 + p * 1.3140));
+            return reducedPressure / (theta * std::fmin(std::fmax(z, kFittedZFloor), 1.0));
+        }
         return std::fmin(kLiquidStartFloor, reducedPressure / (0.75 * theta));
     }
     if (!(theta < 1.0)) return kLiquidStartFloor;
