@@ -64,8 +64,10 @@ constexpr double kVapourStartDelta = 0.5;
 constexpr double kConvergedStep = 1e-7;
 // Or when the Halley step is below kCorrectedStep of the density and the
 // error left once its own error (third order) is taken off is estimated
-// below kCorrectedError of the density.
-constexpr double kCorrectedStep = 1e-4;
+// below kCorrectedError of the density.  The step's bound keeps the fourth
+// order's share, not estimated, small: at 1e-4 a few carbon capture states
+// kept a Newton correction of 4e-13, at 2e-5 none more than 4e-15.
+constexpr double kCorrectedStep = 2e-5;
 constexpr double kCorrectedError = 1e-15;
 // The spinodal's density to this fraction (P is flat there, so its pressure
 // is then exact to second order: about 1e-12 relative).
