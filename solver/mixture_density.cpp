@@ -14,8 +14,11 @@ namespace {
 // states kind at theta = T / T_r(x), 1 + 0.75 (1 - theta) + 1.75 (1 - theta)^(1/3),
 // raised for the compression at the reduced pressure pi = P v_r / (R T_r)
 // (coefficients fitted to carbon capture streams' liquid roots, 220 to 300 K,
-// 2 to 20 MPa: within 0.03 in delta for most), a little above the root (the
-// iteration from above needs no bracket); at least kLiquidStartFloor.
+// 2 to 20 MPa: within 0.03 in delta for most), raised by 0.015 to lie a
+// little above the root for most (the iteration from above needs no
+// bracket; a start below it costs no more on these streams, while a start
+// closer to the root lets more solves end at the second evaluation); at
+// least kLiquidStartFloor.
 constexpr double kLiquidStartFloor = 1.2;
 // Above this T / T_r(x) the isotherms of these mixtures rise everywhere
 // (scanned over carbon capture streams, air, hydrogen blends and equimolar
@@ -47,7 +50,7 @@ double LiquidStartDelta(double theta, double reducedPressure) {
     const double saturated = 1.0 + 0.75 * below + 1.75 * std::cbrt(below);
     const double compression = -0.042 - 0.069 * reducedPressure +
                                0.131 * reducedPressure / std::sqrt(std::fmax(below, 0.02)) + 0.661 * below;
-    return std::fmax(kLiquidStartFloor, saturated + std::fmax(compression, 0.0) + 0.03);
+    return std::fmax(kLiquidStartFloor, saturated + std::fmax(compression, 0.0) + 0.015);
 }
 
 constexpr double kVapourStepLimit = 1.5;
