@@ -12,6 +12,7 @@
 #include "interface/fp_environment.h"
 #include "interface/liquid_properties.h"
 #include "interface/liquid_state.h"
+#include "interface/thermo_state.h"
 #include "interface/worker_threads.h"
 #include "quanel_version_generated.h"
 
@@ -91,6 +92,35 @@ void PropertiesElement(const ArrayCall<QuanelProperties>& call, quanel::StateWor
     QuanelProperties p = quanel::LiquidPropertiesOf(call.equation, workspace, call.temperature[i], call.pressure[i]);
     PinProperties(p);
     call.out[i] = p;
+}
+
+// Pins every double of a whole state.
+void PinThermo(QuanelThermoState& t) {
+    for (double* d : {&t.density, &t.massDensity, &t.compressibilityFactor, &t.isochoricHeatCapacity,
+                      &t.isobaricHeatCapacity, &t.speedOfSound, &t.enthalpy, &t.entropy, &t.internalEnergy,
+                      &t.gibbsEnergy, &t.jouleThomsonCoefficient, &t.isentropicExponent,
+                      &t.isothermalCompressibility, &t.thermalExpansion, &t.lnFugacityCoefficient,
+                      &t.idealGasHeatCapacity, &t.saturationPressure, &t.equationUncertainty,
+                      &t.uncertaintyCoverage, &t.spinodalPressure}) {
+        quanel::FpBarrier(*d);
+    }
+}
+
+// A whole-state array call's arguments: those of a state array and the
+// branch.
+struct ThermoCall {
+    const quanel::FluidEquation* equation;
+    const double* temperature;
+    const double* pressure;
+    int32_t branch;
+    QuanelThermoState* out;
+};
+
+void ThermoElement(const ThermoCall& call, quanel::StateWorkspace& workspace, int64_t i) {
+    QuanelThermoState t =
+        quanel::ThermoStateOf(call.equation, workspace, call.temperature[i], call.pressure[i], call.branch);
+    PinThermo(t);
+    call.out[i] = t;
 }
 
 // A saturation array call's arguments: the temperatures (or pressures) of
@@ -316,6 +346,50 @@ QUANEL_EXT_API int64_t QUANEL_CALL QuanelVaporisationEnthalpyArray(int64_t count
     int64_t found = 0;
     for (int64_t i = 0; i < count; ++i) found += enthalpy[i] == enthalpy[i];
     return found;
+}
+
+QUANEL_EXT_API int32_t QUANEL_CALL QuanelThermo(double temperature, double pressure, uint32_t fluidCode,
+                                                uint32_t variantFlag, int32_t branch, QuanelThermoState* out) {
+    FpScope scope;
+    quanel::FpBarrier(temperature);
+    quanel::FpBarrier(pressure);
+    QuanelThermoState t =
+        quanel::ThermoStateOf(quanel::EquationOf(fluidCode, variantFlag), gWorkspace, temperature, pressure, branch);
+    PinThermo(t);
+    scope.Leave();
+    if (out != nullptr) *out = t;
+    return t.status;
+}
+
+QUANEL_EXT_API int64_t QUANEL_CALL QuanelThermoArray(int64_t count, const double* temperature,
+                                                     const double* pressure, uint32_t fluidCode,
+                                                     uint32_t variantFlag, int32_t branch, QuanelThermoState* out,
+                                                     int32_t threads) {
+    if (count <= 0 || temperature == nullptr || pressure == nullptr || out == nullptr) return 0;
+    const ThermoCall call{quanel::EquationOf(fluidCode, variantFlag), temperature, pressure, branch, out};
+    FpScope scope;
+    quanel::RunElements<quanel::StateWorkspace, ThermoCall, ThermoElement>(count, threads, call, gWorkspace);
+    scope.Leave();
+    int64_t densities = 0;
+    for (int64_t i = 0; i < count; ++i) densities += out[i].status == QUANEL_STATUS_OK;
+    return densities;
+}
+
+QUANEL_EXT_API int32_t QUANEL_CALL QuanelSaturationThermo(double temperature, uint32_t fluidCode,
+                                                          uint32_t variantFlag, QuanelThermoState* liquid,
+                                                          QuanelThermoState* vapour) {
+    FpScope scope;
+    quanel::FpBarrier(temperature);
+    QuanelThermoState l{};
+    QuanelThermoState v{};
+    const int32_t status =
+        quanel::SaturationThermoOf(fluidCode, variantFlag, gWorkspace, SolvingState, temperature, l, v);
+    PinThermo(l);
+    PinThermo(v);
+    scope.Leave();
+    if (liquid != nullptr) *liquid = l;
+    if (vapour != nullptr) *vapour = v;
+    return status;
 }
 
 QUANEL_EXT_API const char* QUANEL_CALL QuanelStatusText(int32_t status) { return quanel::StatusText(status); }

@@ -81,6 +81,30 @@ static int ExtLayoutFaults(void) {
         EXT_FIELD(QuanelProperties, phase, 116, 4),
         EXT_FIELD(QuanelProperties, inRange, 120, 4),
         EXT_FIELD(QuanelProperties, reserved, 124, 4),
+        EXT_FIELD(QuanelThermoState, density, 0, 8),
+        EXT_FIELD(QuanelThermoState, massDensity, 8, 8),
+        EXT_FIELD(QuanelThermoState, compressibilityFactor, 16, 8),
+        EXT_FIELD(QuanelThermoState, isochoricHeatCapacity, 24, 8),
+        EXT_FIELD(QuanelThermoState, isobaricHeatCapacity, 32, 8),
+        EXT_FIELD(QuanelThermoState, speedOfSound, 40, 8),
+        EXT_FIELD(QuanelThermoState, enthalpy, 48, 8),
+        EXT_FIELD(QuanelThermoState, entropy, 56, 8),
+        EXT_FIELD(QuanelThermoState, internalEnergy, 64, 8),
+        EXT_FIELD(QuanelThermoState, gibbsEnergy, 72, 8),
+        EXT_FIELD(QuanelThermoState, jouleThomsonCoefficient, 80, 8),
+        EXT_FIELD(QuanelThermoState, isentropicExponent, 88, 8),
+        EXT_FIELD(QuanelThermoState, isothermalCompressibility, 96, 8),
+        EXT_FIELD(QuanelThermoState, thermalExpansion, 104, 8),
+        EXT_FIELD(QuanelThermoState, lnFugacityCoefficient, 112, 8),
+        EXT_FIELD(QuanelThermoState, idealGasHeatCapacity, 120, 8),
+        EXT_FIELD(QuanelThermoState, saturationPressure, 128, 8),
+        EXT_FIELD(QuanelThermoState, equationUncertainty, 136, 8),
+        EXT_FIELD(QuanelThermoState, uncertaintyCoverage, 144, 8),
+        EXT_FIELD(QuanelThermoState, spinodalPressure, 152, 8),
+        EXT_FIELD(QuanelThermoState, status, 160, 4),
+        EXT_FIELD(QuanelThermoState, phase, 164, 4),
+        EXT_FIELD(QuanelThermoState, inRange, 168, 4),
+        EXT_FIELD(QuanelThermoState, branch, 172, 4),
     };
     static const struct {
         const char *name;
@@ -90,6 +114,7 @@ static int ExtLayoutFaults(void) {
         {"QuanelSaturationState", sizeof(QuanelSaturationState), 32},
         {"QuanelEquationInfo", sizeof(QuanelEquationInfo), 424},
         {"QuanelProperties", sizeof(QuanelProperties), 128},
+        {"QuanelThermoState", sizeof(QuanelThermoState), 176},
     };
     int faults = 0;
     size_t i, s;

@@ -1,7 +1,7 @@
 /* SPDX-License-Identifier: MIT */
 /* A Windows host of quanel-ext.dll, loaded as a host program loads it
    (LoadLibrary, GetProcAddress), beside quanel.dll:
-     ext_host exports EXT_DLL                  its sixteen names, nothing else, no
+     ext_host exports EXT_DLL                  its nineteen names, nothing else, no
                                                classic name; the structs' layout;
                                                the property calls answer
      ext_host table EXT_DLL DLL RESULTS        every state of the state table:
@@ -41,6 +41,11 @@ typedef int64_t(QUANEL_CALL *SaturationArrayFunction)(int64_t, const double *, u
 typedef int64_t(QUANEL_CALL *SaturationTemperatureArrayFunction)(int64_t, const double *, uint32_t, uint32_t,
                                                                   double *, QuanelSaturationState *, int32_t);
 typedef int64_t(QUANEL_CALL *EnthalpyArrayFunction)(int64_t, const double *, uint32_t, uint32_t, double *, int32_t);
+typedef int32_t(QUANEL_CALL *ThermoFunction)(double, double, uint32_t, uint32_t, int32_t, QuanelThermoState *);
+typedef int64_t(QUANEL_CALL *ThermoArrayFunction)(int64_t, const double *, const double *, uint32_t, uint32_t,
+                                                   int32_t, QuanelThermoState *, int32_t);
+typedef int32_t(QUANEL_CALL *SaturationThermoFunction)(double, uint32_t, uint32_t, QuanelThermoState *,
+                                                        QuanelThermoState *);
 
 struct Ext {
     StateFunction state;
@@ -59,16 +64,20 @@ struct Ext {
     SaturationArrayFunction saturationArray;
     SaturationTemperatureArrayFunction saturationTemperatureArray;
     EnthalpyArrayFunction vaporisationEnthalpyArray;
+    ThermoFunction thermo;
+    ThermoArrayFunction thermoArray;
+    SaturationThermoFunction saturationThermo;
 };
 
-#define EXT_NAMES 16
+#define EXT_NAMES 19
 static const char *const kNames[EXT_NAMES] = {
     "QuanelLiquidState",           "QuanelLiquidStates",         "QuanelDensities",
     "QuanelSaturation",            "QuanelEquation",             "QuanelStatusText",
     "QuanelPhaseText",             "QuanelExtVersion",           "QuanelSaturationTemperature",
     "QuanelLiquidProperties",      "QuanelLiquidPropertiesArray", "QuanelVaporisationEnthalpy",
     "QuanelInputUncertainty",      "QuanelSaturationArray",      "QuanelSaturationTemperatureArray",
-    "QuanelVaporisationEnthalpyArray"};
+    "QuanelVaporisationEnthalpyArray", "QuanelThermo",               "QuanelThermoArray",
+    "QuanelSaturationThermo"};
 
 static FARPROC Find(HMODULE module, const char *name) {
     FARPROC f = GetProcAddress(module, name);
@@ -101,6 +110,9 @@ static struct Ext LoadExt(const char *path) {
     e.saturationArray = AS(SaturationArrayFunction, Find(module, kNames[13]));
     e.saturationTemperatureArray = AS(SaturationTemperatureArrayFunction, Find(module, kNames[14]));
     e.vaporisationEnthalpyArray = AS(EnthalpyArrayFunction, Find(module, kNames[15]));
+    e.thermo = AS(ThermoFunction, Find(module, kNames[16]));
+    e.thermoArray = AS(ThermoArrayFunction, Find(module, kNames[17]));
+    e.saturationThermo = AS(SaturationThermoFunction, Find(module, kNames[18]));
     return e;
 }
 
@@ -190,10 +202,36 @@ static int Exports(const char *path) {
           "saturation temperature array differs from the single calls");
     CHECK(e.vaporisationEnthalpyArray(4, st, 1, 0, hArray, 2) == 3 && memcmp(hArray, hSingle, sizeof hSingle) == 0,
           "enthalpy of vaporisation array differs from the single calls");
+    /* The whole state through its stdcall names: the liquid branch's density
+       the bits of the state call, the array's elements the single calls'
+       bits, cp - cv that of the property call, the saturated phases at the
+       saturation state's densities. */
+    QuanelThermoState thermoSingle[3], thermoArray[3];
+    for (int i = 0; i < 3; ++i) {
+        CHECK(e.thermo(pt[i], pp[i], 1, 0, QUANEL_BRANCH_LIQUID, &thermoSingle[i]) == QUANEL_STATUS_OK &&
+                  Bits(thermoSingle[i].density) == Bits(single[i].density) &&
+                  fabs((thermoSingle[i].isobaricHeatCapacity - thermoSingle[i].isochoricHeatCapacity) /
+                           single[i].heatCapacityDifference - 1.0) < 1e-10,
+              "whole state at %g K, %g kPa: status %d", pt[i], pp[i], (int)thermoSingle[i].status);
+    }
+    CHECK(e.thermoArray(3, pt, pp, 1, 0, QUANEL_BRANCH_LIQUID, thermoArray, 2) == 3 &&
+              memcmp(thermoArray, thermoSingle, sizeof thermoSingle) == 0,
+          "whole-state array differs from the single calls");
+    CHECK(e.thermo(90.0, 1000.0, 1, 0, 3, &thermoArray[0]) == QUANEL_STATUS_INVALID_INPUT &&
+              isnan(thermoArray[0].density) && thermoArray[0].branch == 3,
+          "branch 3: status %d", (int)thermoArray[0].status);
+    QuanelThermoState satLiquid, satVapour;
+    CHECK(e.saturationThermo(77.0, 1, 0, &satLiquid, &satVapour) == QUANEL_STATUS_OK &&
+              Bits(satLiquid.density) == Bits(satSingle[0].liquidDensity) &&
+              Bits(satVapour.density) == Bits(satSingle[0].vapourDensity) &&
+              satLiquid.phase == QUANEL_PHASE_LIQUID && satVapour.phase == QUANEL_PHASE_VAPOUR &&
+              fabs((satVapour.enthalpy - satLiquid.enthalpy) / hSingle[0] - 1.0) < 1e-10,
+          "saturated phases at 77 K: status %d", (int)satLiquid.status);
     printf("version %s; the structs: QuanelState %u, QuanelSaturationState %u, QuanelEquationInfo %u, "
-           "QuanelProperties %u bytes\n",
+           "QuanelProperties %u, QuanelThermoState %u bytes\n",
            e.version(), (unsigned)sizeof(QuanelState), (unsigned)sizeof(QuanelSaturationState),
-           (unsigned)sizeof(QuanelEquationInfo), (unsigned)sizeof(QuanelProperties));
+           (unsigned)sizeof(QuanelEquationInfo), (unsigned)sizeof(QuanelProperties),
+           (unsigned)sizeof(QuanelThermoState));
     return failures;
 }
 
