@@ -7,6 +7,7 @@
 
 #include "cli/fluid_names.h"
 #include "cli/number_text.h"
+#include "cli/units.h"
 
 namespace quanel::cli {
 namespace {
@@ -25,6 +26,18 @@ std::string StepsError(const std::string& value, CountReading reading) {
     }
 }
 
+// Reads `text` as a temperature or pressure with its unit into `value` (K or
+// kPa); false with the message, prefixed by `name`, otherwise.
+bool ReadArgument(const std::string& text, Quantity quantity, bool difference, const std::string& name,
+                  double& value, std::string& error) {
+    std::string unit;
+    const QuantityReading reading =
+        ReadQuantity(text, quantity, DefaultUnit(quantity), '.', difference, value, unit);
+    if (reading == QuantityReading::kOk) return true;
+    error = name + QuantityError(text, quantity, reading, unit);
+    return false;
+}
+
 }  // namespace
 
 bool ParseArguments(const std::vector<std::string>& arguments, Command& command, std::string& error) {
@@ -35,10 +48,21 @@ bool ParseArguments(const std::vector<std::string>& arguments, Command& command,
     bool hasUTemperature = false, hasUPressure = false;
     bool saturationTemperature = false;
     bool hasFrom = false, hasTo = false, hasSteps = false;
-    double tableValue = 0.0;
+    bool explain = false;
+    std::string tableValue, fromText, toText, densityUnit;
 
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
+        // "--" ends the options: what follows is positional, "--5" or "--help" too.
+        if (optionsEnded) {
+            positional.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
         if (argument == "--help" || argument == "-h") {
             command.mode = Mode::kHelp;
             return true;
@@ -47,7 +71,7 @@ bool ParseArguments(const std::vector<std::string>& arguments, Command& command,
             command.mode = Mode::kVersion;
             return true;
         }
-        if (!IsOption(argument)) {
+        if (!IsOption(argument) && argument != "-v") {
             positional.push_back(argument);
             continue;
         }
@@ -58,6 +82,7 @@ bool ParseArguments(const std::vector<std::string>& arguments, Command& command,
                            : argument == "--saturation"   ? &saturation
                            : argument == "--info"         ? &info
                            : argument == "--properties"   ? &properties
+                           : argument == "--explain" || argument == "-v" ? &explain
                                                           : nullptr;
         if (flag != nullptr) {
             *flag = true;
@@ -66,7 +91,7 @@ bool ParseArguments(const std::vector<std::string>& arguments, Command& command,
         const bool takesNumber = argument == "--isotherm" || argument == "--isobar" || argument == "--from" ||
                                  argument == "--to" || argument == "--u-temperature" ||
                                  argument == "--u-pressure" || argument == "--saturation-temperature";
-        if (!takesNumber && argument != "--steps") {
+        if (!takesNumber && argument != "--steps" && argument != "--unit") {
             error = "unknown option '" + Printable(argument) + "'";
             return false;
         }
@@ -84,31 +109,41 @@ bool ParseArguments(const std::vector<std::string>& arguments, Command& command,
             hasSteps = true;
             continue;
         }
+        if (argument == "--unit") {
+            if (value != "mol/L" && value != "kg/m3") {
+                error = "--unit: '" + Printable(value) + "' is not a density unit (use mol/L or kg/m3)";
+                return false;
+            }
+            densityUnit = value;
+            continue;
+        }
+        // The table's ends and value wait for the table's kind.
+        if (argument == "--from" || argument == "--to") {
+            (argument == "--from" ? hasFrom : hasTo) = true;
+            (argument == "--from" ? fromText : toText) = value;
+            continue;
+        }
+        if (argument == "--isotherm" || argument == "--isobar") {
+            (argument == "--isotherm" ? isotherm : isobar) = true;
+            tableValue = value;
+            continue;
+        }
+        const bool temperature = argument == "--u-temperature";
         double number = 0.0;
-        if (!ParseFiniteNumber(value, number)) {
-            error = argument + ": '" + Printable(value) + "' is not a finite number";
+        if (!ReadArgument(value, temperature ? Quantity::kTemperature : Quantity::kPressure, temperature,
+                          argument + ": ", number, error)) {
             return false;
         }
         if (argument == "--saturation-temperature") {
             saturationTemperature = true;
             command.pressure = number;
-        } else if (argument == "--u-temperature" || argument == "--u-pressure") {
+        } else {
             if (!(number >= 0.0)) {
                 error = argument + ": '" + Printable(value) + "' is below 0";
                 return false;
             }
-            const bool temperature = argument == "--u-temperature";
             (temperature ? hasUTemperature : hasUPressure) = true;
             (temperature ? command.request.uTemperature : command.request.uPressure) = number;
-        } else if (argument == "--isotherm" || argument == "--isobar") {
-            (argument == "--isotherm" ? isotherm : isobar) = true;
-            tableValue = number;
-        } else if (argument == "--from") {
-            hasFrom = true;
-            command.from = number;
-        } else {
-            hasTo = true;
-            command.to = number;
         }
     }
 
@@ -118,6 +153,16 @@ bool ParseArguments(const std::vector<std::string>& arguments, Command& command,
     const bool stateTable = isotherm || isobar;
     const bool saturationTable = saturation && range;
     const bool table = stateTable || saturationTable;
+    // The ends of an isotherm are pressures, of an isobar and of a
+    // saturation table temperatures; the isotherm's value a temperature.
+    const Quantity ends = isotherm ? Quantity::kPressure : Quantity::kTemperature;
+    if (hasFrom && !ReadArgument(fromText, ends, false, "--from: ", command.from, error)) return false;
+    if (hasTo && !ReadArgument(toText, ends, false, "--to: ", command.to, error)) return false;
+    double tableNumber = 0.0;
+    if (stateTable && !ReadArgument(tableValue, isotherm ? Quantity::kTemperature : Quantity::kPressure, false,
+                                    isotherm ? "--isotherm: " : "--isobar: ", tableNumber, error)) {
+        return false;
+    }
     if (int(isotherm) + int(isobar) + int(batch) + int(saturation) + int(saturationTemperature) + int(info) > 1) {
         error = "--isotherm, --isobar, --saturation, --saturation-temperature, --info and --batch exclude each other";
         return false;
@@ -146,6 +191,16 @@ bool ParseArguments(const std::vector<std::string>& arguments, Command& command,
         error = "--u-temperature and --u-pressure belong to states, not to --saturation";
         return false;
     }
+    if (explain && (table || batch || info)) {
+        error = "--explain belongs to one state, --saturation T and --saturation-temperature P";
+        return false;
+    }
+    if (!densityUnit.empty() && (table || batch || info || saturation || saturationTemperature || properties)) {
+        error = "--unit belongs to one state without --properties (whose columns hold both densities)";
+        return false;
+    }
+    command.explain = explain;
+    command.massDensity = densityUnit == "kg/m3";
     command.request.properties = properties;
     command.request.inputUncertainty = hasUTemperature || hasUPressure;
     if (!table && (range || logarithmic)) {
@@ -197,19 +252,17 @@ bool ParseArguments(const std::vector<std::string>& arguments, Command& command,
     }
     if (table) {
         command.mode = isotherm ? Mode::kIsotherm : isobar ? Mode::kIsobar : Mode::kSaturationTable;
-        if (stateTable) (isotherm ? command.temperature : command.pressure) = tableValue;
+        if (stateTable) (isotherm ? command.temperature : command.pressure) = tableNumber;
         return true;
     }
-    if (!ParseFiniteNumber(positional[0], command.temperature)) {
-        error = "temperature '" + Printable(positional[0]) + "' is not a finite number";
+    if (!ReadArgument(positional[0], Quantity::kTemperature, false, "temperature ", command.temperature, error)) {
         return false;
     }
     if (saturation) {
         command.mode = Mode::kSaturation;
         return true;
     }
-    if (!ParseFiniteNumber(positional[1], command.pressure)) {
-        error = "pressure '" + Printable(positional[1]) + "' is not a finite number";
+    if (!ReadArgument(positional[1], Quantity::kPressure, false, "pressure ", command.pressure, error)) {
         return false;
     }
     command.mode = Mode::kSingle;

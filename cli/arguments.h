@@ -42,9 +42,13 @@ struct Command {
     std::string batchFile;          // --batch: the file to read; empty or "-" for standard input
     bool keepGoing = false;         // --batch: bad lines become "invalid input" rows
     PropertyRequest request;        // --properties: states, tables, batches, saturation
+    bool explain = false;           // --explain, -v: the state as read, on stderr
+    bool massDensity = false;       // --unit kg/m3: one state's density in kg/m3
 };
 
-// Reads the arguments after the program name.  Returns false with a message
+// Reads the arguments after the program name.  Temperatures and pressures
+// may carry a unit (units.h: "20C", "350bar"); the command holds them in K
+// and kPa.  Returns false with a message
 // naming the offending argument when they do not make one valid command.
 bool ParseArguments(const std::vector<std::string>& arguments, Command& command, std::string& error);
 

@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -49,80 +48,80 @@ std::string TooLong(std::uint64_t lineNumber) {
 
 int RunBatch(std::istream& in, std::ostream& out, std::ostream& notes, bool keepGoing,
              const PropertyRequest& request) {
-    // The lines up to the one that settles the dialect are held back; a ';'
-    // file of whole numbers is held to its end.
+    // The lines up to the one that settles the dialect are held back (a ';'
+    // file of whole numbers to its end); the header and the rows follow once
+    // it is known.
     std::vector<std::string> held;
     DialectDetector detector;
-    bool anyInput = false;
-    bool tooLong = false;
-    for (std::string line;;) {
-        const LineRead read = ReadLine(in, line);
-        if (read == LineRead::kEnd) break;
-        anyInput = true;
-        if (read == LineRead::kTooLong) {
-            tooLong = true;
-            break;
-        }
-        const bool known = detector.Feed(line);
-        held.push_back(std::move(line));
-        if (known) break;
-    }
-    const CsvDialect dialect = detector.Dialect();
-    out << TableHeader(dialect) << PropertyHeader(request, dialect) << '\n';
-
-    BatchParser parser(dialect);
+    bool known = false;
+    CsvDialect dialect;
+    BatchParser parser;
     BatchRow row{};
     std::string message;
-    std::uint64_t rows = 0, badRows = 0;
+    std::uint64_t lines = 0, rows = 0, badRows = 0;
+    bool stopped = false, tooLong = false;
+
     // One line: false when the batch stops there.
     auto take = [&](const std::string& line) {
         const LineKind kind = parser.Parse(line, row, message);
         if (kind == LineKind::kHeader || kind == LineKind::kBlank) return true;
         ++rows;
         if (kind == LineKind::kRow) {
-            out << WithPropertyFields(
-                TableRow(row.fields, ComputeState(row.temperature, row.pressure, row.fluidCode, row.variantFlag),
-                         dialect),
-                request, row.temperature, row.pressure, row.fluidCode, row.variantFlag, dialect);
+            const QuanelState state = ComputeState(row.temperature, row.pressure, row.fluidCode, row.variantFlag);
+            out << StateRow(row.fields, state, request, row.temperature, row.pressure, row.fluidCode,
+                            row.variantFlag, dialect);
             return true;
         }
         ++badRows;
         notes << "quanel-density: " << message << '\n';
         if (!keepGoing) return false;
-        constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
-        out << WithPropertyFields(InvalidRow(row.fields, dialect), request, kNone, kNone, 0, 0, dialect);
+        out << InvalidStateRow(row.fields, request, message, dialect);
+        return true;
+    };
+    // Once the dialect is known (or the input ended): the header, then the
+    // lines held back.  False when the batch stops at one of them.
+    auto settle = [&] {
+        known = true;
+        dialect = detector.Dialect();
+        parser = BatchParser(dialect);
+        out << StateTableHeader(request, dialect) << '\n';
+        for (const std::string& line : held) {
+            if (!take(line)) return false;
+        }
+        held.clear();
         return true;
     };
 
-    bool stopped = false;
-    for (std::size_t i = 0; i < held.size() && !stopped; ++i) stopped = !take(held[i]);
-    // The line past the bound is the one after those held (or read below).
-    std::uint64_t lineNumber = held.size();
-    held.clear();
-    for (std::string line; !stopped && !tooLong;) {
+    for (std::string line; !stopped;) {
         const LineRead read = ReadLine(in, line);
         if (read == LineRead::kEnd) break;
-        anyInput = true;
         if (read == LineRead::kTooLong) {
             tooLong = true;
             break;
         }
-        ++lineNumber;
-        stopped = !take(line);
+        ++lines;
+        if (known) {
+            stopped = !take(line);
+            continue;
+        }
+        const bool decided = detector.Feed(line);
+        held.push_back(std::move(line));
+        if (decided) stopped = !settle();
     }
-    if (tooLong && !stopped) {
-        out.flush();
-        notes << TooLong(lineNumber + 1);
-        return 2;
-    }
+    if (!known) stopped = !settle();
     out.flush();
     if (stopped) return 2;
+    if (tooLong) {
+        notes << TooLong(lines + 1);
+        return 2;
+    }
     if (in.bad()) {
         notes << "quanel-density: the input could not be read to its end\n";
         return 2;
     }
     if (rows == 0) {
-        notes << "quanel-density: the input has no data rows (" << (anyInput ? "a header alone or blank lines" : "it is empty")
+        notes << "quanel-density: the input has no data rows ("
+              << (lines > 0 ? "a header alone or blank lines" : "it is empty")
               << "; columns are temperature,pressure,fluid,variant separated by ',' or ';')\n";
         return 2;
     }

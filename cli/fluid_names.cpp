@@ -16,14 +16,15 @@ using hosts::FluidName;
 using hosts::kFluidCount;
 using hosts::kFluidNames;
 
-// Whether `typed` is `name` in any case, a space of the name typed as '-'.
+// Whether `typed` is `name` in any case, a space of the name typed as a
+// space, '-' or '_' (the Python package's rule: its name, or the name with
+// '-' for its spaces, in any case; and '_' as in an identifier).
 bool NamesFluid(std::string_view typed, std::string_view name) {
     if (typed.size() != name.size()) return false;
     for (std::size_t i = 0; i < typed.size(); ++i) {
         char c = typed[i];
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        const char expected = name[i] == ' ' ? '-' : name[i];
-        if (c != expected) return false;
+        if (name[i] == ' ' ? c != ' ' && c != '-' && c != '_' : c != name[i]) return false;
     }
     return true;
 }

@@ -9,8 +9,8 @@
 namespace quanel::cli {
 
 // Reads "0" to "5", a short name (co2, n2, h2, o2, ar, n2o) or a spelt-out name
-// with '-' between its words (carbon-dioxide, nitrogen, ..., nitrous-oxide),
-// case-insensitive; the names are those of the catalogue table
+// with a space, '-' or '_' between its words (carbon dioxide, carbon-dioxide,
+// carbon_dioxide, nitrogen, ..., nitrous oxide), case-insensitive; the names are those of the catalogue table
 // (fluids/catalogue.csv).  Returns false for anything else, leaving `code`
 // unchanged.
 bool ParseFluid(std::string_view text, std::uint32_t& code);

@@ -2,7 +2,9 @@
 #include "cli/number_text.h"
 
 #include <charconv>
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <system_error>
 
@@ -70,18 +72,56 @@ std::string WithDecimalMark(std::string text, char decimalMark) {
     return text;
 }
 
-std::string PressureText(double kPa) {
+namespace {
+
+// `kPa` with `significant` significant digits, at least one decimal and no
+// exponent.
+std::string FixedText(double kPa, int significant) {
     if (!std::isfinite(kPa)) return "nan";
     const double magnitude = std::fabs(kPa);
     int decimals = 1;
     if (magnitude > 0.0) {
         const int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
-        decimals = exponent < 3 ? 4 - exponent : 1;
-        if (decimals > 12) decimals = 12;
+        decimals = std::max(1, significant - 1 - exponent);
+        if (decimals > significant + 7) decimals = significant + 7;
     }
-    char buffer[64];
+    char buffer[400];
     const int length = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, kPa);
     return std::string(buffer, static_cast<std::size_t>(length));
+}
+
+std::string GeneralText(double value, int significant) {
+    char buffer[64];
+    const int length = std::snprintf(buffer, sizeof buffer, "%.*g", significant, value);
+    return std::string(buffer, static_cast<std::size_t>(length));
+}
+
+// The first of `text(significant)`, `text(significant + 1)`, ... whose value
+// lies on the same side of `input` as `limit`, or the shortest text of
+// `limit` itself once 17 digits do not do (or where the two are equal).
+template <class Text>
+std::string Separated(double limit, double input, int significant, Text text) {
+    if (!std::isfinite(limit) || std::isnan(input) || limit == input) {
+        return limit == input ? ShortestText(limit) : text(significant);
+    }
+    for (int digits = significant; digits <= 17; ++digits) {
+        const std::string written = text(digits);
+        const double value = std::strtod(written.c_str(), nullptr);
+        if (limit < input ? value < input : value > input) return written;
+    }
+    return ShortestText(limit);
+}
+
+}  // namespace
+
+std::string PressureText(double kPa) { return FixedText(kPa, 5); }
+
+std::string PressureLimitText(double limit, double input) {
+    return Separated(limit, input, 5, [limit](int digits) { return FixedText(limit, digits); });
+}
+
+std::string TemperatureLimitText(double limit, double input) {
+    return Separated(limit, input, 7, [limit](int digits) { return GeneralText(limit, digits); });
 }
 
 std::string Printable(std::string_view text, std::size_t limit) {

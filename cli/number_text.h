@@ -41,6 +41,15 @@ std::string WithDecimalMark(std::string text, char decimalMark);
 // an exponent ("3374.2", "1785.0", "-37770.3", "0.0012346").
 std::string PressureText(double kPa);
 
+// A limit the input passed, for a message: `limit` as PressureText writes it
+// (or with seven significant digits, "216.592", for a temperature), with as
+// many more digits as it takes to lie on the same side of `input` as the
+// limit does ("7377.298 kPa" for the critical pressure 7377.298373... passed
+// by an input of 7377.3); the limit's shortest text where it equals the
+// input.  A NaN `input` asks for no separation.
+std::string PressureLimitText(double limit, double input);
+std::string TemperatureLimitText(double limit, double input);
+
 // `text` made safe to echo in a message: control bytes and bytes above 126
 // become \xNN, and a text longer than `limit` is cut there with "...".
 std::string Printable(std::string_view text, std::size_t limit = 40);

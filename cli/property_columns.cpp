@@ -2,6 +2,7 @@
 #include "cli/property_columns.h"
 
 #include <cmath>
+#include <limits>
 #include <string_view>
 
 #include "cli/number_text.h"
@@ -68,6 +69,25 @@ std::string WithPropertyFields(std::string row, const PropertyRequest& request, 
     row += PropertyFields(request, temperature, pressure, fluidCode, variantFlag, dialect);
     row += '\n';
     return row;
+}
+
+std::string StateTableHeader(const PropertyRequest& request, CsvDialect dialect) {
+    return StateColumnsHeader(dialect) + PropertyHeader(request, dialect) + NoteHeader(dialect);
+}
+
+std::string StateRow(const std::string_view (&fields)[4], const QuanelState& state, const PropertyRequest& request,
+                     double temperature, double pressure, std::uint32_t fluidCode, std::uint32_t variantFlag,
+                     CsvDialect dialect) {
+    return WithNote(WithPropertyFields(StateFields(fields, state, dialect), request, temperature, pressure, fluidCode,
+                                       variantFlag, dialect),
+                    NoteField(state, pressure, dialect.decimalMark), dialect.separator);
+}
+
+std::string InvalidStateRow(const std::string_view (&fields)[4], const PropertyRequest& request,
+                            std::string_view why, CsvDialect dialect) {
+    constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+    return WithNote(WithPropertyFields(InvalidFields(fields, dialect), request, kNone, kNone, 0, 0, dialect), why,
+                    dialect.separator);
 }
 
 std::string VaporisationEnthalpyField(double temperature, std::uint32_t fluidCode, std::uint32_t variantFlag) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "cli/arguments.h"
 #include "cli/density_table.h"
@@ -29,6 +30,22 @@ std::string PropertyFields(const PropertyRequest& request, double temperature, d
 std::string WithPropertyFields(std::string row, const PropertyRequest& request, double temperature,
                                double pressure, std::uint32_t fluidCode, std::uint32_t variantFlag,
                                CsvDialect dialect);
+
+// The header of a table of states: StateColumnsHeader, the property columns,
+// then the note.
+std::string StateTableHeader(const PropertyRequest& request, CsvDialect dialect);
+
+// A row of a table of states: the fields up to in_range, the property
+// fields, then the note (NoteField); `fields` as written for the state
+// (temperature, pressure) in K and kPa.
+std::string StateRow(const std::string_view (&fields)[4], const QuanelState& state, const PropertyRequest& request,
+                     double temperature, double pressure, std::uint32_t fluidCode, std::uint32_t variantFlag,
+                     CsvDialect dialect);
+
+// The row of an input line that is not a state, with empty property fields
+// and `why` as its note.
+std::string InvalidStateRow(const std::string_view (&fields)[4], const PropertyRequest& request,
+                            std::string_view why, CsvDialect dialect);
 
 // The saturation table's column with --properties:
 // ",vaporisation_enthalpy_J_per_mol", and its field at T.

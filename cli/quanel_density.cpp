@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // quanel-density: liquid densities from the command line.
 //
-//   quanel-density T P FLUID [--gerg]                     one state
+//   quanel-density T P FLUID [--gerg] [--explain] [--unit mol/L|kg/m3]   one state
 //   quanel-density --isotherm T --from P1 --to P2 --steps N FLUID [--gerg] [--log]
 //   quanel-density --isobar P --from T1 --to T2 --steps N FLUID [--gerg] [--log]
 //   quanel-density --batch [FILE] [--keep-going]
@@ -9,6 +9,7 @@
 //   quanel-density --saturation --from T1 --to T2 --steps N FLUID [--gerg] [--log]
 //   quanel-density --saturation-temperature P FLUID [--gerg]
 //   quanel-density --info FLUID [--gerg]
+//   temperatures and pressures with or without a unit (20C, 350bar);
 //   --properties [--u-temperature K] [--u-pressure kPa] on states, tables,
 //   batches; --properties on saturation states and saturation temperatures
 //
@@ -22,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -41,19 +43,25 @@ using namespace quanel::cli;
 
 // Before the table of the fluids.
 constexpr const char* kHelp =
-    "usage: quanel-density T P FLUID [--gerg] [PROPERTIES]\n"
+    "usage: quanel-density T P FLUID [--gerg] [--explain] [--unit mol/L|kg/m3] [PROPERTIES]\n"
     "       quanel-density --isotherm T --from P1 --to P2 --steps N FLUID [--gerg] [--log] [PROPERTIES]\n"
     "       quanel-density --isobar P --from T1 --to T2 --steps N FLUID [--gerg] [--log] [PROPERTIES]\n"
     "       quanel-density --batch [FILE] [--keep-going] [PROPERTIES]\n"
-    "       quanel-density --saturation T FLUID [--gerg] [--properties]\n"
+    "       quanel-density --saturation T FLUID [--gerg] [--explain] [--properties]\n"
     "       quanel-density --saturation --from T1 --to T2 --steps N FLUID [--gerg] [--log] [--properties]\n"
-    "       quanel-density --saturation-temperature P FLUID [--gerg] [--properties]\n"
+    "       quanel-density --saturation-temperature P FLUID [--gerg] [--explain] [--properties]\n"
     "       quanel-density --info FLUID [--gerg]\n"
     "       quanel-density --help | --version\n"
     "PROPERTIES: --properties [--u-temperature K] [--u-pressure kPa]\n"
+
     "\n"
     "Liquid molar density from the fluid's Helmholtz equation of state.\n"
     "Units: temperature T in K, pressure P in kPa, density in mol/L.\n"
+    "A temperature or pressure may carry its unit, with or without a blank:\n"
+    "K, C, degC or F; kPa, Pa, MPa, bar, psi or atm (20C, 350bar, '14.7 psi'),\n"
+    "in the case shown; the value is the double nearest the exact conversion.\n"
+    "--explain (-v) writes the state as read, in K and kPa, on stderr;\n"
+    "--unit kg/m3 prints one state's mass density instead of mol/L.\n"
     "\n";
 
 // After the table of the fluids.
@@ -66,29 +74,34 @@ constexpr const char* kHelpAfterFluids =
     "\n"
     "--isotherm/--isobar print N points from the first to the last value, both\n"
     "included, spaced linearly (--log: by a constant ratio), as CSV:\n"
-    "  temperature_K,pressure_kPa,fluid,variant,density_mol_per_L,status,phase,in_range\n"
+    "  temperature_K,pressure_kPa,fluid,variant,density_mol_per_L,status,phase,in_range,note\n"
     "--batch reads CSV lines temperature,pressure,fluid,variant (variant 0 or 1;\n"
     "a first line that is not numeric is a header) from FILE or, without FILE\n"
     "or with '-', from standard input. It writes one header line, then one line\n"
     "per input row: the row's fields as given, then density_mol_per_L, status,\n"
-    "phase and in_range. A file whose first line holds more ';' than ',' is\n"
-    "read as ';'-separated, with a decimal point or a decimal comma (that of\n"
-    "its first number with either; a comma where none has one), and written\n"
-    "back so.\n"
+    "phase, in_range and note. A file whose first line with a separator holds\n"
+    "more ';' than ',' is read as ';'-separated, with a decimal point or a\n"
+    "decimal comma (that of its first number with either; a comma where none\n"
+    "has one), and written back so. Fields may be quoted (\"co2\", \"\" for a\n"
+    "quote inside, the separator inside the quotes; a quoted field ends on its\n"
+    "line); fields that need quotes are written quoted.\n"
     "  density  17 significant digits; empty where there is none\n"
-    "  status   ok | invalid input | no liquid root below P kPa | no root |\n"
-    "           not converged   (P: the lowest pressure of the liquid branch at\n"
-    "           T, with the output's decimal mark; the field holds no separator)\n"
+    "  status   ok | invalid input | no liquid root | no root | not converged\n"
     "  phase    liquid | metastable liquid | supercritical dense |\n"
     "           supercritical gas-like   (empty where there is no density, and\n"
     "           at zero pressure, whose density 0 is the root of no phase)\n"
     "  in_range true | false: inside the equation's temperature and pressure range\n"
+    "  note     the last column: for no liquid root \"liquid branch ends at P kPa\",\n"
+    "           the lowest pressure of the liquid branch at T (with the output's\n"
+    "           decimal mark); an invalid line's message with --keep-going;\n"
+    "           empty otherwise\n"
     "A malformed batch line stops the batch with a message on stderr naming the\n"
     "line and field, exit status 2; the rows before it stay written. With\n"
-    "--keep-going it is written as a row with status 'invalid input' instead\n"
-    "and the batch goes on, exiting with status 2 at the end. An input with no\n"
-    "data rows (an empty one too) is an error (status 2). A line longer than\n"
-    "65536 bytes stops the batch, with --keep-going too (status 2).\n"
+    "--keep-going it is written as a row with status 'invalid input' (its note the\n"
+    "message) instead and the batch goes on, exiting with status 2 at the end.\n"
+    "An input with no data rows (an empty one too) is an error (status 2). A\n"
+    "line longer than 65536 bytes stops the batch, with --keep-going too\n"
+    "(status 2).\n"
     "\n"
     "--saturation prints the saturation state at T, or at N temperatures from\n"
     "T1 to T2, as CSV with 17 significant digits:\n"
@@ -102,7 +115,8 @@ constexpr const char* kHelpAfterFluids =
     "without one (above the equation's critical pressure, or below the\n"
     "saturation pressure at its minimum temperature) exits with status 1 and\n"
     "says why on stderr.\n"
-    "--properties appends, to the rows of states after in_range, the columns\n"
+    "--properties adds, to the rows of states after in_range and before note,\n"
+    "the columns\n"
     "  mass_density_kg_per_m3,Z,drho_dT_P,drho_dP_T,kappa_T,alpha_P,dP_dT_rho,\n"
     "  ln_phi,h_res_J_per_mol,s_res_J_per_mol_K,cp_minus_cv_J_per_mol_K,\n"
     "  equation_uncertainty_percent,coverage_factor\n"
@@ -125,6 +139,10 @@ constexpr const char* kHelpAfterFluids =
     "Tc itself the root is the dense one, or below about Pc the gas-like one,\n"
     "as the phase says. Tc and Pc are the equation's (--info).\n"
     "\n"
+    "FLUID: a code or a name in any case, a space of a name also written as\n"
+    "'-' or '_' (carbon dioxide, carbon-dioxide, carbon_dioxide). '--' ends the\n"
+    "options: what follows is positional, also where it starts with '-'.\n"
+    "\n"
     "Bad arguments: a message naming the argument, exit status 2.\n"
     "\n"
     "Documentation: the manual page (man quanel-density), the README (from the\n"
@@ -144,30 +162,45 @@ int SingleRow(const Command& command) {
     const std::string_view fields[4] = {t, p, fluid, variant};
     const QuanelState state =
         ComputeState(command.temperature, command.pressure, command.fluidCode, command.variantFlag);
-    Write(TableHeader({}) + PropertyHeader(command.request, {}) + "\n");
-    Write(WithPropertyFields(TableRow(fields, state, {}), command.request, command.temperature, command.pressure,
-                             command.fluidCode, command.variantFlag, {}));
+    Write(StateTableHeader(command.request, {}) + "\n");
+    Write(StateRow(fields, state, command.request, command.temperature, command.pressure, command.fluidCode,
+                   command.variantFlag, {}));
     if (state.status != QUANEL_STATUS_OK) {
         QuanelEquationInfo equation{};
         QuanelEquation(command.fluidCode, command.variantFlag, &equation);
-        Note(NoDensityReason(state, command.temperature, equation));
+        Note(NoDensityReason(state, command.temperature, equation, command.pressure));
         return 1;
     }
     return 0;
 }
 
+// --explain: the state as read, in K and kPa, with its branch and phase.
+void Explain(const Command& command, const QuanelState& state) {
+    if (!command.explain) return;
+    Note("state " + ShortestText(command.temperature) + " K, " + ShortestText(command.pressure) + " kPa, " +
+         std::string(FluidShortName(command.fluidCode)) + " variant " + std::to_string(command.variantFlag) +
+         ": branch liquid, " +
+         (state.status == QUANEL_STATUS_OK ? std::string("phase ") + QuanelPhaseText(state.phase)
+                                            : std::string("status ") + QuanelStatusText(state.status)));
+}
+
 int Single(const Command& command) {
-    if (command.request.properties) return SingleRow(command);
+    if (command.request.properties) {
+        Explain(command, ComputeState(command.temperature, command.pressure, command.fluidCode, command.variantFlag));
+        return SingleRow(command);
+    }
     const QuanelState state =
         ComputeState(command.temperature, command.pressure, command.fluidCode, command.variantFlag);
     QuanelEquationInfo equation{};
     QuanelEquation(command.fluidCode, command.variantFlag, &equation);
+    Explain(command, state);
     if (state.status != QUANEL_STATUS_OK) {
-        Note(NoDensityReason(state, command.temperature, equation));
+        Note(NoDensityReason(state, command.temperature, equation, command.pressure));
         return 1;
     }
-    Write(DensityText(state.density) + "\n");
-    const std::string note = StateNote(state, command.temperature, equation);
+    // mol/L times g/mol is g/L, kg/m3 (as the properties' mass density).
+    Write(DensityText(command.massDensity ? state.density * equation.molarMass : state.density) + "\n");
+    const std::string note = StateNote(state, command.temperature, equation, command.pressure);
     if (!note.empty()) Note(note);
     return 0;
 }
@@ -175,16 +208,15 @@ int Single(const Command& command) {
 int Table(const Command& command) {
     const std::string fluid(FluidShortName(command.fluidCode));
     const std::string variant = std::to_string(command.variantFlag);
-    Write(TableHeader({}) + PropertyHeader(command.request, {}) + "\n");
+    Write(StateTableHeader(command.request, {}) + "\n");
     for (std::uint32_t i = 0; i < command.steps; ++i) {
         const double point = TablePoint(command, i);
         const double temperature = command.mode == Mode::kIsobar ? point : command.temperature;
         const double pressure = command.mode == Mode::kIsotherm ? point : command.pressure;
         const std::string t = ShortestText(temperature), p = ShortestText(pressure);
         const std::string_view fields[4] = {t, p, fluid, variant};
-        Write(WithPropertyFields(
-            TableRow(fields, ComputeState(temperature, pressure, command.fluidCode, command.variantFlag), {}),
-            command.request, temperature, pressure, command.fluidCode, command.variantFlag, {}));
+        Write(StateRow(fields, ComputeState(temperature, pressure, command.fluidCode, command.variantFlag),
+                       command.request, temperature, pressure, command.fluidCode, command.variantFlag, {}));
     }
     return 0;
 }
@@ -192,7 +224,9 @@ int Table(const Command& command) {
 // A saturation row, with --properties the enthalpy of vaporisation after
 // the status.
 std::string SaturationLine(const Command& command, double temperature, const QuanelSaturationState& state) {
-    std::string row = SaturationRow(temperature, state);
+    const bool atPressure = command.mode == Mode::kSaturationTemperature;
+    std::string row = SaturationRow(temperature, state,
+                                    atPressure ? command.pressure : std::numeric_limits<double>::quiet_NaN());
     if (!command.request.properties) return row;
     row.pop_back();
     row += ',' + VaporisationEnthalpyField(temperature, command.fluidCode, command.variantFlag) + '\n';
@@ -210,6 +244,13 @@ int Saturation(const Command& command) {
             atPressure ? ComputeSaturationTemperature(command.pressure, command.fluidCode, command.variantFlag,
                                                       temperature)
                        : ComputeSaturation(temperature, command.fluidCode, command.variantFlag);
+        if (command.explain) {
+            Note(atPressure ? "saturation temperature at " + ShortestText(command.pressure) + " kPa: " +
+                                  (state.status == QUANEL_STATUS_OK ? ShortestText(temperature) + " K"
+                                                                    : std::string(QuanelStatusText(state.status)))
+                            : "saturation state at " + ShortestText(temperature) + " K: " +
+                                  QuanelStatusText(state.status));
+        }
         Write(SaturationLine(command, temperature, state));
         if (state.status == QUANEL_STATUS_OK) return 0;
         QuanelEquationInfo equation{};

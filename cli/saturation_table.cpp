@@ -2,19 +2,11 @@
 #include "cli/saturation_table.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "cli/number_text.h"
 
 namespace quanel::cli {
 namespace {
-
-// A temperature limit for a person: seven significant digits.
-std::string KelvinText(double kelvin) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.7g K", kelvin);
-    return text;
-}
 
 std::string NoSaturation(const char* why, const std::string& value) {
     return std::string(QuanelStatusText(QUANEL_STATUS_NO_SATURATION)) + ": " + why + ", " + value;
@@ -35,10 +27,12 @@ QuanelSaturationState ComputeSaturationTemperature(double pressure, std::uint32_
     return state;
 }
 
-std::string SaturationRow(double temperature, const QuanelSaturationState& state) {
+std::string SaturationRow(double temperature, const QuanelSaturationState& state, double requestedPressure) {
     const bool found = state.status == QUANEL_STATUS_OK;
     std::string row = std::isnan(temperature) ? std::string() : ShortestText(temperature);
-    for (double value : {state.pressure, state.liquidDensity, state.vapourDensity}) {
+    row += ',';
+    if (found) row += std::isnan(requestedPressure) ? DensityText(state.pressure) : ShortestText(requestedPressure);
+    for (double value : {state.liquidDensity, state.vapourDensity}) {
         row += ',';
         if (found) row += DensityText(value);
     }
@@ -50,23 +44,22 @@ std::string NoSaturationAtTemperature(double temperature, const QuanelSaturation
                                       const QuanelEquationInfo& equation) {
     if (state.status != QUANEL_STATUS_NO_SATURATION) return QuanelStatusText(state.status);
     if (temperature < equation.minTemperature) {
-        return NoSaturation("below the minimum temperature", KelvinText(equation.minTemperature));
+        return NoSaturation("below the minimum temperature", TemperatureLimitText(equation.minTemperature, temperature) + " K");
     }
-    return NoSaturation("above the equation's critical temperature", KelvinText(equation.ownCriticalTemperature));
+    return NoSaturation("above the equation's critical temperature", TemperatureLimitText(equation.ownCriticalTemperature, temperature) + " K");
 }
 
 std::string NoSaturationAtPressure(double pressure, const QuanelSaturationState& state,
                                    const QuanelEquationInfo& equation) {
     if (state.status != QUANEL_STATUS_NO_SATURATION) return QuanelStatusText(state.status);
     if (pressure > equation.ownCriticalPressure) {
-        return NoSaturation("above the equation's critical pressure", PressureText(equation.ownCriticalPressure) +
-                                                                          " kPa");
+        return NoSaturation("above the equation's critical pressure", PressureLimitText(equation.ownCriticalPressure, pressure) + " kPa");
     }
     const QuanelSaturationState lowest =
         ComputeSaturation(equation.minTemperature, static_cast<std::uint32_t>(equation.fluidCode),
                           static_cast<std::uint32_t>(equation.variantFlag));
     return NoSaturation("below the saturation pressure at the minimum temperature",
-                        PressureText(lowest.pressure) + " kPa at " + ShortestText(equation.minTemperature) + " K");
+                        PressureLimitText(lowest.pressure, pressure) + " kPa at " + ShortestText(equation.minTemperature) + " K");
 }
 
 }  // namespace quanel::cli

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "quanel_ext.h"
@@ -23,8 +24,11 @@ QuanelSaturationState ComputeSaturationTemperature(double pressure, std::uint32_
 // One row, ending in '\n': the temperature as the shortest text that reads
 // back (empty where it is not a number), the pressure and the two densities
 // with 17 significant digits (empty where there is no saturation state) and
-// the status word.
-std::string SaturationRow(double temperature, const QuanelSaturationState& state);
+// the status word.  At a saturation temperature the pressure is the one asked
+// for, `requestedPressure`, as its shortest text (the state's pressure at the
+// solved temperature may differ from it in its last bits).
+std::string SaturationRow(double temperature, const QuanelSaturationState& state,
+                          double requestedPressure = std::numeric_limits<double>::quiet_NaN());
 
 // Why a temperature has no saturation state, one line without '\n': e.g.
 // "no saturation state: above the equation's critical temperature,

@@ -13,12 +13,12 @@ std::string RangeNote(const QuanelEquationInfo& e) {
            ShortestText(e.maxTemperature) + " K, above 0 up to " + ShortestText(e.maxPressure) + " kPa";
 }
 
-std::string PhaseNote(const QuanelState& state, double temperature, const QuanelEquationInfo& e) {
+std::string PhaseNote(const QuanelState& state, double temperature, double pressure, const QuanelEquationInfo& e) {
     const std::string phase = QuanelPhaseText(state.phase);
     const std::string tc = ShortestText(e.criticalTemperature);
     switch (state.phase) {
         case QUANEL_PHASE_METASTABLE_LIQUID:
-            return phase + ": the vapour is the stable phase below " + PressureText(state.saturationPressure) +
+            return phase + ": the vapour is the stable phase below " + PressureLimitText(state.saturationPressure, pressure) +
                    " kPa at " + ShortestText(temperature) + " K";
         case QUANEL_PHASE_SUPERCRITICAL_DENSE:
             if (temperature == e.criticalTemperature) {
@@ -41,20 +41,22 @@ std::string PhaseNote(const QuanelState& state, double temperature, const Quanel
 
 }  // namespace
 
-std::string StateNote(const QuanelState& state, double temperature, const QuanelEquationInfo& equation) {
-    std::string note = PhaseNote(state, temperature, equation);
+std::string StateNote(const QuanelState& state, double temperature, const QuanelEquationInfo& equation,
+                      double pressure) {
+    std::string note = PhaseNote(state, temperature, pressure, equation);
     if (!state.inRange) note += (note.empty() ? "" : "; ") + RangeNote(equation);
     return note;
 }
 
-std::string NoDensityReason(const QuanelState& state, double temperature, const QuanelEquationInfo& equation) {
+std::string NoDensityReason(const QuanelState& state, double temperature, const QuanelEquationInfo& equation,
+                            double pressure) {
     const std::string word = QuanelStatusText(state.status);
     const std::string at = ShortestText(temperature) + " K";
     switch (state.status) {
         case QUANEL_STATUS_INVALID_INPUT:
             return word + ": the temperature must be a finite number above 0 K and the pressure finite";
         case QUANEL_STATUS_NO_LIQUID_ROOT:
-            return word + ": the liquid branch at " + at + " ends at " + PressureText(state.spinodalPressure) +
+            return word + ": the liquid branch at " + at + " ends at " + PressureLimitText(state.spinodalPressure, pressure) +
                    " kPa (dP/drho = 0); below that pressure the equation has no liquid";
         case QUANEL_STATUS_NO_ROOT:
             return word + ": at or above the critical temperature " + ShortestText(equation.criticalTemperature) +

@@ -30,7 +30,7 @@
 //     codes it was asked for, zero reserved fields, the same bytes again;
 //   - texts: never null, "unknown ..." exactly for unknown codes;
 //   - a batch: exit status 0 or 2; the table header of a dialect first;
-//     every row of 8 fields; every row with a density reproduced, byte for
+//     every row of 9 fields; every row with a density reproduced, byte for
 //     byte, by reading its own first four fields back and computing the
 //     state; every note one line starting "quanel-density: ".
 // The sanitizers the target is built with report the rest.
@@ -359,13 +359,16 @@ void Batch(Reader& in) {
     }
     quanel::cli::BatchParser reparser(dialect);
     ForEachLine(std::string_view(out).substr(headerEnd + 1), [&](std::string_view row) {
+        // Separators inside a quoted field (a note, an echoed field) do not count.
         std::size_t separators = 0, fourth = std::string_view::npos, sixth = 0;
+        bool quoted = false;
         for (std::size_t i = 0; i < row.size(); ++i) {
-            if (row[i] != dialect.separator) continue;
+            if (row[i] == '"') quoted = !quoted;
+            if (quoted || row[i] != dialect.separator) continue;
             if (++separators == 4) fourth = i;
             if (separators == 5) sixth = i + 1;
         }
-        if (separators != 7) Fail("a row without its 8 fields", std::string(row));
+        if (separators != 8) Fail("a row without its 9 fields", std::string(row));
         // An invalid line's echo is made printable (and may be cut): not read back.
         const std::string_view status = row.substr(sixth, row.find(dialect.separator, sixth) - sixth);
         if (status == QuanelStatusText(QUANEL_STATUS_INVALID_INPUT)) return;
@@ -376,7 +379,7 @@ void Batch(Reader& in) {
         }
         const QuanelState state =
             quanel::cli::ComputeState(parsed.temperature, parsed.pressure, parsed.fluidCode, parsed.variantFlag);
-        const std::string again = quanel::cli::TableRow(parsed.fields, state, dialect);
+        const std::string again = quanel::cli::TableRow(parsed.fields, state, dialect, parsed.pressure);
         if (again != std::string(row) + "\n") Fail("a row not reproduced from its own fields", std::string(row));
     });
     ForEachLine(notes.str(), [](std::string_view note) {

@@ -54,15 +54,15 @@ def compile_c(cc, source, path, include, run=False, extra=()):
 # A group of codes and a function as a later version of quanel_ext.h might add
 # them: each joins quanel.cdef with no change to the generator.
 ADDED_CODES = """
-/* Kind of a root. */
-#define QUANEL_ROOT_LIQUID 0    /* the liquid root */
-#define QUANEL_ROOT_VAPOUR 1    /* the vapour root */
-#define QUANEL_ROOT_UNSTABLE -2 /* between the spinodals */
+/* Kind of a root, as a later header might add it. */
+#define QUANEL_ADDED_LIQUID 0    /* the liquid root */
+#define QUANEL_ADDED_VAPOUR 1    /* the vapour root */
+#define QUANEL_ADDED_UNSTABLE -2 /* between the spinodals */
 
 """
 ADDED_FUNCTION = """
-/* count trial states at T[i]. */
-QUANEL_EXT_API int64_t QUANEL_CALL QuanelTrialArray(int64_t count, const double *temperature,
+/* count saturation states at T[i]. */
+QUANEL_EXT_API int64_t QUANEL_CALL QuanelAddedArray(int64_t count, const double *temperature,
                                                          uint32_t fluidCode, uint32_t variantFlag,
                                                          QuanelSaturationState *out, int32_t threads);
 
@@ -90,10 +90,10 @@ def check_additions(arguments):
             cdef = text.read()
         ffi = cffi.FFI()
         ffi.cdef(cdef)
-        branches = ffi.typeof("enum QuanelRoot").relements
-        if branches != {"QUANEL_ROOT_LIQUID": 0, "QUANEL_ROOT_VAPOUR": 1, "QUANEL_ROOT_UNSTABLE": -2}:
+        branches = ffi.typeof("enum QuanelAdded").relements
+        if branches != {"QUANEL_ADDED_LIQUID": 0, "QUANEL_ADDED_VAPOUR": 1, "QUANEL_ADDED_UNSTABLE": -2}:
             fault(f"the added codes {convention}: {branches}")
-        wanted = ("int64_t %sQuanelTrialArray(int64_t count, const double *temperature, uint32_t fluidCode, "
+        wanted = ("int64_t %sQuanelAddedArray(int64_t count, const double *temperature, uint32_t fluidCode, "
                   "uint32_t variantFlag, QuanelSaturationState *out, int32_t threads);"
                   % ("__stdcall " if convention else ""))
         if wanted not in cdef.split("\n"):
@@ -101,7 +101,7 @@ def check_additions(arguments):
         if arguments.luajit:
             result = subprocess.run([arguments.luajit, "-e", "local ffi = require('ffi'); "
                                      f"ffi.cdef(io.open({output!r}):read('*a')); "
-                                     "print(tonumber(ffi.C.QUANEL_ROOT_UNSTABLE))"],
+                                     "print(tonumber(ffi.C.QUANEL_ADDED_UNSTABLE))"],
                                     capture_output=True, text=True)
             if result.stdout.strip() != "-2":
                 fault(f"LuaJIT on the added declarations {convention}: {result.stdout}{result.stderr}")

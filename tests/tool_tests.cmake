@@ -15,7 +15,7 @@ endfunction()
 
 set(data ${CMAKE_CURRENT_SOURCE_DIR}/data)
 set(header_without_newline "temperature_K,pressure_kPa,fluid,variant,density_mol_per_L,status,phase,in_range")
-set(header "${header_without_newline}\n")
+set(header "${header_without_newline},note\n")
 set(number "[0-9]+\\.[0-9]+")
 quanel_tool_test(tool_single_note RC 0 LINES 1 ARGS 2500 5000 co2
   STDOUT_REGEX "^${number}\n$"
@@ -24,28 +24,28 @@ quanel_tool_test(tool_single_invalid RC 1 LINES 0 ARGS -5 5000 co2
   STDERR_REGEX "^quanel-density: invalid input: ")
 quanel_tool_test(tool_isotherm_log RC 0 LINES 4
   ARGS --isotherm 250 --from 5000 --to 500000 --steps 3 --log co2
-  STDOUT_REGEX "^${header}250,5000,co2,0,24\\.0596[0-9]+,ok,liquid,true\n250,50000,co2,0,${number},ok,liquid,true\n250,500000,co2,0,${number},ok,liquid,true\n$")
+  STDOUT_REGEX "^${header}250,5000,co2,0,24\\.0596[0-9]+,ok,liquid,true,\n250,50000,co2,0,${number},ok,liquid,true,\n250,500000,co2,0,${number},ok,liquid,true,\n$")
 quanel_tool_test(tool_isotherm_log_ends RC 0 LINES 4
   ARGS --isotherm 250 --from 0.1 --to 10 --steps 3 --log co2
   STDOUT_REGEX "^${header}250,0\\.1,co2,0,[^\n]*\n250,1,co2,0,[^\n]*\n250,10,co2,0,[^\n]*\n$")
 quanel_tool_test(tool_isobar_gerg RC 0 LINES 4
   ARGS --isobar 1 --from 200 --to 320 --steps 3 CO2 --gerg
-  STDOUT_REGEX "^${header}200,1,co2,1,${number},ok,[a-z ]+,false\n260,1,co2,1,${number},ok,[a-z ]+,true\n320,1,co2,1,[0-9.e-]+,ok,supercritical gas-like,true\n$")
+  STDOUT_REGEX "^${header}200,1,co2,1,${number},ok,[a-z ]+,false,\n260,1,co2,1,${number},ok,[a-z ]+,true,\n320,1,co2,1,[0-9.e-]+,ok,supercritical gas-like,true,\n$")
 quanel_tool_test(tool_batch RC 0 LINES 6 INPUT ${data}/batch_states.csv
-  STDOUT_REGEX "^${header}250,5000,co2,0,24\\.0596[0-9]+,ok,liquid,true\n250,5000,co2,1,24\\.06[0-9]+,ok,liquid,true\n400,-10,co2,0,,no root,,false\n-5,5000,n2,0,,invalid input,,false\n90,2000,Nitrogen,1,${number},ok,liquid,true\n$"
+  STDOUT_REGEX "^${header}250,5000,co2,0,24\\.0596[0-9]+,ok,liquid,true,\n250,5000,co2,1,24\\.06[0-9]+,ok,liquid,true,\n400,-10,co2,0,,no root,,false,\n-5,5000,n2,0,,invalid input,,false,\n90,2000,Nitrogen,1,${number},ok,liquid,true,\n$"
   ARGS --batch)
 quanel_tool_test(tool_batch_file RC 0 LINES 6 ARGS --batch ${data}/batch_states.csv
-  STDOUT_REGEX "^${header}250,5000,co2,0,24\\.0596[0-9]+,ok,liquid,true\n")
+  STDOUT_REGEX "^${header}250,5000,co2,0,24\\.0596[0-9]+,ok,liquid,true,\n")
 quanel_tool_test(tool_batch_decimal_comma RC 0 LINES 4 ARGS --batch ${data}/batch_decimal_comma.csv
-  STDOUT_REGEX "^temperature_K;pressure_kPa;fluid;variant;density_mol_per_L;status;phase;in_range\n250;5000;co2;0;24,0596[0-9]+;ok;liquid;true\n250,5;4999,5;co2;1;24,0[0-9]+;ok;liquid;true\n400;-10;co2;0;;no root;;false\n$")
+  STDOUT_REGEX "^temperature_K;pressure_kPa;fluid;variant;density_mol_per_L;status;phase;in_range;note\n250;5000;co2;0;24,0596[0-9]+;ok;liquid;true;\n250,5;4999,5;co2;1;24,0[0-9]+;ok;liquid;true;\n400;-10;co2;0;;no root;;false;\n$")
 quanel_tool_test(tool_batch_missing_file RC 2 LINES 0 ARGS --batch ${data}/no_such_file.csv
   STDERR_REGEX "cannot open '.*no_such_file\\.csv'")
 quanel_tool_test(tool_batch_bad_line RC 2 LINES 3 INPUT ${data}/batch_bad_line.csv
-  STDOUT_REGEX "^${header}250,5000,co2,0,${number},ok,liquid,true\n80,1000,n2,0,${number},ok,liquid,true\n$"
+  STDOUT_REGEX "^${header}250,5000,co2,0,${number},ok,liquid,true,\n80,1000,n2,0,${number},ok,liquid,true,\n$"
   STDERR_REGEX "^quanel-density: line 3, field 2 \\(pressure\\): '50x0' is not a finite number in kPa\n$"
   ARGS --batch)
 quanel_tool_test(tool_batch_keep_going RC 2 LINES 5 INPUT ${data}/batch_bad_line.csv
-  STDOUT_REGEX "^${header}250,5000,co2,0,${number},ok,liquid,true\n80,1000,n2,0,${number},ok,liquid,true\n250,50x0,co2,0,,invalid input,,false\n260,5000,co2,0,${number},ok,liquid,true\n$"
+  STDOUT_REGEX "^${header}250,5000,co2,0,${number},ok,liquid,true,\n80,1000,n2,0,${number},ok,liquid,true,\n250,50x0,co2,0,,invalid input,,false,\"line 3, field 2 \\(pressure\\): '50x0' is not a finite number in kPa\"\n260,5000,co2,0,${number},ok,liquid,true,\n$"
   STDERR_REGEX "^quanel-density: line 3, field 2 \\(pressure\\): '50x0' is not a finite number in kPa\n$"
   ARGS --batch --keep-going)
 quanel_tool_test(tool_batch_header_only RC 2 LINES 1 INPUT ${CMAKE_CURRENT_SOURCE_DIR}/data/batch_header_only.csv
@@ -65,6 +65,21 @@ quanel_tool_test(tool_saturation_above_the_stored_critical RC 0 LINES 2 ARGS --s
   STDOUT_REGEX "^${saturation_header}154\\.65,${number},${number},${number},ok\n$")
 quanel_tool_test(tool_saturation_temperature RC 0 LINES 2 ARGS --saturation-temperature 1785 co2
   STDOUT_REGEX "^${saturation_header}2(49\\.99|50\\.00)[0-9]*,178(4\\.99[0-9]*|5|5\\.00[0-9]*),2[0-9]\\.[0-9]+,[0-9]\\.[0-9]+,ok\n$")
+# The pressure asked for, as typed (not the state's 101.32500000000002).
+quanel_tool_test(tool_saturation_temperature_as_given RC 0 LINES 2 ARGS --saturation-temperature 101.325 n2
+  STDOUT_REGEX "^${saturation_header}77\\.[0-9]+,101\\.325,${number},${number},ok\n$")
+# "--" ends the options; a name with a space as one argument.
+quanel_tool_test(tool_options_end RC 0 LINES 1 ARGS -- 250 5000 carbon\ dioxide STDOUT_REGEX "^24\\.0596[0-9]+\n$")
+# Units: 20 C and 350 bar are 293.15 K and 35000 kPa, said so by --explain;
+# an unknown unit is refused with the accepted ones; --unit kg/m3.
+quanel_tool_test(tool_units_explain RC 0 LINES 1 ARGS 20C 350bar h2 --explain
+  STDOUT_REGEX "^11\\.73183273699879\n$"
+  STDERR_REGEX "^quanel-density: state 293\\.15 K, 35000 kPa, h2 variant 0: branch liquid, phase supercritical gas-like\n")
+quanel_tool_test(tool_unknown_unit RC 2 LINES 0 ARGS 20 350bars h2
+  STDERR_REGEX "^quanel-density: pressure '350bars': unknown unit 'bars' \\(a pressure takes kPa, Pa, MPa, bar, psi or atm\\)\n")
+quanel_tool_test(tool_mass_density RC 0 LINES 1 ARGS 250 5000 co2 --unit kg/m3 STDOUT_REGEX "^1058\\.8[0-9]+\n$")
+quanel_tool_test(tool_batch_units RC 0 LINES 2 INPUT ${data}/batch_units.csv ARGS --batch
+  STDOUT_REGEX "^${header}293\\.15,35000,h2,0,11\\.73183273699879,ok,supercritical gas-like,true,\n$")
 quanel_tool_test(tool_saturation_temperature_above_critical RC 1 LINES 2 ARGS --saturation-temperature 8000 co2
   STDOUT_REGEX "^${saturation_header},,,,no saturation state\n$"
   STDERR_REGEX "^quanel-density: no saturation state: above the equation's critical pressure, 7377\\.[0-9] kPa\n$")
@@ -105,6 +120,19 @@ add_test(NAME tool_man_page COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/man_page_te
   ${PROJECT_BINARY_DIR}/cli/quanel-density.1)
 set_tests_properties(tool_man_page PROPERTIES SKIP_RETURN_CODE 77)
 
+# After an install to a prefix, man finds the page through the prefix's bin
+# folder on PATH (man-db's mapping of PATH to the share/man beside it).
+if(NOT QUANEL_SANITIZE)
+  add_test(NAME tool_man_page_after_prefix_install COMMAND bash -c [=[
+    command -v man >/dev/null || { echo "skipped: no man"; exit 77; }
+    prefix=$(mktemp -d); trap 'rm -rf "$prefix"' EXIT
+    "$1" --install "$0" --prefix "$prefix" --component Tools >/dev/null || exit 1
+    found=$(env -u MANPATH PATH="$prefix/bin:/usr/bin:/bin" man -w quanel-density 2>&1)
+    echo "man -w: $found"
+    [[ $found == "$prefix/share/man/man1/quanel-density.1"* ]]]=] ${PROJECT_BINARY_DIR} ${CMAKE_COMMAND})
+  set_tests_properties(tool_man_page_after_prefix_install PROPERTIES SKIP_RETURN_CODE 77)
+endif()
+
 # --properties on one state, a saturation state and an isotherm.
 set(properties_header "mass_density_kg_per_m3,Z,drho_dT_P,drho_dP_T,kappa_T,alpha_P,dP_dT_rho,ln_phi,h_res_J_per_mol,s_res_J_per_mol_K,cp_minus_cv_J_per_mol_K,equation_uncertainty_percent,coverage_factor")
 set(signed "-?[0-9]+\\.[0-9e-]+")
@@ -114,11 +142,11 @@ foreach(count 5 11 12)
 endforeach()
 quanel_tool_test(tool_single_properties RC 0 LINES 2
   ARGS 250 5000 co2 --properties --u-temperature 0.05 --u-pressure 10
-  STDOUT_REGEX "^temperature_K,pressure_kPa,fluid,variant,density_mol_per_L,status,phase,in_range,${properties_header},input_uncertainty_percent\n250,5000,co2,0,24\\.0596[0-9]+,ok,liquid,true${fields_12},,${signed}\n$")
+  STDOUT_REGEX "^temperature_K,pressure_kPa,fluid,variant,density_mol_per_L,status,phase,in_range,${properties_header},input_uncertainty_percent,note\n250,5000,co2,0,24\\.0596[0-9]+,ok,liquid,true${fields_12},,${signed},\n$")
 quanel_tool_test(tool_single_properties_no_density RC 1 LINES 2 ARGS 300 1 co2 --properties
-  STDOUT_REGEX "\n300,1,co2,0,,no liquid root below 6539\\.1 kPa,,true,,,,,,,,,,,,,\n$"
+  STDOUT_REGEX "\n300,1,co2,0,,no liquid root,,true,,,,,,,,,,,,,,liquid branch ends at 6539\\.1 kPa\n$"
   STDERR_REGEX "^quanel-density: no liquid root")
 quanel_tool_test(tool_saturation_properties RC 0 LINES 2 ARGS --saturation 77 n2 --properties
   STDOUT_REGEX "^temperature_K,saturation_pressure_kPa,liquid_density_mol_per_L,vapour_density_mol_per_L,status,vaporisation_enthalpy_J_per_mol\n77,${number},${number},${number},ok,55[0-9][0-9]\\.[0-9]+\n$")
 quanel_tool_test(tool_isotherm_properties RC 0 LINES 3 ARGS --isotherm 30 --from 2000 --to 2000000 --steps 2 --log h2 --properties
-  STDOUT_REGEX "^${header_without_newline},${properties_header}\n30,2000,h2,0,${number},ok,liquid,true${fields_11},0\\.10000000000000001,2\n30,2000000,h2,0,${number},ok,liquid,true${fields_5},-[0-9.e-]+,")
+  STDOUT_REGEX "^${header_without_newline},${properties_header},note\n30,2000,h2,0,${number},ok,liquid,true${fields_11},0\\.10000000000000001,2,\n30,2000000,h2,0,${number},ok,liquid,true${fields_5},-[0-9.e-]+,")

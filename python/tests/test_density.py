@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 """liquid_density: every input form has the bits of the classic C function."""
 
+import csv
 import math
 import os
 import struct
@@ -128,8 +129,7 @@ def test_equals_the_command_line_tool():
     output = subprocess.run([os.environ["QUANEL_TOOL"], "--batch"], input=rows, capture_output=True, text=True,
                             check=True).stdout.splitlines()
     assert len(output) == rows.count("\n") + 1
-    for line in output[1:]:
-        t, p, fluid, variant, density, status, phase, in_range = line.split(",")
+    for t, p, fluid, variant, density, status, phase, in_range, note in csv.reader(output[1:]):
         value = quanel.liquid_density(float(t), float(p), fluid, gerg=variant == "1")
         if status == "ok":
             assert float(density) == value

@@ -1,13 +1,15 @@
 /* SPDX-License-Identifier: MIT */
 /* Reads a DLL's version resource back as Explorer and installers do, through
    GetFileVersionInfo and VerQueryValue, and checks it:
-     version_host DLL VERSION
+     version_host DLL VERSION [--expect-other]
    VERSION is the dotted project version (major.minor.patch).  The fixed part
    must hold major.minor.patch.0 as file and product version and mark a DLL;
    the strings of the resource's first translation must give FileVersion and
    ProductVersion equal to VERSION, ProductName "quanel", a FileDescription,
    and OriginalFilename equal to the DLL's file name.  Exit status 0 when
-   every check holds. */
+   every check holds.  With --expect-other the DLL must be refused: exit
+   status 0 when a check fails (each failed check reported as an expected
+   refusal, "PASS: refused: ..."), 1 with a FAIL line when all hold. */
 #include <windows.h>
 
 #include <stdio.h>
@@ -15,14 +17,18 @@
 #include <string.h>
 
 static int failures = 0;
+/* What a failed check prints first: a fault, or with --expect-other the
+   refusal that is looked for. */
+static const char *failed = "FAIL: ";
 
-#define CHECK(condition, ...)             \
-    do {                                  \
-        if (!(condition)) {               \
-            ++failures;                   \
-            printf("FAIL: " __VA_ARGS__); \
-            printf("\n");                 \
-        }                                 \
+#define CHECK(condition, ...)            \
+    do {                                 \
+        if (!(condition)) {              \
+            ++failures;                  \
+            printf("%s", failed);        \
+            printf(__VA_ARGS__);         \
+            printf("\n");                \
+        }                                \
     } while (0)
 
 /* The string VALUE of the translation BLOCK, or NULL. */
@@ -48,9 +54,13 @@ static const char *BaseName(const char *path) {
 }
 
 int main(int argc, char **argv) {
-    if (argc != 3) {
-        fprintf(stderr, "usage: version_host DLL VERSION\n");
+    const int expectOther = argc == 4 && strcmp(argv[3], "--expect-other") == 0;
+    if (argc != 3 && !expectOther) {
+        fprintf(stderr, "usage: version_host DLL VERSION [--expect-other]\n");
         return 2;
+    }
+    if (expectOther) {
+        failed = "PASS: refused: ";
     }
     const char *dll = argv[1];
     const char *version = argv[2];
@@ -123,5 +133,11 @@ int main(int argc, char **argv) {
            file_version ? file_version : "(none)", product_version ? product_version : "(none)",
            product ? product : "(none)", description ? description : "(none)");
     free(info);
+    if (expectOther) {
+        if (failures == 0) {
+            printf("FAIL: %s passes as version %s, which it is not\n", BaseName(dll), version);
+        }
+        return failures == 0 ? 1 : 0;
+    }
     return failures == 0 ? 0 : 1;
 }
