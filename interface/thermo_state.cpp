@@ -72,6 +72,15 @@ QuanelThermoState WholeState(const FluidEquation& e, ActiveEquation& engine, dou
             branch};
 }
 
+// The state on a branch: its density and class.
+QuanelState StateOnBranch(const FluidEquation* equation, StateWorkspace& workspace, double temperature,
+                          double pressure, std::int32_t branch) {
+    if (equation != nullptr && (branch < QUANEL_BRANCH_LIQUID || branch > QUANEL_BRANCH_STABLE)) {
+        return {kNone, kNone, kNone, QUANEL_STATUS_INVALID_INPUT, QUANEL_PHASE_NONE, 0, 0};
+    }
+    return LiquidStateOf(equation, workspace, temperature, pressure);
+}
+
 }  // namespace
 
 const IdealGasPart& IdealGasPartOf(const FluidEquation& equation) {
@@ -80,17 +89,9 @@ const IdealGasPart& IdealGasPartOf(const FluidEquation& equation) {
     return *kIdealGasParts[r];
 }
 
-QuanelState BranchStateOf(const FluidEquation* equation, StateWorkspace& workspace, double temperature,
-                          double pressure, std::int32_t branch) {
-    if (equation != nullptr && (branch < QUANEL_BRANCH_LIQUID || branch > QUANEL_BRANCH_STABLE)) {
-        return {kNone, kNone, kNone, QUANEL_STATUS_INVALID_INPUT, QUANEL_PHASE_NONE, 0, 0};
-    }
-    return LiquidStateOf(equation, workspace, temperature, pressure);
-}
-
 QuanelThermoState ThermoStateOf(const FluidEquation* equation, StateWorkspace& workspace, double temperature,
                                 double pressure, std::int32_t branch) {
-    const QuanelState s = BranchStateOf(equation, workspace, temperature, pressure, branch);
+    const QuanelState s = StateOnBranch(equation, workspace, temperature, pressure, branch);
     if (s.status != QUANEL_STATUS_OK) return NoDensity(s, branch);
     return WholeState(*equation, workspace.engine, temperature, s.density, pressure, s, branch);
 }

@@ -17,13 +17,9 @@ namespace quanel {
 // The ideal-gas part of a record of the catalogue.
 const IdealGasPart& IdealGasPartOf(const FluidEquation& equation);
 
-// The state at (temperature, pressure) on `branch` (QUANEL_BRANCH_...): its
-// density and class; QUANEL_STATUS_INVALID_INPUT for a branch other than 0
-// to 2 (after the fluid code, which is checked first).
-QuanelState BranchStateOf(const FluidEquation* equation, StateWorkspace& workspace, double temperature,
-                          double pressure, std::int32_t branch);
-
-// The whole state at (temperature, pressure) on `branch`; every double NaN
+// The whole state at (temperature, pressure) on `branch`
+// (QUANEL_BRANCH_...; QUANEL_STATUS_INVALID_INPUT for a branch other than 0
+// to 2, after the fluid code, which is checked first); every double NaN
 // where there is no density but the saturation and spinodal pressures of
 // the branch's state.  `workspace` is the calling thread's.
 QuanelThermoState ThermoStateOf(const FluidEquation* equation, StateWorkspace& workspace, double temperature,
