@@ -29,7 +29,10 @@ StateProperties PropertiesAt(ActiveEquation& state, double temperature, double d
     p.densityTemperatureDerivative = -p.pressureTemperatureDerivative / p.pressureDensityDerivative;
     p.isothermalCompressibility = 1.0 / (density * p.pressureDensityDerivative);
     p.thermalExpansion = heatFactor / (slopeFactor * temperature);
-    p.residualEnthalpy = (s.t1 + s.d1) * (r * temperature);
+    // R T overflows above about 2e307 K: there the sum takes R first, so
+    // that the ideal-gas limit 0 (the sums vanish at density 0) stays 0.
+    const double rT = r * temperature;
+    p.residualEnthalpy = std::isinf(rT) ? (s.t1 + s.d1) * r * temperature : (s.t1 + s.d1) * rT;
     p.residualEntropy = (s.t1 - s.a) * r;
     p.heatCapacityDifference = heatFactor * heatFactor / slopeFactor * r;
     if (density == 0.0) {

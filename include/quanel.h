@@ -37,7 +37,11 @@
  *     Above the critical temperature, a state below the line
  *     P = ((T/Tc - 1) 7 + 1) 0.99 Pc is gas-like and gets the gas-like root;
  *     on or above it, the dense root.  Negative pressures (a liquid under
- *     tension) are solved like any other.
+ *     tension) are solved like any other.  Below the critical temperature
+ *     the root lies on the stable side of the liquid spinodal (dP/drho >= 0,
+ *     never just past it); at the spinodal pressure itself, to about 1e-12
+ *     of the larger of its size and the critical pressure, the spinodal
+ *     density stands for the root.
  *   - 0 when |pressure| is below 1e-16 kPa and the temperature is valid.
  *   - a quiet NaN when:
  *       * the temperature is not a finite number above 0, or the pressure is

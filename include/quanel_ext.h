@@ -70,12 +70,15 @@
  *     QUANEL_STATUS_UNKNOWN_FLUID; QUANEL_STATUS_NO_LIQUID_ROOT below Tc
  *     when P is below the liquid spinodal pressure (which is given: the
  *     liquid branch ends there; from the minimum temperature up, a pressure
- *     clearly below it is decided at once, without iterating);
+ *     clearly below it is decided at once, without iterating; at it, to
+ *     about 1e-12 of max(|P|, Pc), the spinodal density stands for the
+ *     root, whose kappa_T is then large and positive);
  *     QUANEL_STATUS_NO_ROOT at or above Tc when P is negative;
  *     QUANEL_STATUS_NOT_CONVERGED when an iteration gave up otherwise,
  *     which is rare: below Tc at a pressure at or above the spinodal
  *     pressure only within about 1e-6 Tc of the critical temperature (where
- *     the search of the liquid branch runs out of its 60 evaluations) or
+ *     the search of the liquid branch runs out of its 60 evaluations; from
+ *     the minimum temperature up never at the spinodal pressure itself) or
  *     where the isotherm has no spinodal (the hydrogen band above); at or
  *     above Tc where the gas-like iteration does not converge at a pressure
  *     of zero or more; and, outside the records' ranges (far below the
@@ -138,6 +141,7 @@
 #define QUANEL_STATUS_NO_ROOT 4          /* at or above Tc: P negative, the equation has no root */
 #define QUANEL_STATUS_NOT_CONVERGED 5    /* an iteration did not converge */
 #define QUANEL_STATUS_NO_SATURATION 6    /* saturation: T above the own Tc or below the minimum temperature */
+#define QUANEL_STATUS_NO_VAPOUR_ROOT 7   /* vapour branch, below the own Tc: P above the vapour spinodal pressure */
 
 /* Phase of a density. */
 #define QUANEL_PHASE_NONE 0              /* no density */
@@ -145,13 +149,13 @@
 #define QUANEL_PHASE_METASTABLE_LIQUID 2 /* T < Tc, P below it: the vapour is the stable phase */
 #define QUANEL_PHASE_SUPERCRITICAL_DENSE 3   /* T >= Tc, the dense root (T > Tc: on or above the region line) */
 #define QUANEL_PHASE_SUPERCRITICAL_GAS_LIKE 4 /* T >= Tc, the gas-like root (T > Tc: below the region line) */
-#define QUANEL_PHASE_VAPOUR 5             /* T < Tc, the vapour root at or below the saturation pressure */
-#define QUANEL_PHASE_METASTABLE_VAPOUR 6  /* T < Tc, the vapour root above it: the liquid is the stable phase */
+#define QUANEL_PHASE_VAPOUR 5            /* T < Tc, the vapour branch at or below the saturation pressure */
+#define QUANEL_PHASE_METASTABLE_VAPOUR 6 /* T < Tc, the vapour branch above it: the liquid is the stable phase */
 
-/* Branch of an isotherm that a whole state is asked on (QuanelThermo). */
-#define QUANEL_BRANCH_LIQUID 0           /* the liquid root: the bits of QuanelLiquidDensity */
-#define QUANEL_BRANCH_VAPOUR 1           /* below Tc the vapour root, continuous with the dilute gas */
-#define QUANEL_BRANCH_STABLE 2           /* the phase stable at (T, P): liquid at P >= Psat, vapour below */
+/* Branch of an isotherm asked for. */
+#define QUANEL_BRANCH_LIQUID 0           /* the root of QuanelLiquidDensity, the liquid branch below Tc */
+#define QUANEL_BRANCH_VAPOUR 1           /* below Tc the root on the branch continuous with the dilute gas */
+#define QUANEL_BRANCH_STABLE 2           /* the stable phase: liquid at P >= Psat, vapour below */
 
 typedef struct QuanelState {        /* 40 bytes, no padding */
     double density;                 /* mol/L; NaN where there is none */
@@ -343,8 +347,9 @@ QUANEL_EXT_API int32_t QUANEL_CALL QuanelSaturationTemperature(double pressure, 
      where 0.95 Tc <= T <= 1.10 Tc and 0.5 rhoc <= rho <= 1.5 rhoc (stored
      constants, edges included).  NaN where no statement applies: nitrous
      oxide, the GERG-2004 equations, outside every box.
-   At |P| below 1e-16 kPa (density 0) the ideal-gas limits: Z = 1,
-   ln phi = 0, kappa_T = +inf, alpha_P = 1/T, cp - cv = R.  Returns
+   At |P| below 1e-16 kPa (density 0) the ideal-gas limits, at any T: Z = 1,
+   ln phi = 0, h - h_ideal gas = s - s_ideal gas = 0, kappa_T = +inf,
+   alpha_P = 1/T, cp - cv = R.  Returns
    out->status; out may be null. */
 QUANEL_EXT_API int32_t QUANEL_CALL QuanelLiquidProperties(double temperature, double pressure, uint32_t fluidCode,
                                                           uint32_t variantFlag, QuanelProperties *out);
@@ -367,8 +372,10 @@ QUANEL_EXT_API double QUANEL_CALL QuanelVaporisationEnthalpy(double temperature,
 /* The relative density uncertainty that the uncertainties of the inputs
    give, sqrt((alpha_P uTemperature)^2 + (kappa_T uPressure)^2), with
    uTemperature in K and uPressure in kPa (standard uncertainties give a
-   standard uncertainty).  NaN without a density, or when an input
-   uncertainty is not a finite number of 0 or more.  Kept apart from
+   standard uncertainty).  An input uncertainty of 0 contributes 0, so at
+   |P| below 1e-16 kPa (kappa_T = +inf) uPressure 0 gives alpha_P
+   uTemperature and any other uPressure +inf.  NaN without a density, or
+   when an input uncertainty is not a finite number of 0 or more.  Kept apart from
    equationUncertainty, which is the equation's: combine them in quadrature
    at one coverage factor (docs/properties.md). */
 QUANEL_EXT_API double QUANEL_CALL QuanelInputUncertainty(double temperature, double pressure, uint32_t fluidCode,

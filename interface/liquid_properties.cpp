@@ -58,8 +58,14 @@ double InputUncertaintyOf(const FluidEquation* equation, StateWorkspace& workspa
     const QuanelState s = LiquidStateOf(equation, workspace, temperature, pressure);
     if (s.status != QUANEL_STATUS_OK) return kNone;
     const StateProperties p = PropertiesAt(workspace.engine, temperature, s.density, pressure);
-    const double fromTemperature = p.thermalExpansion * temperatureUncertainty;
-    const double fromPressure = p.isothermalCompressibility * pressureUncertainty;
+    // An input known exactly contributes nothing, even where its
+    // coefficient is infinite (kappa_T at density 0).
+    const double fromTemperature = temperatureUncertainty == 0.0 ? 0.0 : p.thermalExpansion * temperatureUncertainty;
+    const double fromPressure = pressureUncertainty == 0.0 ? 0.0 : p.isothermalCompressibility * pressureUncertainty;
+    // One term alone is itself (its square would underflow at 1e308 K, where
+    // alpha_P is 1/T); sqrt(x^2) is |x| to the bit wherever it does not.
+    if (fromPressure == 0.0) return std::fabs(fromTemperature);
+    if (fromTemperature == 0.0) return std::fabs(fromPressure);
     return std::sqrt(fromTemperature * fromTemperature + fromPressure * fromPressure);
 }
 

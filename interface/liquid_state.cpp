@@ -165,6 +165,7 @@ const char* StatusText(int status) {
         case QUANEL_STATUS_NO_ROOT: return "no root";
         case QUANEL_STATUS_NOT_CONVERGED: return "not converged";
         case QUANEL_STATUS_NO_SATURATION: return "no saturation state";
+        case QUANEL_STATUS_NO_VAPOUR_ROOT: return "no vapour root";
         default: return "unknown status";
     }
 }
@@ -176,6 +177,8 @@ const char* PhaseText(int phase) {
         case QUANEL_PHASE_METASTABLE_LIQUID: return "metastable liquid";
         case QUANEL_PHASE_SUPERCRITICAL_DENSE: return "supercritical dense";
         case QUANEL_PHASE_SUPERCRITICAL_GAS_LIKE: return "supercritical gas-like";
+        case QUANEL_PHASE_VAPOUR: return "vapour";
+        case QUANEL_PHASE_METASTABLE_VAPOUR: return "metastable vapour";
         default: return "unknown phase";
     }
 }

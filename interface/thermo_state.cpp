@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "eos/thermo_properties.h"
+#include "eos/compiled_curves.h"
 #include "fluids/catalogue.h"
 #include "fluids/ideal_gas/argon_gerg.h"
 #include "fluids/ideal_gas/argon_reference.h"
@@ -19,6 +20,7 @@
 #include "fluids/ideal_gas/oxygen_gerg.h"
 #include "fluids/ideal_gas/oxygen_reference.h"
 #include "fluids/stated_uncertainty.h"
+#include "interface/branch_state.h"
 #include "interface/catalogue_plans.h"
 #include "solver/state_classification.h"
 
@@ -35,7 +37,7 @@ constexpr std::array<const IdealGasPart*, std::size(kCatalogueRecords)> kIdealGa
     &ArgonGergIdealGas,              &NitrousOxideIdealGas,
 };
 
-QuanelThermoState NoDensity(const QuanelState& s, std::int32_t branch) {
+QuanelThermoState NoDensity(const BranchState& s, std::int32_t branch) {
     return {kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone,
             kNone, kNone, kNone, kNone, kNone, kNone, s.saturationPressure, kNone, kNone, s.spinodalPressure,
             s.status, s.phase, s.inRange, branch};
@@ -43,7 +45,7 @@ QuanelThermoState NoDensity(const QuanelState& s, std::int32_t branch) {
 
 // The whole state at a density of the active equation, with its class.
 QuanelThermoState WholeState(const FluidEquation& e, ActiveEquation& engine, double temperature, double density,
-                             double pressure, const QuanelState& s, std::int32_t branch) {
+                             double pressure, const BranchState& s, std::int32_t branch) {
     const ThermoProperties p = ThermoPropertiesAt(engine, IdealGasPartOf(e), temperature, density, pressure);
     const StatedUncertainty u = StatedUncertaintyAt(e, temperature, pressure, density);
     return {p.density,
@@ -72,15 +74,6 @@ QuanelThermoState WholeState(const FluidEquation& e, ActiveEquation& engine, dou
             branch};
 }
 
-// The state on a branch: its density and class.
-QuanelState StateOnBranch(const FluidEquation* equation, StateWorkspace& workspace, double temperature,
-                          double pressure, std::int32_t branch) {
-    if (equation != nullptr && (branch < QUANEL_BRANCH_LIQUID || branch > QUANEL_BRANCH_STABLE)) {
-        return {kNone, kNone, kNone, QUANEL_STATUS_INVALID_INPUT, QUANEL_PHASE_NONE, 0, 0};
-    }
-    return LiquidStateOf(equation, workspace, temperature, pressure);
-}
-
 }  // namespace
 
 const IdealGasPart& IdealGasPartOf(const FluidEquation& equation) {
@@ -91,7 +84,7 @@ const IdealGasPart& IdealGasPartOf(const FluidEquation& equation) {
 
 QuanelThermoState ThermoStateOf(const FluidEquation* equation, StateWorkspace& workspace, double temperature,
                                 double pressure, std::int32_t branch) {
-    const QuanelState s = StateOnBranch(equation, workspace, temperature, pressure, branch);
+    const BranchState s = StateOnBranch(equation, workspace, temperature, pressure, branch);
     if (s.status != QUANEL_STATUS_OK) return NoDensity(s, branch);
     return WholeState(*equation, workspace.engine, temperature, s.density, pressure, s, branch);
 }
@@ -100,7 +93,7 @@ std::int32_t SaturationThermoOf(std::uint32_t fluidCode, std::uint32_t variantFl
                                 ActivatedState solveIn, double temperature, QuanelThermoState& liquid,
                                 QuanelThermoState& vapour) {
     const QuanelSaturationState sat = SaturationOf(fluidCode, variantFlag, solveIn, temperature);
-    QuanelState none{kNone, kNone, kNone, sat.status, QUANEL_PHASE_NONE, 0, 0};
+    const BranchState none{kNone, kNone, kNone, sat.status, QUANEL_PHASE_NONE, 0};
     liquid = NoDensity(none, QUANEL_BRANCH_LIQUID);
     vapour = NoDensity(none, QUANEL_BRANCH_VAPOUR);
     if (sat.status != QUANEL_STATUS_OK) return sat.status;
@@ -108,14 +101,19 @@ std::int32_t SaturationThermoOf(std::uint32_t fluidCode, std::uint32_t variantFl
     std::int32_t activation = 0;
     ActivateEquation(workspace.engine, e, activation, CatalogueTermPlan(e));
     // The class of the saturated liquid gives the liquid spinodal at T and
-    // the range flag (both phases share the state's T and P).
+    // the range flag (both phases share the state's T and P); the compiled
+    // curves the vapour spinodal.
     const StateClass c = ClassifyState(e, workspace.engine, workspace.memo, temperature, sat.pressure, true,
                                        sat.liquidDensity);
     const std::int32_t inRange = c.inRange ? 1 : 0;
-    const QuanelState liquidState{sat.liquidDensity, sat.pressure, c.spinodalPressure, QUANEL_STATUS_OK,
-                                  QUANEL_PHASE_LIQUID, inRange, 0};
-    const QuanelState vapourState{sat.vapourDensity, sat.pressure, kNone, QUANEL_STATUS_OK, QUANEL_PHASE_VAPOUR,
-                                  inRange, 0};
+    const CompiledCurves* curves = workspace.engine.curves;
+    const CurveSpinodal vapourSpinodal =
+        curves != nullptr ? VapourSpinodalFromCurves(*curves, temperature) : CurveSpinodal{kNone, kNone, false};
+    const BranchState liquidState{sat.liquidDensity, sat.pressure, c.spinodalPressure, QUANEL_STATUS_OK,
+                                  QUANEL_PHASE_LIQUID, inRange};
+    const BranchState vapourState{sat.vapourDensity, sat.pressure,
+                                  vapourSpinodal.found ? vapourSpinodal.pressure : kNone, QUANEL_STATUS_OK,
+                                  QUANEL_PHASE_VAPOUR, inRange};
     liquid = WholeState(e, workspace.engine, temperature, sat.liquidDensity, sat.pressure, liquidState,
                         QUANEL_BRANCH_LIQUID);
     vapour = WholeState(e, workspace.engine, temperature, sat.vapourDensity, sat.pressure, vapourState,

@@ -9,6 +9,7 @@
 #include "solver/liquid_branch.h"
 #include "solver/liquid_spinodal.h"
 #include "solver/no_liquid_root.h"
+#include "solver/vapour_density.h"
 
 namespace quanel {
 namespace {
@@ -91,6 +92,17 @@ struct Solve {
             density = root.density;
             return;
         }
+        // Above the equation's own critical temperature (below the stored
+        // one) the isotherm has no liquid branch apart: P rises over every
+        // density, and its one root is the answer.
+        if (state.curves != nullptr && !HasVapourBranch(state, temperature)) {
+            const VapourRoot one = RootOnRisingIsotherm(state, temperature, pressure, &work);
+            if (one.outcome == VapourOutcome::kRoot) {
+                lastIterate.held = false;
+                density = one.density;
+                return;
+            }
+        }
         errorCode = kLiquidNotConverged;
     }
 
@@ -105,8 +117,43 @@ struct Solve {
             SpinodalAbove(state, temperature, upper, last, kBranchEvaluationLimit, &work, &ends);
         if (!spinodal.found) return;
         lastIterate.held = false;
-        const BranchRoot root = BranchRootAbove(state, temperature, pressure, spinodal,
-                                                kBranchEvaluationLimit - (work.branchEvaluations - before), &work);
+        const BranchRoot root = StableBranchRootAbove(
+            state, temperature, pressure, spinodal, kBranchEvaluationLimit - (work.branchEvaluations - before), &work);
+        if (root.found) {
+            density = root.density;
+            return;
+        }
+        errorCode = kLiquidNotConverged;
+    }
+
+    // Below Tc a root next to the liquid spinodal may lie just past it, where
+    // dP/drho < 0: at the spinodal pressure the two roots rhoS -+ d merge,
+    // and the iteration may reach either.  Where dP/drho at the root, from
+    // the last iterate's slope and curvature (its change counted twice, for
+    // what the quadratic model leaves out), is not clearly above 0, it is
+    // evaluated there; a root past the spinodal, or too close to it for the
+    // sign of dP/drho to survive rounding, gives way to the branch's own root
+    // on the stable side, above the spinodal between the last iterate (on
+    // the branch, dP/drho > 0) and the root.  `rho` is the last iterate,
+    // `at` its values.
+    void CheckTheStableSide(double rho, const PressureDerivatives& at) {
+        const double rT = gasConstant * temperature;
+        if (at.slope - 2.0 * std::fabs(at.curvature * (density - rho)) > kNearlyFlat * rT) return;
+        const PressureDerivatives atRoot = PressureWithDensityDerivatives(state, temperature, density);
+        ++work.branchEvaluations;
+        if (atRoot.slope >= kClearlyRising * rT) return;
+        lastIterate.held = false;
+        const KnownEnds ends{at, atRoot};
+        LiquidSpinodal spinodal{};
+        if (density < rho) {
+            spinodal = SpinodalAbove(state, temperature, rho, density, kBranchEvaluationLimit - work.branchEvaluations,
+                                     &work, &ends);
+        }
+        // No zero below the last iterate down to the root: the root is on the
+        // branch, a hair above the spinodal, and stands for it.
+        if (!spinodal.found) spinodal = {density, atRoot.pressure, atRoot.curvature, true};
+        const BranchRoot root = StableBranchRootAbove(state, temperature, pressure, spinodal,
+                                                      kBranchEvaluationLimit - work.branchEvaluations, &work);
         if (root.found) {
             density = root.density;
             return;
@@ -185,6 +232,7 @@ struct Solve {
                 if (temperature < critical.temperature && walkNeeded && rho < low) {
                     CheckOnTheLiquidBranch(low, rho, KnownEnds{atLow, at});
                 }
+                if (temperature < critical.temperature && lastIterate.held) CheckTheStableSide(rho, at);
                 return Outcome::kDone;
             }
             x = xOld - s;

@@ -23,13 +23,16 @@ inline constexpr std::int32_t kLiquidRoot = 1;    // region rules; liquid side b
 // What a solved density is: a root of the pressure equation, P(T, rho) =
 // pressure.  Below Tc on the liquid side it lies on the liquid branch, the
 // segment of the isotherm continuous with the dense liquid, from the liquid
-// spinodal (solver/liquid_spinodal.h) up, except that within about 1e-8 of
-// the spinodal pressure the spinodal density may stand for the root, and that
-// the iteration can converge on a short rising segment just behind the
-// spinodal where one lies at the same pressure (the carbon dioxide reference
-// equation near 0.999 Tc, up to 1e-6 below the spinodal pressure).  The one
-// exception is the 0 of |P| < 1e-16 kPa.  Code 202 below Tc means the branch
-// has no root at that pressure (or the input is invalid).
+// spinodal (solver/liquid_spinodal.h) up, on its stable side: dP/drho > 0
+// there, never a root just past the spinodal.  At the spinodal pressure, to
+// the compiled curves' accuracy (1e-12 of the larger of its size and Pc) and
+// within the root check's tolerance, the spinodal density stands for the
+// root, above or below that pressure.  The iteration can converge on a short
+// rising segment just behind the spinodal where one lies at the same
+// pressure (the carbon dioxide reference equation near 0.999 Tc, up to 1e-6
+// below the spinodal pressure).  The one exception is the 0 of
+// |P| < 1e-16 kPa.  Code 202 below Tc means the branch has no root at that
+// pressure (or the input is invalid).
 
 // Status codes left in `errorCode`.
 inline constexpr std::int32_t kSolved = 0;
@@ -74,8 +77,12 @@ struct LastIterate {
 // step vanishes whatever the pressure error.  Below Tc, when the liquid side
 // ends without a root, the liquid branch decides: its root above the liquid
 // spinodal where the branch reaches the pressure (solver/liquid_branch.h).
-// At most 9 start-value evaluations, 40 + 40 iterations and then 60
-// evaluations on the liquid branch.  `work`, when given, receives the counts;
+// Below Tc a converged root whose dP/drho, by the last iterate's slope and
+// curvature, is within 1e-6 R T of 0 has dP/drho evaluated; where it is
+// below 1e-9 R T (the root may lie past the spinodal) the branch's root on
+// the stable side of the spinodal between the last iterate and the root
+// replaces it.  At most 9 start-value evaluations, 40 + 40 iterations and
+// then 60 evaluations on the liquid branch (that check's included).  `work`, when given, receives the counts;
 // `last`, when given, the last iterate.
 void SolveLiquidDensity(ActiveEquation& state, double temperature, double pressure, std::int32_t phase,
                         std::int32_t hasStartDensity, double& density, std::int32_t& errorCode,

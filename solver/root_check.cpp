@@ -8,19 +8,9 @@
 namespace quanel {
 namespace {
 
-constexpr double kRelativeMiss = 1e-8;     // of |P|
-constexpr double kRoundingFloor = 1e-12;   // of rho R T
 constexpr double kRoundingCap = 1e-6;      // of max(|P|, rho R T)
 constexpr int kNeighbourUlps = 4;
 constexpr double kZeroPressure = 1e-16;    // kPa, the solver's zero-pressure line
-
-// Both terms are finite and not negative: the larger one, without fmax's
-// call.
-double ClauseOneTolerance(double pressure, double rhoRT) {
-    const double relative = kRelativeMiss * std::fabs(pressure);
-    const double floor = kRoundingFloor * rhoRT;
-    return relative > floor ? relative : floor;
-}
 
 double StepsAway(double density, double towards) {
     for (int i = 0; i < kNeighbourUlps; ++i) density = std::nextafter(density, towards);
@@ -40,15 +30,19 @@ RootClause EvaluatedRootClause(ActiveEquation& state, double temperature, double
     const double rhoRT = density * state.gasConstant * temperature;
     const PressureRounding at = PressureWithRoundingBound(state, temperature, density);
     const double miss = std::fabs(at.pressure - pressure);
-    if (miss <= ClauseOneTolerance(pressure, rhoRT)) return RootClause::kPressureMet;
+    if (miss <= PressureTolerance(pressure, rhoRT)) return RootClause::kPressureMet;
     // Past this no clause passes a density: the check allows no more.
     const double cap = kRoundingCap * std::fmax(std::fabs(pressure), rhoRT);
     if (!(miss <= cap)) return RootClause::kNone;
     if (miss <= at.bound) return RootClause::kWithinRounding;
+    if (WithinUlpBracket(state, temperature, pressure, density)) return RootClause::kWithinUlps;
+    return RootClause::kNone;
+}
+
+bool WithinUlpBracket(ActiveEquation& state, double temperature, double pressure, double density) {
     const double below = Pressure(state, temperature, StepsAway(density, 0.0));
     const double above = Pressure(state, temperature, StepsAway(density, HUGE_VAL));
-    if (std::fmin(below, above) <= pressure && pressure <= std::fmax(below, above)) return RootClause::kWithinUlps;
-    return RootClause::kNone;
+    return std::fmin(below, above) <= pressure && pressure <= std::fmax(below, above);
 }
 
 bool IsEvaluatedRoot(ActiveEquation& state, double temperature, double pressure, double density) {
@@ -62,7 +56,7 @@ bool IsRootOfEquation(ActiveEquation& state, double temperature, double pressure
         const double model =
             last.at.pressure + last.at.slope * step + 0.5 * last.at.curvature * step * step;
         const double rhoRT = density * state.gasConstant * temperature;
-        if (std::fabs(model - pressure) <= ClauseOneTolerance(pressure, rhoRT)) return true;
+        if (std::fabs(model - pressure) <= PressureTolerance(pressure, rhoRT)) return true;
     }
     return IsEvaluatedRoot(state, temperature, pressure, density);
 }

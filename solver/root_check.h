@@ -39,10 +39,23 @@
 // So a density is rejected only by the evaluated clauses.
 #pragma once
 
+#include <cmath>
+
 #include "eos/active_equation.h"
 #include "solver/liquid_density.h"
 
 namespace quanel {
+
+inline constexpr double kRelativeMiss = 1e-8;    // of |P|
+inline constexpr double kRoundingFloor = 1e-12;  // of rho R T
+
+// Clause 1's tolerance, max(1e-8 |P|, 1e-12 rho R T), for a finite pressure
+// and rho R T >= 0 (the larger term without fmax's call).
+inline double PressureTolerance(double pressure, double rhoRT) {
+    const double relative = kRelativeMiss * std::fabs(pressure);
+    const double floor = kRoundingFloor * rhoRT;
+    return relative > floor ? relative : floor;
+}
 
 // Tmin <= T <= Tmax and 0 < P <= Pmax of the active equation.
 bool InEquationRange(const ActiveEquation& state, double temperature, double pressure);
@@ -58,6 +71,13 @@ enum class RootClause {
 // The evaluated clauses alone, 1, 3 and 2 in that order, at `density`: the
 // first that holds.
 RootClause EvaluatedRootClause(ActiveEquation& state, double temperature, double pressure, double density);
+
+// Clause 2 alone: P between the pressures at the densities 4 ulp below and
+// 4 ulp above `density`, inclusive (two evaluations).  Inside the records'
+// equations the rounding bound of clause 3 spans those pressures wherever it
+// is formed (it counts the error of each delta^d, which a step of 4 ulp in
+// delta changes by less): the clause is what is left where the bound is not.
+bool WithinUlpBracket(ActiveEquation& state, double temperature, double pressure, double density);
 
 // EvaluatedRootClause(...) != kNone.
 bool IsEvaluatedRoot(ActiveEquation& state, double temperature, double pressure, double density);

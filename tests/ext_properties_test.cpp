@@ -69,14 +69,17 @@ double Relative(double got, double expected) { return std::fabs(got - expected) 
 
 // Whether a central difference over +-h around the state stays on the
 // state's branch, away from the critical point where the derivatives grow
-// without bound: all three states solved, same phase, and the derivative
-// changing by less than 1 % across the step.
+// without bound: all three states solved, same phase, the density moving
+// across the step (at the spinodal pressure, to its rounding, the spinodal
+// density stands for the root and has no derivative there), and the
+// derivative changing by less than 1 % across the step.
 bool Smooth(double t, double p, std::uint32_t code, std::uint32_t flag, double dt, double dp) {
     const QuanelProperties mid = PropertiesOf(t, p, code, flag);
     const QuanelProperties low = PropertiesOf(t - dt, p - dp, code, flag);
     const QuanelProperties high = PropertiesOf(t + dt, p + dp, code, flag);
     if (low.status != 0 || high.status != 0 || low.phase != mid.phase || high.phase != mid.phase) return false;
     if (mid.phase == QUANEL_PHASE_NONE) return false;
+    if (low.density == mid.density || high.density == mid.density) return false;
     return Relative(low.isothermalCompressibility, mid.isothermalCompressibility) < 0.01 &&
            Relative(high.isothermalCompressibility, mid.isothermalCompressibility) < 0.01 &&
            Relative(low.thermalExpansion, mid.thermalExpansion) < 0.01 &&
@@ -198,15 +201,46 @@ TEST(PropertiesLimits, IdealGasAtLowDensity) {
         EXPECT_NEAR(x.residualEntropy / e.gasConstant, 0.0, 1e-7) << r.name;
         EXPECT_NEAR(x.heatCapacityDifference / e.gasConstant, 1.0, 1e-7) << r.name;
 
-        const QuanelProperties zero = PropertiesOf(t, 0.0, r.fluidCode, r.variantFlag);
-        ASSERT_EQ(zero.status, QUANEL_STATUS_OK) << r.name;
-        EXPECT_EQ(zero.density, 0.0) << r.name;
-        EXPECT_EQ(zero.compressibilityFactor, 1.0) << r.name;
-        EXPECT_EQ(zero.lnFugacityCoefficient, 0.0) << r.name;
-        EXPECT_EQ(zero.isothermalCompressibility, std::numeric_limits<double>::infinity()) << r.name;
-        EXPECT_DOUBLE_EQ(zero.thermalExpansion, 1.0 / t) << r.name;
-        EXPECT_DOUBLE_EQ(zero.heatCapacityDifference, e.gasConstant) << r.name;
-        EXPECT_EQ(zero.densityTemperatureDerivative, 0.0) << r.name;
+    }
+}
+
+// At every |P| < 1e-16 kPa, not only at 0 (+-1e-17, +-5e-324, just below
+// 1e-16), below Tc and above it and up to the largest temperatures (where
+// R T overflows), the density is 0 and the fields are the ideal gas's
+// limits themselves; the input uncertainty's pressure term is 0 for
+// uP = 0 (kappa_T is +inf) and +inf for any other uP.
+TEST(PropertiesLimits, IdealGasAtEveryPressureBelowTheZeroLine) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    for (const NamedRecord& r : AllRecords()) {
+        const FluidEquation& e = *r.record;
+        const double temperatures[] = {0.5 * (e.minTemperature + e.criticalTemperature), 2.0 * e.criticalTemperature,
+                                       2e307, 1e308, std::numeric_limits<double>::max()};
+        const double pressures[] = {0.0, -0.0, 1e-17, -1e-17, 5e-324, -5e-324, std::nextafter(1e-16, 0.0)};
+        for (double t : temperatures) {
+            for (double p : pressures) {
+                const std::string where = std::string(r.name) + " T " + std::to_string(t) + " P " + std::to_string(p);
+                const QuanelProperties zero = PropertiesOf(t, p, r.fluidCode, r.variantFlag);
+                ASSERT_EQ(zero.status, QUANEL_STATUS_OK) << where;
+                EXPECT_EQ(zero.phase, QUANEL_PHASE_NONE) << where;
+                EXPECT_EQ(zero.density, 0.0) << where;
+                EXPECT_EQ(zero.massDensity, 0.0) << where;
+                EXPECT_EQ(zero.compressibilityFactor, 1.0) << where;
+                EXPECT_EQ(zero.lnFugacityCoefficient, 0.0) << where;
+                EXPECT_EQ(zero.residualEnthalpy, 0.0) << where;
+                EXPECT_EQ(zero.residualEntropy, 0.0) << where;
+                EXPECT_EQ(zero.isothermalCompressibility, kInf) << where;
+                EXPECT_DOUBLE_EQ(zero.thermalExpansion, 1.0 / t) << where;
+                EXPECT_DOUBLE_EQ(zero.heatCapacityDifference, e.gasConstant) << where;
+                EXPECT_EQ(zero.densityTemperatureDerivative, 0.0) << where;
+                EXPECT_DOUBLE_EQ(zero.densityPressureDerivative, 1.0 / (e.gasConstant * t)) << where;
+                EXPECT_EQ(zero.pressureTemperatureDerivative, 0.0) << where;
+                EXPECT_EQ(QuanelInputUncertainty(t, p, r.fluidCode, r.variantFlag, 0.0, 0.0), 0.0) << where;
+                EXPECT_EQ(QuanelInputUncertainty(t, p, r.fluidCode, r.variantFlag, 0.5, 0.0),
+                          zero.thermalExpansion * 0.5)
+                    << where;
+                EXPECT_EQ(QuanelInputUncertainty(t, p, r.fluidCode, r.variantFlag, 0.5, 1.0), kInf) << where;
+            }
+        }
     }
 }
 

@@ -287,14 +287,18 @@ TEST(ExtTexts, StatusAndPhaseTexts) {
         {2, "unknown fluid", "metastable liquid"},
         {3, "no liquid root", "supercritical dense"},
         {4, "no root", "supercritical gas-like"},
-        {5, "not converged", "unknown phase"},
-        {6, "no saturation state", "unknown phase"},
-        {7, "unknown status", "unknown phase"},
+        {5, "not converged", "vapour"},
+        {6, "no saturation state", "metastable vapour"},
+        {7, "no vapour root", "unknown phase"},
+        {8, "unknown status", "unknown phase"},
         {-1, "unknown status", "unknown phase"},
         {std::numeric_limits<std::int32_t>::min(), "unknown status", "unknown phase"},
     };
     static_assert(QUANEL_PHASE_LIQUID == 1 && QUANEL_PHASE_SUPERCRITICAL_GAS_LIKE == 4);
+    static_assert(QUANEL_PHASE_VAPOUR == 5 && QUANEL_PHASE_METASTABLE_VAPOUR == 6);
     static_assert(QUANEL_STATUS_INVALID_INPUT == 1 && QUANEL_STATUS_NO_SATURATION == 6);
+    static_assert(QUANEL_STATUS_NO_VAPOUR_ROOT == 7);
+    static_assert(QUANEL_BRANCH_LIQUID == 0 && QUANEL_BRANCH_VAPOUR == 1 && QUANEL_BRANCH_STABLE == 2);
     for (const auto& c : cases) {
         EXPECT_STREQ(QuanelStatusText(c.code), c.status) << c.code;
         EXPECT_STREQ(QuanelPhaseText(c.code), c.phase) << c.code;
@@ -507,6 +511,53 @@ TEST(ExtClassification, BelowTheMinimumTemperature) {
                     std::isnan(saturation.vapourDensity));
         EXPECT_EQ(saturation.reserved, 0);
     }
+}
+
+
+// Only the low byte of the variant flag chooses, and only whether it is 0:
+// every flag whose low byte is not 0 gives flag 1's saturation states,
+// states and equation data, to the bit, for every fluid (nitrous oxide
+// ignores the flag), and a flag with low byte 0 gives flag 0's.  A choice
+// made by one bit of the flag (flag 2 taken for the reference equation)
+// fails here.
+TEST(ExtVariantFlag, EveryNonzeroLowByteIsFlagOne) {
+    const std::uint32_t gerg[] = {2u, 3u, 4u, 0x10u, 0x7Fu, 0x80u, 0xFEu, 0xFFu, 0x1FFu, 0xFFFFFFFFu};
+    const std::uint32_t reference[] = {0x100u, 0xFF00u, 0xFFFFFF00u};
+    for (std::uint32_t fluid = 0; fluid <= 5; ++fluid) {
+        QuanelEquationInfo one{}, zero{};
+        ASSERT_EQ(QuanelEquation(fluid, 1u, &one), QUANEL_STATUS_OK);
+        ASSERT_EQ(QuanelEquation(fluid, 0u, &zero), QUANEL_STATUS_OK);
+        // Temperatures over both equations' two-phase ranges, and a
+        // supercritical one for the states.
+        const double low = std::fmax(one.minTemperature, zero.minTemperature);
+        const double high = std::fmin(one.criticalTemperature, zero.criticalTemperature);
+        const double temperatures[] = {low, 0.3 * low + 0.7 * high, 0.99 * high, 2.0 * high};
+        const auto same = [&](std::uint32_t flag, std::uint32_t as) {
+            QuanelEquationInfo info{}, expected{};
+            QuanelEquation(fluid, flag, &info);
+            QuanelEquation(fluid, as, &expected);
+            EXPECT_EQ(std::memcmp(&info, &expected, sizeof info), 0) << fluid << " flag " << flag;
+            for (double t : temperatures) {
+                QuanelSaturationState s{}, sExpected{};
+                QuanelSaturation(t, fluid, flag, &s);
+                QuanelSaturation(t, fluid, as, &sExpected);
+                EXPECT_EQ(std::memcmp(&s, &sExpected, sizeof s), 0) << fluid << " flag " << flag << " T " << t;
+                for (double p : {100.0, 1e4}) {
+                    QuanelState x{}, xExpected{};
+                    QuanelLiquidState(t, p, fluid, flag, &x);
+                    QuanelLiquidState(t, p, fluid, as, &xExpected);
+                    EXPECT_EQ(std::memcmp(&x, &xExpected, sizeof x), 0) << fluid << " flag " << flag << " T " << t;
+                }
+            }
+        };
+        for (std::uint32_t flag : gerg) same(flag, 1u);
+        for (std::uint32_t flag : reference) same(flag, 0u);
+    }
+    // The two equations differ where they should: nitrogen at 100 K.
+    QuanelSaturationState reference100{}, gerg100{};
+    QuanelSaturation(100.0, QUANEL_NITROGEN, 0u, &reference100);
+    QuanelSaturation(100.0, QUANEL_NITROGEN, 2u, &gerg100);
+    EXPECT_NE(reference100.pressure, gerg100.pressure);
 }
 
 }  // namespace

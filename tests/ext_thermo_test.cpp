@@ -114,12 +114,19 @@ TEST(ThermoLiquidBranch, IsTheLiquidStateWithItsProperties) {
         QuanelLiquidProperties(t, p, s.fluidCode, s.variantFlag, &props);
         const std::string where = Where(s, 0);
         ASSERT_EQ(x.status, state.status) << where;
-        EXPECT_EQ(x.phase, state.phase) << where;
         EXPECT_EQ(x.inRange, state.inRange) << where;
         EXPECT_EQ(x.branch, QUANEL_BRANCH_LIQUID) << where;
         EXPECT_EQ(Bits(x.density), Bits(state.density)) << where;
-        EXPECT_EQ(Bits(x.saturationPressure), Bits(state.saturationPressure)) << where;
-        EXPECT_EQ(Bits(x.spinodalPressure), Bits(state.spinodalPressure)) << where;
+        // From the stored to the own critical temperature (both included)
+        // the branch names its root against the own isotherm.
+        QuanelEquationInfo info;
+        QuanelEquation(s.fluidCode, s.variantFlag, &info);
+        if (t < std::fmin(info.criticalTemperature, info.ownCriticalTemperature) ||
+            t > std::fmax(info.criticalTemperature, info.ownCriticalTemperature)) {
+            EXPECT_EQ(x.phase, state.phase) << where;
+            EXPECT_EQ(Bits(x.saturationPressure), Bits(state.saturationPressure)) << where;
+            EXPECT_EQ(Bits(x.spinodalPressure), Bits(state.spinodalPressure)) << where;
+        }
         if (x.status != QUANEL_STATUS_OK) {
             EXPECT_TRUE(NothingButThePressures(x)) << where;
             continue;
@@ -149,13 +156,14 @@ TEST(ThermoLiquidBranch, IsTheLiquidStateWithItsProperties) {
 
 // The temperature at pressure `p` where `property` (entropy or enthalpy,
 // whose T derivative at constant P is cp / T or cp) takes `target`, by
-// Newton steps from `t` on `branch`; NaN when a step leaves the branch.
+// Newton steps from `t` on `branch`; NaN when a step leaves the branch or
+// the phase `phase` (the stable branch across the saturation curve).
 template <class Property, class Slope>
-double TemperatureAt(double t, double p, std::uint32_t code, std::uint32_t flag, std::int32_t branch, double target,
-                     Property property, Slope slope) {
+double TemperatureAt(double t, double p, std::uint32_t code, std::uint32_t flag, std::int32_t branch,
+                     std::int32_t phase, double target, Property property, Slope slope) {
     for (int step = 0; step < 6; ++step) {
         const QuanelThermoState x = ThermoOf(t, p, code, flag, branch);
-        if (x.status != QUANEL_STATUS_OK) return std::numeric_limits<double>::quiet_NaN();
+        if (x.status != QUANEL_STATUS_OK || x.phase != phase) return std::numeric_limits<double>::quiet_NaN();
         t -= (property(x) - target) / slope(x, t);
     }
     return t;
@@ -199,13 +207,13 @@ TEST(ThermoDerivatives, SoundSpeedAndJouleThomsonMatchDifferencesAtConstantEntro
             if (std::fabs(t / info.criticalTemperature - 1.0) < 0.01) continue;
             const std::string where = Where(s, branch);
             const double dpMu = (x.density < info.criticalDensity ? 1e-4 : 1e-6) / x.isothermalCompressibility;
-            const double tsLow = TemperatureAt(t, p - dp, s.fluidCode, s.variantFlag, branch, x.entropy, entropy,
+            const double tsLow = TemperatureAt(t, p - dp, s.fluidCode, s.variantFlag, branch, x.phase, x.entropy, entropy,
                                                entropySlope);
-            const double tsHigh = TemperatureAt(t, p + dp, s.fluidCode, s.variantFlag, branch, x.entropy, entropy,
+            const double tsHigh = TemperatureAt(t, p + dp, s.fluidCode, s.variantFlag, branch, x.phase, x.entropy, entropy,
                                                 entropySlope);
-            const double thLow = TemperatureAt(t, p - dpMu, s.fluidCode, s.variantFlag, branch, x.enthalpy,
+            const double thLow = TemperatureAt(t, p - dpMu, s.fluidCode, s.variantFlag, branch, x.phase, x.enthalpy,
                                                enthalpy, enthalpySlope);
-            const double thHigh = TemperatureAt(t, p + dpMu, s.fluidCode, s.variantFlag, branch, x.enthalpy,
+            const double thHigh = TemperatureAt(t, p + dpMu, s.fluidCode, s.variantFlag, branch, x.phase, x.enthalpy,
                                                 enthalpy, enthalpySlope);
             if (std::isnan(tsLow + tsHigh + thLow + thHigh)) continue;
             const QuanelThermoState sLow = ThermoOf(tsLow, p - dp, s.fluidCode, s.variantFlag, branch);
@@ -234,7 +242,8 @@ TEST(ThermoIdealGasLimit, EnthalpyAndEntropyAreTheIntegralsOfCp0FromTheZeroPoint
     for (const auto& r : records) {
         QuanelEquationInfo info;
         QuanelEquation(r[0], r[1], &info);
-        for (double t : {info.criticalTemperature + 1.0, 500.0, info.maxTemperature}) {
+        for (double t : {info.minTemperature + 10.0, 298.15, info.criticalTemperature + 1.0, 500.0,
+                         info.maxTemperature}) {
             const TableState where{r[0], r[1], t, p};
             const QuanelThermoState x = ThermoOf(t, p, r[0], r[1], QUANEL_BRANCH_STABLE);
             const QuanelThermoState gas = ThermoOf(t, p, r[0], r[1], QUANEL_BRANCH_VAPOUR);
@@ -255,6 +264,50 @@ TEST(ThermoIdealGasLimit, EnthalpyAndEntropyAreTheIntegralsOfCp0FromTheZeroPoint
             EXPECT_LE(std::fabs(x.entropy - s), 1e-8 + 1e-10 * std::fabs(s)) << Where(where, 2);
             EXPECT_LT(Relative(x.isobaricHeatCapacity, x.idealGasHeatCapacity), 1e-7) << Where(where, 2);
             EXPECT_EQ(std::memcmp(&gas.density, &x.density, sizeof(double)), 0) << Where(where, 1);
+        }
+    }
+}
+
+// The stable branch is the liquid branch's state at P >= Psat and the
+// vapour branch's below, bit for bit, below the own critical temperature;
+// above it all three branches are one.  A vapour root lies on the rising
+// vapour branch (kappa_T > 0), at or below the saturated vapour's density
+// at P <= Psat and above it in the metastable vapour, with the vapour
+// spinodal at or above P; status 7 only above it.
+TEST(ThermoBranches, StableIsTheLiquidOrTheVapourByTheSaturationPressure) {
+    for (const TableState& s : StateTable()) {
+        const double t = s.temperature, p = s.pressure;
+        const QuanelThermoState liquid = ThermoOf(t, p, s.fluidCode, s.variantFlag, QUANEL_BRANCH_LIQUID);
+        const QuanelThermoState vapour = ThermoOf(t, p, s.fluidCode, s.variantFlag, QUANEL_BRANCH_VAPOUR);
+        const QuanelThermoState stable = ThermoOf(t, p, s.fluidCode, s.variantFlag, QUANEL_BRANCH_STABLE);
+        QuanelEquationInfo info;
+        QuanelEquation(s.fluidCode, s.variantFlag, &info);
+        const std::string where = Where(s, 2);
+        QuanelSaturationState sat;
+        const bool twoPhases = t < info.ownCriticalTemperature &&
+                               QuanelSaturation(t, s.fluidCode, s.variantFlag, &sat) == QUANEL_STATUS_OK;
+        if (!twoPhases) continue;
+        const QuanelThermoState& expected = p >= sat.pressure ? liquid : vapour;
+        std::vector<double> a = Doubles(stable), b = Doubles(expected);
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (i == 16 || i == 19) continue;  // the pressures, below the stored Tc the same too
+            EXPECT_EQ(Bits(a[i]), Bits(b[i])) << where << ", field " << i;
+        }
+        EXPECT_EQ(stable.status, expected.status) << where;
+        if (vapour.status == QUANEL_STATUS_OK && vapour.density > 0.0) {
+            EXPECT_GT(vapour.isothermalCompressibility, 0.0) << where;
+            if (p <= sat.pressure) {
+                EXPECT_LE(vapour.density, sat.vapourDensity * (1.0 + 1e-9)) << where;
+            } else {
+                EXPECT_GE(vapour.density, sat.vapourDensity * (1.0 - 1e-9)) << where;
+            }
+            EXPECT_GE(vapour.spinodalPressure, p * (1.0 - 1e-9)) << where;
+            EXPECT_EQ(vapour.phase, p > sat.pressure ? QUANEL_PHASE_METASTABLE_VAPOUR : QUANEL_PHASE_VAPOUR)
+                << where;
+        }
+        if (vapour.status == QUANEL_STATUS_NO_VAPOUR_ROOT) {
+            EXPECT_GT(p, vapour.spinodalPressure) << where;
+            EXPECT_TRUE(NothingButThePressures(vapour)) << where;
         }
     }
 }

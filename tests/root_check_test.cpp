@@ -35,8 +35,10 @@ double ClauseOneMiss(const FluidEquation& e, double t, double p, double density)
     return std::fabs(computed - p) / std::fmax(1e-8 * std::fabs(p), 1e-12 * density * e.gasConstant * t);
 }
 
+// n ulp above x, or -n below it for n < 0.
 double Ulps(double x, int n) {
     for (int i = 0; i < n; ++i) x = std::nextafter(x, HUGE_VAL);
+    for (int i = 0; i > n; --i) x = std::nextafter(x, -HUGE_VAL);
     return x;
 }
 
@@ -161,6 +163,36 @@ TEST(RootCheck, IllConditionedRootsWithinFourUlpPass) {
             const RootClause clause = EvaluatedRootClause(*state, t, p, s.density);
             EXPECT_TRUE(clause == RootClause::kWithinRounding || clause == RootClause::kWithinUlps) << name;
             EXPECT_EQ(EvaluatedRootClause(*state, t, p, s.density * (1.0 + 1e-9)), RootClause::kNone) << name;
+        }
+    }
+}
+
+// Clause 2 brackets P with the pressures 4 ulp below and 4 ulp above the
+// density: on an isotherm that rises at every ulp of density (the dense
+// liquid at 1 K of these two records; the others' evaluated pressure
+// scatters there) a pressure reached 1 to 4 ulp below the density is inside
+// as well as one reached above it, one reached 6 ulp away on either side is
+// not, so that a bracket taken on one side only, or a side's steps counted
+// wrong, fails here.  (Through EvaluatedRootClause clause 3 passes these
+// first: its rounding bound spans the bracket wherever it is formed.)
+TEST(RootCheck, TheUlpBracketHasBothSides) {
+    for (const char* name : {"CarbonDioxideReference", "HydrogenGerg"}) {
+        const FluidEquation& e = *RecordNamed(name).record;
+        auto state = Activated(e);
+        const double t = 1.0;
+        const Solved s = SolveRaw(*state, t, 0.1);
+        ASSERT_EQ(s.status, kSolved) << name;
+        for (int k = -6; k < 6; ++k) {
+            ASSERT_LT(Pressure(*state, t, Ulps(s.density, k)), Pressure(*state, t, Ulps(s.density, k + 1)))
+                << name << " " << k << " ulp: the isotherm does not rise at every ulp";
+        }
+        for (int k : {-4, -3, -1, 1, 3, 4}) {
+            const double p = Pressure(*state, t, Ulps(s.density, k));
+            EXPECT_TRUE(WithinUlpBracket(*state, t, p, s.density)) << name << " " << k << " ulp";
+        }
+        for (int k : {-6, 6}) {
+            const double p = Pressure(*state, t, Ulps(s.density, k));
+            EXPECT_FALSE(WithinUlpBracket(*state, t, p, s.density)) << name << " " << k << " ulp";
         }
     }
 }
