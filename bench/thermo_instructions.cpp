@@ -7,7 +7,12 @@
 // callgrind with --toggle-collect on BenchLiquidState or BenchThermoState
 // (bench/thermo_instructions.sh).
 //
-//   quanel_thermo_instructions state|thermo STATES.csv FLUID_CODE VARIANT_FLAG [BRANCH]
+// `vapour` is `thermo` on the states' vapour counterparts: each state's
+// temperature at half its saturation pressure (the state itself at and
+// above the own critical temperature), where the vapour and stable branches
+// have a vapour root to solve.
+//
+//   quanel_thermo_instructions state|thermo|vapour STATES.csv FLUID_CODE VARIANT_FLAG [BRANCH]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,10 +34,18 @@
     return quanel::ThermoStateOf(e, w, t, p, branch).speedOfSound;
 }
 
+namespace {
+
+quanel::ActiveEquation& NoSolvedSaturation(const quanel::FluidEquation&) { std::abort(); }
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    const bool thermo = (argc == 5 || argc == 6) && std::strcmp(argv[1], "thermo") == 0;
+    const bool vapour = (argc == 5 || argc == 6) && std::strcmp(argv[1], "vapour") == 0;
+    const bool thermo = vapour || ((argc == 5 || argc == 6) && std::strcmp(argv[1], "thermo") == 0);
     if ((argc != 5 && argc != 6) || (!thermo && std::strcmp(argv[1], "state") != 0)) {
-        std::fprintf(stderr, "usage: %s state|thermo STATES.csv FLUID_CODE VARIANT_FLAG [BRANCH]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s state|thermo|vapour STATES.csv FLUID_CODE VARIANT_FLAG [BRANCH]\n",
+                     argv[0]);
         return 2;
     }
     const std::int32_t branch = argc == 6 ? std::atoi(argv[5]) : QUANEL_BRANCH_LIQUID;
@@ -45,8 +58,13 @@ int main(int argc, char** argv) {
     double sum = 0.0;
     for (const quanel::bench::LiquidState& s : quanel::bench::ReadLiquidStates(argv[2])) {
         if (s.fluidCode != code) continue;
-        sum += thermo ? BenchThermoState(e, *workspace, s.temperature, s.pressure, branch)
-                      : BenchLiquidState(e, *workspace, s.temperature, s.pressure);
+        double pressure = s.pressure;
+        if (vapour) {
+            const QuanelSaturationState sat = quanel::SaturationOf(code, flag, NoSolvedSaturation, s.temperature);
+            if (sat.status == QUANEL_STATUS_OK) pressure = 0.5 * sat.pressure;
+        }
+        sum += thermo ? BenchThermoState(e, *workspace, s.temperature, pressure, branch)
+                      : BenchLiquidState(e, *workspace, s.temperature, pressure);
         ++calls;
     }
     std::printf("%zu calls, sum %.17g\n", calls, sum);

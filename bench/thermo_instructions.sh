@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Instructions per call of the whole state (ThermoStateOf, the work of
-# QuanelThermo) on each branch against the liquid state alone (LiquidStateOf,
-# the work of QuanelLiquidState), on the same states, per record (its 20
-# benchmark states, liquid states, in file order).  The goal: at most 1.5
-# times on every branch (on the vapour and stable branches, against the
-# same record's liquid states).
+# QuanelThermo) against the liquid state alone (LiquidStateOf, the work of
+# QuanelLiquidState) on the record's 20 benchmark states (liquid states, in
+# file order): on the liquid branch on those states; on the vapour and
+# stable branches on their vapour counterparts (each temperature at half its
+# saturation pressure), against the same liquid states.  The goal: at most
+# 1.5 times on every branch.
 #
 #   bench/thermo_instructions.sh [BUILD_DIR]      (default: build)
 #
@@ -26,7 +27,7 @@ trap 'rm -rf "$out"' EXIT
 count() {  # function mode name code flag [branch]: instructions per call
   callgrind_per_call "$out/$3.$2${6:-}" "$1" "$program" "$2" "$states" "$4" "$5" ${6:+"$6"}
 }
-printf '| record | liquid state | whole state, liquid | ratio | vapour | ratio | stable | ratio |\n'
+printf '| record | liquid state | whole state, liquid | ratio | vapour (vapour states) | ratio | stable (vapour states) | ratio |\n'
 printf '|---|---|---|---|---|---|---|---|\n'
 worst=0
 for entry in "${records[@]}"; do
@@ -34,7 +35,9 @@ for entry in "${records[@]}"; do
   state=$(count "BenchLiquidState*" state "$name" "$code" "$flag")
   row="| $name | $state"
   for branch in 0 1 2; do
-    thermo=$(count "BenchThermoState*" thermo "$name" "$code" "$flag" "$branch")
+    mode=thermo
+    [[ $branch == 0 ]] || mode=vapour
+    thermo=$(count "BenchThermoState*" "$mode" "$name" "$code" "$flag" "$branch")
     ratio=$(awk -v a="$thermo" -v b="$state" 'BEGIN {printf "%.3f", a / b}')
     row="$row | $thermo | $ratio"
     worst=$(awk -v a="$ratio" -v b="$worst" 'BEGIN {print (a > b) ? a : b}')
