@@ -11,7 +11,10 @@ liquid_properties adds its derivatives, compressibility, expansion, fugacity
 coefficient, residual enthalpy and entropy and the equation's stated
 uncertainty, input_uncertainty the density uncertainty of uncertain inputs;
 saturation, saturation_temperature and equation give the equation's
-saturation state (with the enthalpy of vaporisation) and published data.
+saturation state (with the enthalpy of vaporisation) and published data;
+thermo gives the whole state (cp, cv, the speed of sound, enthalpy,
+entropy, the Joule-Thomson coefficient, ...) on the liquid, vapour or
+stable branch, saturation_thermo both saturated phases.
 
 The work is done by the bundled extended library ``libquanel-ext`` through
 ctypes; QUANEL_LIBRARY (the path of a libquanel, whose folder holds
@@ -25,11 +28,13 @@ from ._equation import equation
 from ._errors import NoDensityError, NoSaturationError
 from ._library import load_library
 from ._properties import input_uncertainty, liquid_properties
-from ._results import Equation, LiquidProperties, LiquidState, Saturation, SaturationTemperature
+from ._results import (Equation, LiquidProperties, LiquidState, Saturation, SaturationTemperature, SaturationThermo,
+                       Thermo)
 from ._saturation import saturation, saturation_temperature
+from ._thermo import BRANCHES, saturation_thermo, thermo
 from ._version import __version__
 
-__all__ = ["FLUIDS", "Equation", "LiquidProperties", "LiquidState", "NoDensityError", "NoSaturationError",
-           "Saturation",
-           "SaturationTemperature", "equation", "fluid_code", "input_uncertainty", "liquid_density",
-           "liquid_properties", "liquid_state", "load_library", "saturation", "saturation_temperature"]
+__all__ = ["BRANCHES", "FLUIDS", "Equation", "LiquidProperties", "LiquidState", "NoDensityError", "NoSaturationError",
+           "Saturation", "SaturationTemperature", "SaturationThermo", "Thermo", "equation", "fluid_code",
+           "input_uncertainty", "liquid_density", "liquid_properties", "liquid_state", "load_library", "saturation",
+           "saturation_temperature", "saturation_thermo", "thermo"]
