@@ -9,6 +9,8 @@
 //   quanel-density --saturation --from T1 --to T2 --steps N FLUID [--gerg] [--log]
 //   quanel-density --saturation-temperature P FLUID [--gerg]
 //   quanel-density --info FLUID [--gerg]
+//   --branch liquid|vapour|stable chooses the root; --thermo [--mass-basis] adds
+//   the whole state to states, tables, batches and --saturation (both phases)
 //   temperatures and pressures with or without a unit (20C, 350bar);
 //   --properties [--u-temperature K] [--u-pressure kPa] on states, tables,
 //   batches; --properties on saturation states and saturation temperatures
@@ -36,6 +38,7 @@
 #include "cli/property_columns.h"
 #include "cli/saturation_table.h"
 #include "cli/state_notes.h"
+#include "cli/thermo_columns.h"
 
 namespace {
 
@@ -47,12 +50,12 @@ constexpr const char* kHelp =
     "       quanel-density --isotherm T --from P1 --to P2 --steps N FLUID [--gerg] [--log] [PROPERTIES]\n"
     "       quanel-density --isobar P --from T1 --to T2 --steps N FLUID [--gerg] [--log] [PROPERTIES]\n"
     "       quanel-density --batch [FILE] [--keep-going] [PROPERTIES]\n"
-    "       quanel-density --saturation T FLUID [--gerg] [--explain] [--properties]\n"
-    "       quanel-density --saturation --from T1 --to T2 --steps N FLUID [--gerg] [--log] [--properties]\n"
+    "       quanel-density --saturation T FLUID [--gerg] [--explain] [--properties | --thermo [--mass-basis]]\n"
+    "       quanel-density --saturation --from T1 --to T2 --steps N FLUID [--gerg] [--log] [--properties | --thermo [--mass-basis]]\n"
     "       quanel-density --saturation-temperature P FLUID [--gerg] [--explain] [--properties]\n"
     "       quanel-density --info FLUID [--gerg]\n"
     "       quanel-density --help | --version\n"
-    "PROPERTIES: --properties [--u-temperature K] [--u-pressure kPa]\n"
+    "PROPERTIES: --properties [--u-temperature K] [--u-pressure kPa] | --thermo [--mass-basis]; --branch B\n"
 
     "\n"
     "Liquid molar density from the fluid's Helmholtz equation of state.\n"
@@ -127,6 +130,25 @@ constexpr const char* kHelpAfterFluids =
     "with --properties prints the header and the row of a table. With\n"
     "--saturation or --saturation-temperature it appends\n"
     "vaporisation_enthalpy_J_per_mol.\n"
+    "--branch B (liquid, the default; vapour; stable) chooses the root of every\n"
+    "state: liquid the root on the liquid branch (as without it); vapour below\n"
+    "the critical temperature the root on the vapour branch, which rises from\n"
+    "the dilute gas to the vapour spinodal (above it: status no vapour root,\n"
+    "note \"vapour branch ends at P kPa\"); stable the phase that is stable at\n"
+    "T and P (the liquid at or above the saturation pressure, the vapour\n"
+    "below). Above the critical temperature every branch is the one root.\n"
+    "--thermo adds, after in_range and before note, the whole state:\n"
+    "  mass_density_kg_per_m3,Z,cv_J_per_mol_K,cp_J_per_mol_K,speed_of_sound_m_per_s,\n"
+    "  enthalpy_J_per_mol,entropy_J_per_mol_K,internal_energy_J_per_mol,\n"
+    "  gibbs_energy_J_per_mol,joule_thomson_K_per_kPa,isentropic_exponent,kappa_T,\n"
+    "  alpha_P,ln_phi,cp0_J_per_mol_K,saturation_pressure_kPa,spinodal_pressure_kPa,\n"
+    "  equation_uncertainty_percent,coverage_factor,branch\n"
+    "(h, s, u and g are zero for the ideal gas at 298.15 K and 101.325 kPa, for\n"
+    "every equation; see docs/properties.md); --mass-basis gives cv, cp, h, s,\n"
+    "u, g and cp0 per kg (_J_per_kg_K, _J_per_kg). One state is then printed as\n"
+    "a table of one row; --saturation --thermo prints both saturated phases as\n"
+    "two rows of states (the liquid, then the vapour, at the saturation\n"
+    "pressure; note \"saturated\").\n"
     "--info prints the equation's publication, range and constants;\n"
     "\"not stated\" marks a value the equation does not give.\n"
     "\n"
@@ -160,8 +182,8 @@ int SingleRow(const Command& command) {
     const std::string variant = std::to_string(command.variantFlag);
     const std::string t = ShortestText(command.temperature), p = ShortestText(command.pressure);
     const std::string_view fields[4] = {t, p, fluid, variant};
-    const QuanelState state =
-        ComputeState(command.temperature, command.pressure, command.fluidCode, command.variantFlag);
+    const QuanelState state = StateOnBranch(command.temperature, command.pressure, command.fluidCode,
+                                            command.variantFlag, command.request.branch);
     Write(StateTableHeader(command.request, {}) + "\n");
     Write(StateRow(fields, state, command.request, command.temperature, command.pressure, command.fluidCode,
                    command.variantFlag, {}));
@@ -179,18 +201,18 @@ void Explain(const Command& command, const QuanelState& state) {
     if (!command.explain) return;
     Note("state " + ShortestText(command.temperature) + " K, " + ShortestText(command.pressure) + " kPa, " +
          std::string(FluidShortName(command.fluidCode)) + " variant " + std::to_string(command.variantFlag) +
-         ": branch liquid, " +
+         ": branch " + BranchWord(command.request.branch) + ", " +
          (state.status == QUANEL_STATUS_OK ? std::string("phase ") + QuanelPhaseText(state.phase)
                                             : std::string("status ") + QuanelStatusText(state.status)));
 }
 
 int Single(const Command& command) {
-    if (command.request.properties) {
-        Explain(command, ComputeState(command.temperature, command.pressure, command.fluidCode, command.variantFlag));
+    const QuanelState state = StateOnBranch(command.temperature, command.pressure, command.fluidCode,
+                                            command.variantFlag, command.request.branch);
+    if (command.request.properties || command.request.thermo) {
+        Explain(command, state);
         return SingleRow(command);
     }
-    const QuanelState state =
-        ComputeState(command.temperature, command.pressure, command.fluidCode, command.variantFlag);
     QuanelEquationInfo equation{};
     QuanelEquation(command.fluidCode, command.variantFlag, &equation);
     Explain(command, state);
@@ -215,7 +237,9 @@ int Table(const Command& command) {
         const double pressure = command.mode == Mode::kIsotherm ? point : command.pressure;
         const std::string t = ShortestText(temperature), p = ShortestText(pressure);
         const std::string_view fields[4] = {t, p, fluid, variant};
-        Write(StateRow(fields, ComputeState(temperature, pressure, command.fluidCode, command.variantFlag),
+        Write(StateRow(fields,
+                       StateOnBranch(temperature, pressure, command.fluidCode, command.variantFlag,
+                                     command.request.branch),
                        command.request, temperature, pressure, command.fluidCode, command.variantFlag, {}));
     }
     return 0;
@@ -233,7 +257,34 @@ std::string SaturationLine(const Command& command, double temperature, const Qua
     return row;
 }
 
+// --saturation --thermo: both saturated phases as rows of states.
+int SaturatedPhases(const Command& command) {
+    Write(StateTableHeader(command.request, {}) + "\n");
+    std::int32_t status = 0;
+    if (command.mode == Mode::kSaturation) {
+        const double temperature = command.temperature;
+        Write(SaturatedPhaseRows(temperature, command.fluidCode, command.variantFlag, command.request.massBasis,
+                                 status));
+        if (command.explain) {
+            Note("saturation state at " + ShortestText(temperature) + " K: " + QuanelStatusText(status));
+        }
+        if (status == QUANEL_STATUS_OK) return 0;
+        QuanelSaturationState state{};
+        QuanelSaturation(temperature, command.fluidCode, command.variantFlag, &state);
+        QuanelEquationInfo equation{};
+        QuanelEquation(command.fluidCode, command.variantFlag, &equation);
+        Note(NoSaturationAtTemperature(temperature, state, equation));
+        return 1;
+    }
+    for (std::uint32_t i = 0; i < command.steps; ++i) {
+        Write(SaturatedPhaseRows(TablePoint(command, i), command.fluidCode, command.variantFlag,
+                                 command.request.massBasis, status));
+    }
+    return 0;
+}
+
 int Saturation(const Command& command) {
+    if (command.request.thermo) return SaturatedPhases(command);
     std::string header = kSaturationHeader;
     if (command.request.properties) header += std::string(",") + kVaporisationEnthalpyColumn;
     Write(header + "\n");
