@@ -62,6 +62,7 @@ std::vector<double> gTemperature, gPressure, gDensity;
 std::vector<QuanelState> gStates;
 std::vector<QuanelProperties> gProperties;
 std::vector<QuanelSaturationState> gSaturation;
+std::vector<QuanelThermoState> gThermo;
 
 void Single() {
     for (int repeat = 0; repeat < 5; ++repeat) {
@@ -80,6 +81,11 @@ void Single() {
                     QuanelLiquidProperties(s[0], s[1], code, flag, &properties);
                     QuanelVaporisationEnthalpy(s[0], code, flag);
                     QuanelInputUncertainty(s[0], s[1], code, flag, 0.01, 1.0);
+                    QuanelThermoState liquid, vapour;
+                    for (int32_t branch = -1; branch <= 3; ++branch) {
+                        QuanelThermo(s[0], s[1], code, flag, branch, &liquid);
+                    }
+                    QuanelSaturationThermo(s[0], code, flag, &liquid, &vapour);
                 }
             }
         }
@@ -100,6 +106,10 @@ void Arrays(std::size_t count, int threads) {
                                          gDensity.data(), gSaturation.data(), threads);
         QuanelVaporisationEnthalpyArray(static_cast<int64_t>(count), gTemperature.data(), code, code & 1,
                                         gDensity.data(), threads);
+        for (int32_t branch = 0; branch <= 2; ++branch) {
+            QuanelThermoArray(static_cast<int64_t>(count), gTemperature.data(), gPressure.data(), code, code & 1,
+                              branch, gThermo.data(), threads);
+        }
     }
 }
 
@@ -114,6 +124,7 @@ int main() {
     gStates.resize(gTemperature.size());
     gProperties.resize(gTemperature.size());
     gSaturation.resize(gTemperature.size());
+    gThermo.resize(gTemperature.size());
     Single();  // this thread's first state
 
     // The counter must see an allocation made elsewhere in the process.
