@@ -6,10 +6,12 @@
 # the extended library and the tool's batch reader, from fuzz/corpus_extended/.
 # New inputs go to scratch directories; an input that breaks a check is kept
 # as build-asan/fuzz-crash-* (build-asan/fuzz-extended-crash-*) and fails the
-# run.
+# run.  First, fuzz/check_exports.sh: the extended target calls every
+# exported function.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/shell-helpers.sh
+fuzz/check_exports.sh
 need_file build-asan/fuzz/quanel_fuzz "run scripts/sanitizers.sh first, which builds the fuzzer"
 seconds=${1:-60}
 for fuzzer in quanel_fuzz quanel_fuzz_extended; do
