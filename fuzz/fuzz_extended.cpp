@@ -984,9 +984,15 @@ void CheckThermo(const QuanelThermoState& x, double t, double p, std::uint32_t c
     if (solved && branch == QUANEL_BRANCH_LIQUID && Bits(x.density) != Bits(QuanelLiquidDensity(t, p, code, flag))) {
         Fail("the liquid branch's density is not the classic call's bits", t, p, code, flag);
     }
-    if (x.density == 0.0 || !(Tame(x.enthalpy) && Tame(x.entropy) && Tame(x.density) && Tame(p))) return;
+    // u = h - P/rho holds with the equation's own pressure at the density,
+    // which the call's P matches to the root check's tolerance: in the
+    // record's range to 1e-8 of P/rho (far outside it, where the evaluation's
+    // rounding is large, not checked).
+    if (x.density == 0.0 || !x.inRange || !(Tame(x.enthalpy) && Tame(x.entropy) && Tame(x.density) && Tame(p))) {
+        return;
+    }
     const double scale = std::fabs(x.enthalpy) + std::fabs(t * x.entropy) + std::fabs(p / x.density);
-    if (std::fabs(x.internalEnergy - (x.enthalpy - p / x.density)) > 1e-12 * scale) {
+    if (std::fabs(x.internalEnergy - (x.enthalpy - p / x.density)) > 1e-12 * scale + 1e-8 * std::fabs(p / x.density)) {
         Fail("u is not h - P/rho", t, p, code, flag);
     }
     if (std::fabs(x.gibbsEnergy - (x.enthalpy - t * x.entropy)) > 1e-12 * scale) {
