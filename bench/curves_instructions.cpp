@@ -29,22 +29,22 @@ constexpr int kCalls = 1000;
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "--records") == 0) {
-        for (const quanel::FluidEquation* record : quanel::kCatalogue) std::printf("%s\n", record->name);
+        for (const quanel::CatalogueEntry& entry : quanel::kCatalogue) std::printf("%s\n", entry.record->name);
         return 0;
     }
-    const quanel::FluidEquation* record = nullptr;
-    for (const quanel::FluidEquation* r : quanel::kCatalogue) {
-        if (argc == 3 && std::strcmp(r->name, argv[1]) == 0) record = r;
+    const quanel::CatalogueEntry* entry = nullptr;
+    for (const quanel::CatalogueEntry& e : quanel::kCatalogue) {
+        if (argc == 3 && std::strcmp(e.record->name, argv[1]) == 0) entry = &e;
     }
-    if (record == nullptr) {
+    if (entry == nullptr) {
         std::fprintf(stderr, "usage: %s RECORD saturation|spinodal|above|below|temperature | --records\n", argv[0]);
         return 2;
     }
-    const quanel::CompiledCurves& curves = *quanel::CompiledCurvesOf(*record);
+    const quanel::CompiledCurves& curves = *entry->curves;
     const std::string_view mode = argv[2];
     // Temperatures and pressures prepared before any counted call.
     const double low = quanel::CurvesMinTemperature(curves);
-    const double high = quanel::OwnCriticalPointOf(curves).temperature;
+    const double high = curves.criticalTemperature;
     std::vector<double> temperatures, pressures;
     double fraction = 0.0;
     for (int i = 0; i < kCalls; ++i) {

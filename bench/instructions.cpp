@@ -17,7 +17,7 @@
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "--records") == 0) {
-        for (const quanel::CatalogueRecord& r : quanel::kCatalogueRecords) {
+        for (const quanel::CatalogueEntry& r : quanel::kCatalogue) {
             std::printf("%s %u %u\n", r.record->name, static_cast<unsigned>(r.fluidCode),
                         static_cast<unsigned>(r.variantFlag));
         }

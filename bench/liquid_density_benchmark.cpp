@@ -35,7 +35,7 @@ void LiquidDensity(benchmark::State& bench, unsigned fluidCode, unsigned variant
 
 // One benchmark per record of the catalogue, named after it.
 int main(int argc, char** argv) {
-    for (const quanel::CatalogueRecord& r : quanel::kCatalogueRecords) {
+    for (const quanel::CatalogueEntry& r : quanel::kCatalogue) {
         const std::string name = std::string("LiquidDensity/") + r.record->name;
         benchmark::RegisterBenchmark(name.c_str(), LiquidDensity, r.fluidCode, r.variantFlag);
     }

@@ -20,25 +20,21 @@
 #include <vector>
 
 #include "bench/liquid_states.h"
-#include "interface/liquid_state.h"
+#include "interface/density_call.h"
+#include "interface/saturation_call.h"
+#include "interface/selection.h"
 #include "interface/thermo_state.h"
 
 // The counted calls; not inlined, so that callgrind sees them.
-[[gnu::noinline]] double BenchLiquidState(const quanel::FluidEquation* e, quanel::StateWorkspace& w, double t,
+[[gnu::noinline]] double BenchLiquidState(const quanel::CatalogueEntry* e, quanel::StateWorkspace& w, double t,
                                           double p) {
     return quanel::LiquidStateOf(e, w, t, p).density;
 }
 
-[[gnu::noinline]] double BenchThermoState(const quanel::FluidEquation* e, quanel::StateWorkspace& w, double t,
+[[gnu::noinline]] double BenchThermoState(const quanel::CatalogueEntry* e, quanel::StateWorkspace& w, double t,
                                           double p, std::int32_t branch) {
-    return quanel::ThermoStateOf(e, w, t, p, branch).speedOfSound;
+    return quanel::ThermoStateOf(e, w, t, p, branch).properties.speedOfSound;
 }
-
-namespace {
-
-quanel::ActiveEquation& NoSolvedSaturation(const quanel::FluidEquation&) { std::abort(); }
-
-}  // namespace
 
 int main(int argc, char** argv) {
     const bool vapour = (argc == 5 || argc == 6) && std::strcmp(argv[1], "vapour") == 0;
@@ -48,10 +44,10 @@ int main(int argc, char** argv) {
                      argv[0]);
         return 2;
     }
-    const std::int32_t branch = argc == 6 ? std::atoi(argv[5]) : QUANEL_BRANCH_LIQUID;
+    const std::int32_t branch = argc == 6 ? std::atoi(argv[5]) : 0;
     const auto code = static_cast<std::uint32_t>(std::atoi(argv[3]));
     const auto flag = static_cast<std::uint32_t>(std::atoi(argv[4]));
-    const quanel::FluidEquation* e = quanel::EquationOf(code, flag);
+    const quanel::CatalogueEntry* e = quanel::SelectEntry(code, flag);
     if (e == nullptr) return 2;
     auto workspace = std::make_unique<quanel::StateWorkspace>();
     std::size_t calls = 0;
@@ -60,8 +56,8 @@ int main(int argc, char** argv) {
         if (s.fluidCode != code) continue;
         double pressure = s.pressure;
         if (vapour) {
-            const QuanelSaturationState sat = quanel::SaturationOf(code, flag, NoSolvedSaturation, s.temperature);
-            if (sat.status == QUANEL_STATUS_OK) pressure = 0.5 * sat.pressure;
+            quanel::CurveSaturation sat{};
+            if (quanel::SaturationOf(e, s.temperature, sat) == quanel::StateStatus::kOk) pressure = 0.5 * sat.pressure;
         }
         sum += thermo ? BenchThermoState(e, *workspace, s.temperature, pressure, branch)
                       : BenchLiquidState(e, *workspace, s.temperature, pressure);

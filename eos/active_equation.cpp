@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "eos/active_equation.h"
 
-#include "eos/compiled_curves.h"
-
 namespace quanel {
 
 void ActivateEquation(ActiveEquation& state, const FluidEquation& equation, std::int32_t& status,
-                      const TermPlan* plan) {
+                      const TermPlan* plan, const CompiledCurves* curves) {
     status = 0;
-    if (state.equation != &equation) state.curves = CompiledCurvesOf(equation);
+    state.curves = curves;
     state.equation = &equation;
 
     state.reducingTemperature = equation.reducingTemperature;

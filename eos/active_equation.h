@@ -3,10 +3,10 @@
 //
 // Everything here is rebuilt from the selected record on every activation:
 // copied constants and limits, the non-analytic flag, where the record's term
-// plan is (the plan itself lives with whoever built it: the catalogue's are
-// built at compile time) and the evaluation cache.  The record to activate
-// is passed in; which record is selected is kept apart by the caller, since
-// it is the one value that outlives a call.
+// plan and compiled curves are (both live with whoever built them: the
+// catalogue's are constants) and the evaluation cache.  The record and its
+// companions are handed in; which record is selected is kept apart by the
+// caller, since it is the one value that outlives a call.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +21,8 @@ struct CompiledCurves;
 
 struct ActiveEquation {
     const FluidEquation* equation;
-    // The record's compiled curves (eos/compiled_curves.h), or nullptr: looked
-    // up when the activation changes the record.
+    // The record's compiled curves (eos/compiled_curves.h), or nullptr for a
+    // record without them; handed to the activation.
     const CompiledCurves* curves;
     double reducingTemperature;  // K
     double reducingDensity;      // mol/L
@@ -39,13 +39,34 @@ struct ActiveEquation {
     EvaluationCache cache;
 };
 
+// The evaluator's view of the working state: the record, its plan and the
+// state's cache.
+inline Evaluator EvaluatorOf(ActiveEquation& state) {
+    return {state.equation, state.plan, state.noNonAnalyticTerms, state.cache};
+}
+
+// The evaluator's results on the working state (eos/residual_helmholtz.h).
+inline double ResidualHelmholtz(ActiveEquation& state, int tauOrder, int deltaOrder, double tau, double delta) {
+    return ResidualHelmholtz(EvaluatorOf(state), tauOrder, deltaOrder, tau, delta);
+}
+inline DeltaSums ResidualDeltaSums(ActiveEquation& state, double tau, double delta, int highestOrder) {
+    return ResidualDeltaSums(EvaluatorOf(state), tau, delta, highestOrder);
+}
+inline DeltaSumRounding ResidualDeltaSumRounding(ActiveEquation& state, double tau, double delta) {
+    return ResidualDeltaSumRounding(EvaluatorOf(state), tau, delta);
+}
+inline PropertySums ResidualPropertySums(ActiveEquation& state, double tau, double delta) {
+    return ResidualPropertySums(EvaluatorOf(state), tau, delta);
+}
+
 // Makes the record the active equation of the working state and sets status
 // to 0.  plan must be the record's own term plan (built by BuildTermPlan: at
-// compile time for the catalogue, CatalogueTermPlan) and outlive the state's
-// use; never null.  Cannot fail; the record is trusted to keep the
-// catalogue's invariants.
+// compile time for the catalogue, reached through the record's catalogue
+// entry) and outlive the state's use; never null.  curves are the record's
+// compiled curves, or nullptr for a record without them.  Cannot fail; the
+// record is trusted to keep the catalogue's invariants.
 void ActivateEquation(ActiveEquation& state, const FluidEquation& equation, std::int32_t& status,
-                      const TermPlan* plan);
+                      const TermPlan* plan, const CompiledCurves* curves);
 
 struct CriticalParameters {
     double temperature;  // K

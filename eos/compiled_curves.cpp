@@ -6,8 +6,6 @@
 #include <iterator>
 #include <limits>
 
-#include "fluids/compiled_curves_data.h"
-#include "fluids/curves/catalogue_curves.h"
 
 namespace quanel {
 namespace {
@@ -64,17 +62,6 @@ double LogSaturationPressure(const CompiledCurves& curves, double temperature) {
 }
 
 }  // namespace
-
-const CompiledCurves* CompiledCurvesOf(const FluidEquation& equation) {
-    for (const CompiledCurves* curves : kCatalogueCurves) {
-        if (curves->record == &equation) return curves;
-    }
-    return nullptr;
-}
-
-OwnCriticalPoint OwnCriticalPointOf(const CompiledCurves& curves) {
-    return {curves.criticalTemperature, curves.criticalPressure, curves.criticalDensity};
-}
 
 double CurvesMinTemperature(const CompiledCurves& curves) { return curves.minTemperature; }
 

@@ -3,35 +3,25 @@
 // Chebyshev expansions of the equation's own curves from the record's minimum
 // temperature up to the equation's own critical point (where dP/drho and
 // d2P/drho2 vanish together), generated once at extended precision by
-// fluids/generate_curves.py.  Evaluating them iterates nothing and allocates
-// nothing.
+// fluids/generate/generate_curves.py.  Evaluating them iterates nothing and allocates
+// nothing.  The curves are handed in (a record's, from its catalogue entry);
+// their fields (fluids/compiled_curves_data.h) hold the equation's own
+// critical point, which may differ from the stored critical constants of the
+// record.
 #pragma once
 
-#include "fluids/fluid_equation.h"
+#include "fluids/compiled_curves_data.h"
 
 namespace quanel {
-
-// A record's compiled curves (fluids/curves/).
-struct CompiledCurves;
-
-// The compiled curves of a catalogue record, or nullptr for any other record.
-const CompiledCurves* CompiledCurvesOf(const FluidEquation& equation);
-
-// The equation's own critical point (K, kPa, mol/L), which may differ from
-// the stored critical constants of the record.
-struct OwnCriticalPoint {
-    double temperature;
-    double pressure;
-    double density;
-};
-OwnCriticalPoint OwnCriticalPointOf(const CompiledCurves& curves);
 
 // The lowest temperature of the curves: the record's minimum temperature.
 double CurvesMinTemperature(const CompiledCurves& curves);
 
 // The saturation state at T: found for minimum temperature <= T <= own
 // critical temperature (at the own critical temperature the critical point
-// itself); otherwise found is false and the values are NaN.
+// itself); otherwise found is false and the values are NaN.  The library's
+// one saturation state: the calls of the extended library answer with it
+// (the iterative oracle, solver/saturation.h, has its own for its tests).
 struct CurveSaturation {
     double pressure;       // kPa
     double liquidDensity;  // mol/L

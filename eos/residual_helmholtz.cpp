@@ -4,7 +4,6 @@
 #include <cfloat>
 #include <cmath>
 
-#include "eos/active_equation.h"
 #include "eos/numeric.h"
 #include "eos/thresholds.h"
 
@@ -101,13 +100,13 @@ void ValueOrdinaryTerms(EvaluationCache& cache, const TermPlan& termPlan, int co
 }
 
 // Whether special term k carries the distance factor Delta^b.
-QUANEL_ALWAYS_INLINE bool CarriesDistanceFactor(const ActiveEquation& state, int k) {
+QUANEL_ALWAYS_INLINE bool CarriesDistanceFactor(const Evaluator& state, int k) {
     return state.noNonAnalyticTerms == 0 && state.plan->special[k].nonAnalytic;
 }
 
 // Special term values n exp(d ln delta + t ln tau + A_t + A_d) Delta^b, the
 // factor entering the exponent as ln Delta^b.
-void ValueSpecialTerms(ActiveEquation& state) {
+void ValueSpecialTerms(const Evaluator& state) {
     EvaluationCache& cache = state.cache;
     const FluidEquation& equation = *state.equation;
     for (int k = 0; k < equation.specialTermCount; ++k) {
@@ -126,7 +125,7 @@ QUANEL_ALWAYS_INLINE bool IsSamePoint(const EvaluationCache& cache, double tau, 
 
 // A new point: clear the marks, refresh the tables that moved, prepare the
 // special terms and value every term.
-void Refresh(ActiveEquation& state, double tau, double delta) {
+void Refresh(const Evaluator& state, double tau, double delta) {
     EvaluationCache& cache = state.cache;
     CacheMarks& marks = cache.marks;
     marks.resultValid = 0;
@@ -188,7 +187,7 @@ QUANEL_ALWAYS_INLINE void AddOrdinaryTermContributions(PairSums& sums, const Ord
 // point; a pair of kOrdinary outside kComplete keeps its share for a later
 // one.
 template <PairSet kOrdinary, PairSet kComplete>
-void SumTerms(ActiveEquation& state, double tau, double delta) {
+void SumTerms(const Evaluator& state, double tau, double delta) {
     EvaluationCache& cache = state.cache;
     const FluidEquation& equation = *state.equation;
     PairSums sums;
@@ -222,7 +221,7 @@ void SumTerms(ActiveEquation& state, double tau, double delta) {
 // One pair at a point already refreshed: from its kept ordinary share when
 // there is one, else from all terms.
 template <int kSlot>
-void CompletePair(ActiveEquation& state, double tau, double delta) {
+void CompletePair(const Evaluator& state, double tau, double delta) {
     constexpr PairSet kPair = 1u << kSlot;
     if ((state.cache.marks.ordinaryShareReady & kPair) != 0) {
         SumTerms<0, kPair>(state, tau, delta);
@@ -231,7 +230,7 @@ void CompletePair(ActiveEquation& state, double tau, double delta) {
     }
 }
 
-void CompletePair(ActiveEquation& state, int slot, double tau, double delta) {
+void CompletePair(const Evaluator& state, int slot, double tau, double delta) {
     switch (slot) {
         case PairSlot(0, 0): return CompletePair<PairSlot(0, 0)>(state, tau, delta);
         case PairSlot(0, 1): return CompletePair<PairSlot(0, 1)>(state, tau, delta);
@@ -258,7 +257,7 @@ constexpr PairSet kProperties = kAlpha | kDelta12 | kTauPairs;
 
 }  // namespace
 
-double ResidualHelmholtz(ActiveEquation& state, int tauOrder, int deltaOrder, double tau, double delta) {
+double ResidualHelmholtz(const Evaluator& state, int tauOrder, int deltaOrder, double tau, double delta) {
     if (!Admitted(tau, delta)) return 0.0;
     if (tauOrder < 0 || deltaOrder < 0 || tauOrder + deltaOrder > 3) return 0.0;
     EvaluationCache& cache = state.cache;
@@ -272,7 +271,7 @@ double ResidualHelmholtz(ActiveEquation& state, int tauOrder, int deltaOrder, do
     return cache.resultCache[slot];
 }
 
-DeltaSums ResidualDeltaSums(ActiveEquation& state, double tau, double delta, int highestOrder) {
+DeltaSums ResidualDeltaSums(const Evaluator& state, double tau, double delta, int highestOrder) {
     if (!Admitted(tau, delta)) return {0.0, 0.0, 0.0};
     EvaluationCache& cache = state.cache;
     if (IsSamePoint(cache, tau, delta)) {
@@ -297,7 +296,7 @@ DeltaSums ResidualDeltaSums(ActiveEquation& state, double tau, double delta, int
             highestOrder >= 3 ? cache.resultCache[PairSlot(0, 3)] : 0.0};
 }
 
-DeltaSumRounding ResidualDeltaSumRounding(ActiveEquation& state, double tau, double delta) {
+DeltaSumRounding ResidualDeltaSumRounding(const Evaluator& state, double tau, double delta) {
     const double s1 = ResidualDeltaSums(state, tau, delta, 1).s1;
     if (!Admitted(tau, delta)) return {s1, 0.0};
     const EvaluationCache& cache = state.cache;
@@ -345,7 +344,7 @@ DeltaSumRounding ResidualDeltaSumRounding(ActiveEquation& state, double tau, dou
     return {s1, kSecondOrder * kUnitRoundoff * (weighted + terms * magnitude)};
 }
 
-PropertySums ResidualPropertySums(ActiveEquation& state, double tau, double delta) {
+PropertySums ResidualPropertySums(const Evaluator& state, double tau, double delta) {
     if (!Admitted(tau, delta)) return {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
     EvaluationCache& cache = state.cache;
     if (!IsSamePoint(cache, tau, delta)) {

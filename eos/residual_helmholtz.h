@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
-// The residual reduced Helmholtz energy alpha_r(tau, delta) of the active
-// equation and its scaled partial derivatives, with the caches that serve
-// repeated requests at one point.
+// The residual reduced Helmholtz energy alpha_r(tau, delta) of a record and
+// its scaled partial derivatives, with the caches that serve repeated
+// requests at one point.  The evaluator is handed the record, its term plan
+// and its cache (Evaluator); the working state that holds the cache
+// (eos/active_equation.h) hands them over.
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "eos/cache_marks.h"
 #include "eos/derivative_pairs.h"
@@ -13,8 +16,6 @@
 #include "fluids/fluid_equation.h"
 
 namespace quanel {
-
-struct ActiveEquation;
 
 // The evaluator's working state, part of the active equation.
 struct EvaluationCache {
@@ -46,6 +47,16 @@ inline void InvalidateEvaluationCache(EvaluationCache& cache, const TermPlan& pl
     for (int r = 0; r < plan.index.tauExponentCount; ++r) cache.tauLogPower[r] = 0.0;
 }
 
+// What the evaluator works from: the record (its term counts and
+// coefficients), its term plan, whether no special row is non-analytic, and
+// the cache it refreshes.
+struct Evaluator {
+    const FluidEquation* equation;
+    const TermPlan* plan;
+    std::int32_t noNonAnalyticTerms;  // 1: the distance-function factor is left out of every special term
+    EvaluationCache& cache;
+};
+
 // tau^i * delta^j * d^(i+j) alpha_r / dtau^i ddelta^j for the pairs (i, j) =
 // (0, 0), (0, 1), (0, 2), (0, 3), (1, 0), (2, 0), (3, 0), (1, 1), (2, 1), (1, 2),
 // at tau = Tred / T and delta = rho / Dred.
@@ -55,7 +66,7 @@ inline void InvalidateEvaluationCache(EvaluationCache& cache, const TermPlan& pl
 // moves by more than 1e-12 or delta by more than 1e-16; a point within 1e-12 in
 // tau and 1e-16 in delta of the last refresh counts as the same point, and a
 // pair already computed there is answered from the result cache.
-double ResidualHelmholtz(ActiveEquation& state, int tauOrder, int deltaOrder, double tau, double delta);
+double ResidualHelmholtz(const Evaluator& state, int tauOrder, int deltaOrder, double tau, double delta);
 
 struct DeltaSums {
     double s1;  // delta dalpha_r/ddelta
@@ -68,7 +79,7 @@ struct DeltaSums {
 // from the cache.  The same bits, and the same results marked in the cache,
 // as requesting the pairs one by one from ResidualHelmholtz.  Zero for a
 // point the guard refuses.
-DeltaSums ResidualDeltaSums(ActiveEquation& state, double tau, double delta, int highestOrder);
+DeltaSums ResidualDeltaSums(const Evaluator& state, double tau, double delta, int highestOrder);
 
 struct DeltaSumRounding {
     double s1;     // delta dalpha_r/ddelta, the bits of ResidualDeltaSums
@@ -106,7 +117,7 @@ struct DeltaSumRounding {
 // cancellation next to the critical point (delta and tau near 1) is not in
 // the bound, which is meant for states far from it, where the terms are
 // huge beside their sum.  Zero for a point the guard refuses.
-DeltaSumRounding ResidualDeltaSumRounding(ActiveEquation& state, double tau, double delta);
+DeltaSumRounding ResidualDeltaSumRounding(const Evaluator& state, double tau, double delta);
 
 struct PropertySums {
     double a;    // alpha_r
@@ -123,6 +134,6 @@ struct PropertySums {
 // one more pass.  The same bits, and the same results marked in the cache,
 // as requesting the pairs one by one from ResidualHelmholtz.  Zero for a
 // point the guard refuses.
-PropertySums ResidualPropertySums(ActiveEquation& state, double tau, double delta);
+PropertySums ResidualPropertySums(const Evaluator& state, double tau, double delta);
 
 }  // namespace quanel

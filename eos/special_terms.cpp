@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "eos/active_equation.h"
+#include "eos/residual_helmholtz.h"
 #include "eos/numeric.h"
 #include "eos/thresholds.h"
 
@@ -167,7 +167,7 @@ void PrepareNonAnalytic(SpecialCacheRow& out, DistancePieces& pieces, const Spec
 
 }  // namespace
 
-void PrepareSpecialTerms(ActiveEquation& state, double tau, double delta) {
+void PrepareSpecialTerms(const Evaluator& state, double tau, double delta) {
     SpecialTermsCache& cache = state.cache.special;
     CacheMarks& marks = state.cache.marks;
     const TermPlan& plan = *state.plan;

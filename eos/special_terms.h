@@ -51,14 +51,14 @@ struct SpecialTermsCache {
     DistancePieces pieces;
 };
 
-struct ActiveEquation;
+struct Evaluator;
 
 // Rewrites the cache row (state.cache.special) of each special term of the
-// active equation from tau and delta: the guarded brackets, the exponent
+// evaluator's record from tau and delta: the guarded brackets, the exponent
 // parts and the distance-function factor Psi = Delta^b with its derivatives
 // up to third order.  The tau sides are kept while tau stays where the
 // cache's marks say they were prepared.
-void PrepareSpecialTerms(ActiveEquation& state, double tau, double delta);
+void PrepareSpecialTerms(const Evaluator& state, double tau, double delta);
 
 // Per-pair sums, indexed by PairSlot.
 struct PairSums {

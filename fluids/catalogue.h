@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The eleven equations of state the library carries, as read-only constants,
-// and the invariants the engine relies on without checking them.
+// The eleven equations of state the library carries, one catalogue entry each
+// (the record with its companions, fluids/catalogue_table.h), and the
+// invariants the engine relies on without checking them.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -15,12 +15,9 @@ namespace quanel {
 
 inline constexpr std::size_t kFluidCount = std::size(kFluids);
 
-// Catalogue order: by fluid code, the reference equation before the GERG-2004 one.
-inline constexpr std::array<const FluidEquation*, std::size(kCatalogueRecords)> kCatalogue = [] {
-    std::array<const FluidEquation*, std::size(kCatalogueRecords)> records{};
-    for (std::size_t r = 0; r < records.size(); ++r) records[r] = kCatalogueRecords[r].record;
-    return records;
-}();
+// Catalogue order (kCatalogue): by fluid code, the reference equation before
+// the GERG-2004 one.
+inline constexpr std::size_t kRecordCount = std::size(kCatalogue);
 
 namespace detail {
 
@@ -48,27 +45,27 @@ constexpr bool KeepsInvariants(const FluidEquation& equation) {
 }
 
 constexpr bool CatalogueKeepsInvariants() {
-    for (const FluidEquation* equation : kCatalogue) {
-        if (!KeepsInvariants(*equation)) return false;
+    for (const CatalogueEntry& entry : kCatalogue) {
+        if (!KeepsInvariants(*entry.record)) return false;
     }
     return true;
 }
 
 // The two views of the table agree: fluid codes 0, 1, 2, ... in order, each
-// fluid's reference record next in the records' table and selected there by
+// fluid's reference record next in the catalogue and selected there by
 // flag 0 (by any flag when the fluid has no GERG-2004 record), its GERG-2004
 // record the one after it and selected by flag 1, every record once.
 constexpr bool FluidsMatchRecords() {
-    constexpr std::int32_t kRecords = static_cast<std::int32_t>(std::size(kCatalogueRecords));
+    constexpr std::int32_t kRecords = static_cast<std::int32_t>(kRecordCount);
     std::int32_t r = 0;
     for (std::size_t f = 0; f < kFluidCount; ++f) {
         const CatalogueFluid& fluid = kFluids[f];
         if (fluid.code != f || fluid.referenceRecord != r || r >= kRecords) return false;
-        const CatalogueRecord& reference = kCatalogueRecords[r++];
+        const CatalogueEntry& reference = kCatalogue[r++];
         if (reference.fluidCode != f || reference.variantFlag != 0) return false;
         if (fluid.gergRecord >= 0) {
             if (fluid.gergRecord != r || r >= kRecords) return false;
-            const CatalogueRecord& gerg = kCatalogueRecords[r++];
+            const CatalogueEntry& gerg = kCatalogue[r++];
             if (gerg.fluidCode != f || gerg.variantFlag != 1) return false;
         } else if (fluid.gergRecord != -1) {
             return false;

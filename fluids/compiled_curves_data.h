@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The layout of a record's compiled saturation, liquid- and vapour-spinodal curves
-// (fluids/curves/, written by fluids/generate_curves.py).
+// (fluids/curves/, written by fluids/generate/generate_curves.py).
 #pragma once
 
 #include <cstdint>

@@ -36,7 +36,7 @@ struct TermRow {
 //   theta = (1 - tau) + A * |delta - 1|^(1/beta),
 // with c0 = m, c1 = b, c2 = beta, c3 = A, c4 = C, c5 = D, c6 = B, c7 = a.  The
 // coefficient tables name them per kind (fluids/tables/gaussian_terms.csv and
-// non_analytic_terms.csv); fluids/generate_records.py places them here.
+// non_analytic_terms.csv); fluids/generate/generate_records.py places them here.
 struct SpecialTermRow {
     std::array<double, 8> column;
 };

@@ -15,7 +15,7 @@
 // heat capacities were fitted with R* = 8.314510 J/(mol K), and 1 for the
 // others.  a1 and a2 are not the published ones but computed for one zero
 // point shared by every equation: the ideal gas at 298.15 K and 101.325 kPa
-// has h = 0 and s = 0 (fluids/generate_ideal_gas.py).
+// has h = 0 and s = 0 (fluids/generate/generate_ideal_gas.py).
 // Generated per record into fluids/ideal_gas/<record>.h.
 #pragma once
 

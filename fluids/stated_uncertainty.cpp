@@ -3,7 +3,6 @@
 
 #include <limits>
 
-#include "fluids/uncertainty_table.h"
 
 namespace quanel {
 namespace {
@@ -29,13 +28,14 @@ bool Holds(const UncertaintyBox& box, double temperature, double pressure) {
 
 }  // namespace
 
-StatedUncertainty StatedUncertaintyAt(const FluidEquation& equation, double temperature, double pressure,
-                                      double density) {
+StatedUncertainty StatedUncertaintyAt(const FluidEquation& equation, UncertaintyBoxes boxes, double temperature,
+                                      double pressure, double density) {
     constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
     StatedUncertainty out{kNone, kNone};
     const bool critical = InCriticalRegion(equation, temperature, density);
-    for (const UncertaintyBox& box : kDensityUncertainty) {
-        if (box.record != &equation || !Holds(box, temperature, pressure)) continue;
+    for (std::int32_t k = 0; k < boxes.count; ++k) {
+        const UncertaintyBox& box = boxes.first[k];
+        if (!Holds(box, temperature, pressure)) continue;
         if (box.outsideCriticalRegionOnly && critical) continue;
         if (!(box.uncertainty >= out.uncertainty)) {  // the first box, or a smaller figure
             out = {box.uncertainty, box.coverageFactor};

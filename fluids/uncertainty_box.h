@@ -4,6 +4,7 @@
 // publication, a box in temperature and pressure.
 #pragma once
 
+#include <cstdint>
 #include <limits>
 
 #include "fluids/fluid_equation.h"
@@ -22,6 +23,12 @@ struct UncertaintyBox {
     double uncertainty;     // relative: 0.0005 is 0.05 % of the density
     double coverageFactor;  // k of the figure; kNoCoverageFactor where none is stated
     bool outsideCriticalRegionOnly;  // the statement leaves out the critical region
+};
+
+// A record's statements: `count` rows of the table from `first` (none: nullptr, 0).
+struct UncertaintyBoxes {
+    const UncertaintyBox* first;
+    std::int32_t count;
 };
 
 }  // namespace quanel

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The density uncertainty the equations' publications state, as boxes in
 // temperature and pressure (edges included), in table order.
-// Generated from fluids/tables/density_uncertainty.csv by fluids/generate_uncertainty.py; do not edit.
+// Generated from fluids/tables/density_uncertainty.csv by fluids/generate/generate_uncertainty.py; do not edit.
 #pragma once
 
 #include "fluids/uncertainty_box.h"

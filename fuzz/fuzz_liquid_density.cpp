@@ -32,22 +32,21 @@
 
 #include "fluids/catalogue.h"
 #include "eos/pressure.h"
-#include "interface/catalogue_plans.h"
 #include "interface/density_call.h"
 #include "solver/root_check.h"
 #include "quanel.h"
 
 namespace {
 
-using quanel::FluidEquation;
+using quanel::CatalogueEntry;
 
 constexpr std::size_t kInputSize = 25;
 
 // No selection, then every record of the catalogue.
-constexpr std::size_t kSelections = quanel::kCatalogue.size() + 1;
+constexpr std::size_t kSelections = std::size(quanel::kCatalogue) + 1;
 constexpr auto kEarlierSelection = [] {
-    std::array<const FluidEquation*, kSelections> selections{};
-    for (std::size_t r = 0; r < quanel::kCatalogue.size(); ++r) selections[r + 1] = quanel::kCatalogue[r];
+    std::array<const CatalogueEntry*, kSelections> selections{};
+    for (std::size_t r = 0; r < std::size(quanel::kCatalogue); ++r) selections[r + 1] = &quanel::kCatalogue[r];
     return selections;
 }();
 
@@ -57,7 +56,7 @@ struct Arguments {
     std::uint32_t fluidCode;
     std::uint32_t variantFlag;
     unsigned earlierIndex;  // into kEarlierSelection
-    const FluidEquation* earlier;
+    const CatalogueEntry* earlier;
 };
 
 Arguments Decode(const std::uint8_t* data, std::size_t size) {
@@ -96,9 +95,9 @@ quanel::ActiveEquation gOracle{};
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const Arguments a = Decode(data, size);
-    const FluidEquation* selection = a.earlier;
+    const CatalogueEntry* selection = a.earlier;
     quanel::SolverWork counts{};
-    const quanel::CallResult result =
+    const quanel::DensityResult result =
         quanel::LiquidDensityCall(selection, gState, a.temperature, a.pressure, a.fluidCode, a.variantFlag, &counts);
     const double d = result.density;
 
@@ -120,8 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // and passes one of the clauses of solver/root_check.h; within the
     // record's range it meets P to 1e-8 relative (or 1e-12 rho R T).
     if (std::isfinite(d) && !(std::fabs(a.pressure) < 1e-16)) {
-        std::int32_t status = 0;
-        quanel::ActivateEquation(gOracle, *selection, status, quanel::CatalogueTermPlan(*selection));
+        quanel::ActivateEntry(gOracle, *selection);
         const double computed = quanel::Pressure(gOracle, a.temperature, d);
         const double rhoRT = d * gOracle.gasConstant * a.temperature;
         const double miss = std::fabs(computed - a.pressure);
@@ -129,14 +127,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             !quanel::IsEvaluatedRoot(gOracle, a.temperature, a.pressure, d)) {
             Fail("a density that is no root", a, d);
         }
-        if (a.temperature >= selection->minTemperature && a.temperature <= selection->maxTemperature &&
-            std::fabs(a.pressure) <= selection->maxPressure &&
+        const quanel::FluidEquation& record = *selection->record;
+        if (a.temperature >= record.minTemperature && a.temperature <= record.maxTemperature &&
+            std::fabs(a.pressure) <= record.maxPressure &&
             !(miss <= std::fmax(1e-8 * std::fabs(a.pressure), 1e-12 * rhoRT))) {
             Fail("a density in range that misses its pressure", a, d);
         }
     }
 
-    const FluidEquation* again = a.earlier;
+    const CatalogueEntry* again = a.earlier;
     const double repeated =
         quanel::LiquidDensityCall(again, gState, a.temperature, a.pressure, a.fluidCode, a.variantFlag).density;
     if (Bits(repeated) != Bits(d) || again != selection) Fail("a repeated call differs", a, repeated);

@@ -7,40 +7,41 @@
 
 #include <cstdint>
 
-#include "fluids/fluid_equation.h"
-#include "interface/liquid_state.h"
+#include "fluids/catalogue_entry.h"
+#include "interface/state_workspace.h"
+#include "solver/state_outcome.h"
 
 namespace quanel {
 
-struct BranchState {
-    double density;             // mol/L; NaN where there is none
-    double saturationPressure;  // kPa at T (the equation's own curve); NaN where there is none
-    double spinodalPressure;    // kPa: the liquid spinodal for a liquid-branch root (or no liquid root), the
-                                // vapour spinodal for a vapour-branch root (or status 7); NaN where none
-    std::int32_t status;        // QUANEL_STATUS_...
-    std::int32_t phase;         // QUANEL_PHASE_...
-    std::int32_t inRange;       // 1 inside the record's stated range
+// The branches (the QUANEL_BRANCH_ codes).
+enum class StateBranch : std::int32_t {
+    kLiquid = 0,  // the root of QuanelLiquidDensity
+    kVapour = 1,  // below the own Tc the root on the branch continuous with the dilute gas
+    kStable = 2,  // the stable phase
 };
 
-// The state at (temperature, pressure) on `branch` (QUANEL_BRANCH_...):
-//  - liquid: the density of QuanelLiquidDensity; its phase, below the
-//    equation's own critical temperature, names the root against the own
-//    saturation pressure: where the own critical temperature lies above the
-//    stored one, a root below the own critical density there is the vapour
-//    (or metastable vapour);
+// The state at (temperature, pressure) on `branch` (a StateBranch value):
+//  - liquid: the density of QuanelLiquidDensity; below the equation's own
+//    critical temperature but at or above the stored one its phase names
+//    the root against the own saturation pressure (below the own critical
+//    density the vapour or metastable vapour, with the vapour spinodal;
+//    above it the liquid or metastable liquid); elsewhere the liquid
+//    state's (interface/density_call.h);
 //  - vapour: below the own critical temperature the root on the vapour
-//    branch up to its spinodal pressure, QUANEL_STATUS_NO_VAPOUR_ROOT above
-//    it, QUANEL_STATUS_NO_ROOT at P < 0; at and above it the liquid branch's
-//    answer (the isotherm's one root);
-//  - stable: below the own critical temperature the liquid branch's root at
+//    branch up to its spinodal pressure, kNoVapourRoot above it, kNoRoot at
+//    P < 0, phase vapour at P <= Psat and metastable vapour above; at and
+//    above it the liquid branch's state (the isotherm's one root);
+//  - stable: below the own critical temperature the liquid branch's state at
 //    P >= Psat (the own saturation pressure), the vapour branch's below, the
-//    bits of either; at and above it the one root.
-// Between the own and the stored critical temperature, where the own
-// isotherm has no saturation state, every branch gives its one root, named
-// supercritical (gas-like below the own critical density).
-// A branch other than 0 to 2 is QUANEL_STATUS_INVALID_INPUT; a null
-// equation QUANEL_STATUS_UNKNOWN_FLUID.  Allocates nothing, throws nothing.
-BranchState StateOnBranch(const FluidEquation* equation, StateWorkspace& workspace, double temperature,
-                          double pressure, std::int32_t branch);
+//    bits of either (between the stored and the own critical temperature the
+//    root of the own liquid branch where the classic root is the gas-like
+//    one); at and above it the one root.  Below the minimum temperature,
+//    with no saturation pressure, the liquid branch's.
+// The saturation pressure is the own curve's at T below the own critical
+// temperature.  A branch other than 0 to 2 is kInvalidInput; no entry
+// kUnknownFluid.  Allocates nothing, throws nothing; `workspace` is the
+// calling thread's.
+StateOutcome StateOnBranch(const CatalogueEntry* entry, StateWorkspace& workspace, double temperature,
+                           double pressure, std::int32_t branch);
 
 }  // namespace quanel

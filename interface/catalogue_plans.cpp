@@ -1,31 +1,32 @@
 // SPDX-License-Identifier: MIT
-#include "interface/catalogue_plans.h"
-
-#include <array>
-#include <cstddef>
-
-#include "fluids/catalogue.h"
+// The term plans of the catalogue's records, built at compile time: a plan
+// depends only on its record, so activating a catalogue record need not
+// build one.  Each is reached through the record's catalogue entry.
+// Generated from fluids/catalogue.csv by fluids/generate/generate_catalogue.py; do not edit.
+#include "eos/term_plan.h"
+#include "fluids/catalogue_table.h"
 
 namespace quanel {
 namespace {
 
-constexpr std::size_t kRecords = std::size(kCatalogue);
-
-constexpr std::array<TermPlan, kRecords> BuildCataloguePlans() {
-    std::array<TermPlan, kRecords> plans{};
-    for (std::size_t r = 0; r < kRecords; ++r) BuildTermPlan(plans[r], *kCatalogue[r]);
-    return plans;
+constexpr TermPlan PlanOf(const FluidEquation& record) {
+    TermPlan plan{};
+    BuildTermPlan(plan, record);
+    return plan;
 }
-
-constexpr std::array<TermPlan, kRecords> kPlans = BuildCataloguePlans();
 
 }  // namespace
 
-const TermPlan* CatalogueTermPlan(const FluidEquation& equation) {
-    for (std::size_t r = 0; r < kRecords; ++r) {
-        if (kCatalogue[r] == &equation) return &kPlans[r];
-    }
-    return nullptr;
-}
+constinit const TermPlan CarbonDioxideReferencePlan = PlanOf(CarbonDioxideReference);
+constinit const TermPlan CarbonDioxideGergPlan = PlanOf(CarbonDioxideGerg);
+constinit const TermPlan NitrogenReferencePlan = PlanOf(NitrogenReference);
+constinit const TermPlan NitrogenGergPlan = PlanOf(NitrogenGerg);
+constinit const TermPlan HydrogenReferencePlan = PlanOf(HydrogenReference);
+constinit const TermPlan HydrogenGergPlan = PlanOf(HydrogenGerg);
+constinit const TermPlan OxygenReferencePlan = PlanOf(OxygenReference);
+constinit const TermPlan OxygenGergPlan = PlanOf(OxygenGerg);
+constinit const TermPlan ArgonReferencePlan = PlanOf(ArgonReference);
+constinit const TermPlan ArgonGergPlan = PlanOf(ArgonGerg);
+constinit const TermPlan NitrousOxidePlan = PlanOf(NitrousOxide);
 
 }  // namespace quanel

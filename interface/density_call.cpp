@@ -4,10 +4,10 @@
 #include <cmath>
 #include <limits>
 
-#include "interface/catalogue_plans.h"
 #include "interface/selection.h"
 #include "solver/liquid_density.h"
 #include "solver/root_check.h"
+#include "solver/state_classification.h"
 
 namespace quanel {
 
@@ -18,38 +18,60 @@ constexpr double kNoResult = std::numeric_limits<double>::quiet_NaN();
 
 }  // namespace
 
-CallResult LiquidDensityCall(const FluidEquation*& selection, ActiveEquation& state, double temperature,
-                             double pressure, std::uint32_t fluidCode, std::uint32_t variantFlag, SolverWork* work) {
-    if (work != nullptr) *work = {};
-    selection = SelectEquation(static_cast<std::uint8_t>(fluidCode & 0xFFu),
-                               static_cast<std::uint8_t>(variantFlag & 0xFFu), selection);
-    if (selection == nullptr) return {kNoResult, CallOutcome::kNoEquation};
-    return LiquidDensityOfRecord(*selection, state, temperature, pressure, work);
+void ActivateEntry(ActiveEquation& state, const CatalogueEntry& entry) {
+    std::int32_t status = 0;
+    ActivateEquation(state, *entry.record, status, entry.plan, entry.curves);
 }
 
-CallResult LiquidDensityOfRecord(const FluidEquation& equation, ActiveEquation& state, double temperature,
-                                 double pressure, SolverWork* work) {
+DensityResult LiquidDensityCall(const CatalogueEntry*& selection, ActiveEquation& state, double temperature,
+                                double pressure, std::uint32_t fluidCode, std::uint32_t variantFlag,
+                                SolverWork* work) {
+    if (work != nullptr) *work = {};
+    if (const CatalogueEntry* chosen = SelectEntry(fluidCode, variantFlag)) selection = chosen;
+    if (selection == nullptr) return {kNoResult, StateStatus::kUnknownFluid};
+    return LiquidDensityOfEntry(*selection, state, temperature, pressure, work);
+}
+
+DensityResult LiquidDensityOfEntry(const CatalogueEntry& entry, ActiveEquation& state, double temperature,
+                                   double pressure, SolverWork* work) {
     if (work != nullptr) *work = {};
     if (!(std::isfinite(temperature) && temperature > 0.0) || !std::isfinite(pressure)) {
-        return {kNoResult, CallOutcome::kInvalidInput};
+        return {kNoResult, StateStatus::kInvalidInput};
     }
 
-    std::int32_t status = 0;
-    ActivateEquation(state, equation, status, CatalogueTermPlan(equation));
+    ActivateEntry(state, entry);
     double density = 0.0;
+    StateStatus status = StateStatus::kOk;
     LastIterate last;
     SolveLiquidDensity(state, temperature, pressure, kLiquidRoot, 0, density, status, work, &last);
     switch (status) {
-        case kSolved:
+        case StateStatus::kOk:
             if (!IsRootOfEquation(state, temperature, pressure, density, last)) {
-                return {kNoResult, CallOutcome::kNoRoot};
+                return {kNoResult, StateStatus::kNoRoot};
             }
-            return {density, CallOutcome::kOk};
-        case kVapourNotConverged:
-            return {kNoResult, CallOutcome::kVapourNotConverged};
+            return {density, StateStatus::kOk};
+        case StateStatus::kNotConverged:
+            return {kNoResult, StateStatus::kNotConverged};
         default:
-            return {kNoResult, CallOutcome::kNoLiquidRoot};
+            return {kNoResult, StateStatus::kNoLiquidRoot};
     }
+}
+
+double LiquidDensityOf(const CatalogueEntry* entry, ActiveEquation& state, double temperature, double pressure) {
+    if (entry == nullptr) return kNoResult;
+    return LiquidDensityOfEntry(*entry, state, temperature, pressure).density;
+}
+
+StateOutcome LiquidStateOf(const CatalogueEntry* entry, StateWorkspace& workspace, double temperature,
+                           double pressure) {
+    StateOutcome out{kNoResult, kNoResult, kNoResult, StateStatus::kUnknownFluid, StatePhase::kNone, false};
+    if (entry == nullptr) return out;
+    const DensityResult call = LiquidDensityOfEntry(*entry, workspace.engine, temperature, pressure);
+    if (call.status == StateStatus::kInvalidInput) {
+        out.status = StateStatus::kInvalidInput;
+        return out;
+    }
+    return ClassifyState(*entry->record, workspace.engine, workspace.memo, temperature, pressure, call);
 }
 
 }  // namespace quanel

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "eos/derived_properties.h"
-#include "fluids/stated_uncertainty.h"
+#include "interface/density_call.h"
+#include "interface/saturation_call.h"
 
 namespace quanel {
 namespace {
@@ -14,49 +14,36 @@ constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
 
 }  // namespace
 
-QuanelProperties LiquidPropertiesOf(const FluidEquation* equation, StateWorkspace& workspace, double temperature,
-                                    double pressure) {
-    const QuanelState s = LiquidStateOf(equation, workspace, temperature, pressure);
-    QuanelProperties out{kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone,
-                         kNone, kNone, kNone, kNone, kNone, s.status, s.phase, s.inRange, 0};
-    if (s.status != QUANEL_STATUS_OK) return out;
-    const FluidEquation& e = *equation;
-    const double rho = s.density;
-    const StateProperties p = PropertiesAt(workspace.engine, temperature, rho, pressure);
-    const StatedUncertainty u = StatedUncertaintyAt(e, temperature, pressure, rho);
-    out.density = rho;
+PropertiesOutcome LiquidPropertiesOf(const CatalogueEntry* entry, StateWorkspace& workspace, double temperature,
+                                     double pressure) {
+    PropertiesOutcome out{LiquidStateOf(entry, workspace, temperature, pressure),
+                          kNone,
+                          {kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone},
+                          {kNone, kNone}};
+    if (out.state.status != StateStatus::kOk) return out;
+    const FluidEquation& e = *entry->record;
+    const double rho = out.state.density;
     out.massDensity = rho * e.molarMass;  // mol/L times g/mol is g/L = kg/m3
-    out.compressibilityFactor = p.compressibilityFactor;
-    out.densityTemperatureDerivative = p.densityTemperatureDerivative;
-    out.densityPressureDerivative = p.densityPressureDerivative;
-    out.isothermalCompressibility = p.isothermalCompressibility;
-    out.thermalExpansion = p.thermalExpansion;
-    out.pressureTemperatureDerivative = p.pressureTemperatureDerivative;
-    out.lnFugacityCoefficient = p.lnFugacityCoefficient;
-    out.residualEnthalpy = p.residualEnthalpy;
-    out.residualEntropy = p.residualEntropy;
-    out.heatCapacityDifference = p.heatCapacityDifference;
-    out.equationUncertainty = u.uncertainty;
-    out.uncertaintyCoverage = u.coverageFactor;
+    out.properties = PropertiesAt(workspace.engine, temperature, rho, pressure);
+    out.uncertainty = StatedUncertaintyAt(e, entry->uncertainty, temperature, pressure, rho);
     return out;
 }
 
-double VaporisationEnthalpyOf(std::uint32_t fluidCode, std::uint32_t variantFlag, ActivatedState activated,
-                              double temperature) {
-    const QuanelSaturationState s = SaturationOf(fluidCode, variantFlag, activated, temperature);
-    if (s.status != QUANEL_STATUS_OK) return kNone;
-    ActiveEquation& state = activated(*EquationOf(fluidCode, variantFlag));
+double VaporisationEnthalpyOf(const CatalogueEntry* entry, ActiveEquation& state, double temperature) {
+    CurveSaturation s{};
+    if (SaturationOf(entry, temperature, s) != StateStatus::kOk) return kNone;
+    ActivateEntry(state, *entry);
     return VaporisationEnthalpyAt(state, temperature, s.liquidDensity, s.vapourDensity);
 }
 
-double InputUncertaintyOf(const FluidEquation* equation, StateWorkspace& workspace, double temperature,
+double InputUncertaintyOf(const CatalogueEntry* entry, StateWorkspace& workspace, double temperature,
                           double pressure, double temperatureUncertainty, double pressureUncertainty) {
     if (!(std::isfinite(temperatureUncertainty) && temperatureUncertainty >= 0.0 &&
           std::isfinite(pressureUncertainty) && pressureUncertainty >= 0.0)) {
         return kNone;
     }
-    const QuanelState s = LiquidStateOf(equation, workspace, temperature, pressure);
-    if (s.status != QUANEL_STATUS_OK) return kNone;
+    const StateOutcome s = LiquidStateOf(entry, workspace, temperature, pressure);
+    if (s.status != StateStatus::kOk) return kNone;
     const StateProperties p = PropertiesAt(workspace.engine, temperature, s.density, pressure);
     // An input known exactly contributes nothing, even where its
     // coefficient is infinite (kappa_T at density 0).

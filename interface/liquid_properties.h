@@ -5,29 +5,36 @@
 // density uncertainty that the inputs' uncertainties give.
 #pragma once
 
-#include <cstdint>
-
-#include "fluids/fluid_equation.h"
-#include "interface/liquid_state.h"
-#include "quanel_ext.h"
+#include "eos/derived_properties.h"
+#include "fluids/catalogue_entry.h"
+#include "fluids/stated_uncertainty.h"
+#include "interface/state_workspace.h"
+#include "solver/state_outcome.h"
 
 namespace quanel {
 
-// The properties at (temperature, pressure) of the equation; status, phase,
-// inRange and the density as LiquidStateOf gives them, every double NaN
-// where there is no density.  `workspace` is the calling thread's.
-QuanelProperties LiquidPropertiesOf(const FluidEquation* equation, StateWorkspace& workspace, double temperature,
-                                    double pressure);
+// A state with its properties; the properties and the uncertainty are those
+// of its density where the state has one (status kOk), NaN otherwise.
+struct PropertiesOutcome {
+    StateOutcome state;
+    double massDensity;  // kg/m3
+    StateProperties properties;
+    StatedUncertainty uncertainty;
+};
+
+// The properties at (temperature, pressure) of the entry's record; the state
+// as LiquidStateOf gives it.  `workspace` is the calling thread's.
+PropertiesOutcome LiquidPropertiesOf(const CatalogueEntry* entry, StateWorkspace& workspace, double temperature,
+                                     double pressure);
 
 // h'' - h' at the saturation state of SaturationOf, J/mol; NaN where it has
-// none.  `activated` gives the working state activated for the record.
-double VaporisationEnthalpyOf(std::uint32_t fluidCode, std::uint32_t variantFlag, ActivatedState activated,
-                              double temperature);
+// none.  `state` is the working state to evaluate in (activated here).
+double VaporisationEnthalpyOf(const CatalogueEntry* entry, ActiveEquation& state, double temperature);
 
 // sqrt((alpha_P uT)^2 + (kappa_T uP)^2) at the state, relative; NaN without a
 // density and for an input uncertainty that is not a finite number of 0 or
 // more.
-double InputUncertaintyOf(const FluidEquation* equation, StateWorkspace& workspace, double temperature,
+double InputUncertaintyOf(const CatalogueEntry* entry, StateWorkspace& workspace, double temperature,
                           double pressure, double temperatureUncertainty, double pressureUncertainty);
 
 }  // namespace quanel

@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: MIT
 // The extended library's exported functions: each keeps the caller's
 // floating-point environment and computes in the calling thread's own
-// working state.
+// working state.  Each selects the catalogue entry once, asks the core, and
+// maps the core's answer onto the public struct (interface/public_answers.h).
 #include "quanel_ext.h"
 
-#include <limits>
-
-#include "eos/active_equation.h"
-#include "eos/derived_properties.h"
-#include "interface/catalogue_plans.h"
+#include "interface/density_call.h"
 #include "interface/fp_environment.h"
 #include "interface/liquid_properties.h"
-#include "interface/liquid_state.h"
+#include "interface/public_answers.h"
+#include "interface/saturation_call.h"
+#include "interface/selection.h"
+#include "interface/state_workspace.h"
 #include "interface/thermo_state.h"
 #include "interface/worker_threads.h"
 #include "quanel_version_generated.h"
@@ -22,19 +22,17 @@ namespace {
 // record on every state.
 thread_local quanel::StateWorkspace gWorkspace{};
 
-// The calling thread's engine activated for a record, for a saturation state
-// that is solved (a record without compiled curves).
-quanel::ActiveEquation& SolvingState(const quanel::FluidEquation& equation) {
-    std::int32_t status = 0;
-    quanel::ActivateEquation(gWorkspace.engine, equation, status, quanel::CatalogueTermPlan(equation));
-    return gWorkspace.engine;
-}
-
 // Saves the caller's floating-point environment and installs the library's;
 // Leave pins the results first, so that no work moves past the restore.
 class FpScope {
 public:
     FpScope() noexcept { quanel::EnterLibraryFpEnvironment(saved_); }
+    // Also pins the call's inputs once the library's environment is in place.
+    template <class... Inputs>
+    explicit FpScope(Inputs&... inputs) noexcept {
+        quanel::EnterLibraryFpEnvironment(saved_);
+        (quanel::FpBarrier(inputs), ...);
+    }
     template <class... Values>
     void Leave(Values&... values) noexcept {
         (quanel::FpBarrier(values), ...);
@@ -48,7 +46,7 @@ private:
 // An array call's arguments, shared by the threads that compute it.
 template <class Result>
 struct ArrayCall {
-    const quanel::FluidEquation* equation;
+    const quanel::CatalogueEntry* entry;
     const double* temperature;
     const double* pressure;
     Result* out;
@@ -75,7 +73,8 @@ void PinProperties(QuanelProperties& p) {
 // One element of an array call, in the computing thread's working state;
 // pinned before it is stored, as the single call pins its result.
 void StateElement(const ArrayCall<QuanelState>& call, quanel::StateWorkspace& workspace, int64_t i) {
-    QuanelState s = quanel::LiquidStateOf(call.equation, workspace, call.temperature[i], call.pressure[i]);
+    QuanelState s =
+        quanel::PublicState(quanel::LiquidStateOf(call.entry, workspace, call.temperature[i], call.pressure[i]));
     quanel::FpBarrier(s.density);
     quanel::FpBarrier(s.saturationPressure);
     quanel::FpBarrier(s.spinodalPressure);
@@ -83,13 +82,14 @@ void StateElement(const ArrayCall<QuanelState>& call, quanel::StateWorkspace& wo
 }
 
 void DensityElement(const ArrayCall<double>& call, quanel::StateWorkspace& workspace, int64_t i) {
-    double d = quanel::LiquidDensityOf(call.equation, workspace.engine, call.temperature[i], call.pressure[i]);
+    double d = quanel::LiquidDensityOf(call.entry, workspace.engine, call.temperature[i], call.pressure[i]);
     quanel::FpBarrier(d);
     call.out[i] = d;
 }
 
 void PropertiesElement(const ArrayCall<QuanelProperties>& call, quanel::StateWorkspace& workspace, int64_t i) {
-    QuanelProperties p = quanel::LiquidPropertiesOf(call.equation, workspace, call.temperature[i], call.pressure[i]);
+    QuanelProperties p = quanel::PublicProperties(
+        quanel::LiquidPropertiesOf(call.entry, workspace, call.temperature[i], call.pressure[i]));
     PinProperties(p);
     call.out[i] = p;
 }
@@ -109,7 +109,7 @@ void PinThermo(QuanelThermoState& t) {
 // A whole-state array call's arguments: those of a state array and the
 // branch.
 struct ThermoCall {
-    const quanel::FluidEquation* equation;
+    const quanel::CatalogueEntry* entry;
     const double* temperature;
     const double* pressure;
     int32_t branch;
@@ -117,8 +117,8 @@ struct ThermoCall {
 };
 
 void ThermoElement(const ThermoCall& call, quanel::StateWorkspace& workspace, int64_t i) {
-    QuanelThermoState t =
-        quanel::ThermoStateOf(call.equation, workspace, call.temperature[i], call.pressure[i], call.branch);
+    QuanelThermoState t = quanel::PublicThermo(
+        quanel::ThermoStateOf(call.entry, workspace, call.temperature[i], call.pressure[i], call.branch));
     PinThermo(t);
     call.out[i] = t;
 }
@@ -127,18 +127,15 @@ void ThermoElement(const ThermoCall& call, quanel::StateWorkspace& workspace, in
 // one record, the saturation states and, for the saturation temperatures or
 // the enthalpies of vaporisation, a double per element.
 struct SaturationCall {
-    uint32_t fluidCode;
-    uint32_t variantFlag;
-    const quanel::FluidEquation* equation;
+    const quanel::CatalogueEntry* entry;
     const double* input;
     QuanelSaturationState* out;
     double* value;
 };
 
-// The saturation states come from the compiled curves: an element needs no
-// working state of its own (SaturationOf asks SolvingState only for a record
-// without curves, which the catalogue does not have, so a worker thread
-// never touches the thread-local workspace).
+// The saturation states come from the entry's compiled curves: an element
+// needs no working state of its own, so a worker thread never touches the
+// thread-local workspace.
 struct NoWorkspace {};
 
 void PinSaturation(QuanelSaturationState& s) {
@@ -148,14 +145,18 @@ void PinSaturation(QuanelSaturationState& s) {
 }
 
 void SaturationElement(const SaturationCall& call, NoWorkspace&, int64_t i) {
-    QuanelSaturationState s = quanel::SaturationOf(call.fluidCode, call.variantFlag, SolvingState, call.input[i]);
+    quanel::CurveSaturation state{};
+    const quanel::StateStatus status = quanel::SaturationOf(call.entry, call.input[i], state);
+    QuanelSaturationState s = quanel::PublicSaturation(status, state);
     PinSaturation(s);
     call.out[i] = s;
 }
 
 void SaturationTemperatureElement(const SaturationCall& call, NoWorkspace&, int64_t i) {
     double t = 0.0;
-    QuanelSaturationState s = quanel::SaturationTemperatureOf(call.fluidCode, call.variantFlag, call.input[i], t);
+    quanel::CurveSaturation state{};
+    const quanel::StateStatus status = quanel::SaturationTemperatureOf(call.entry, call.input[i], t, state);
+    QuanelSaturationState s = quanel::PublicSaturation(status, state);
     quanel::FpBarrier(t);
     PinSaturation(s);
     if (call.value != nullptr) call.value[i] = t;
@@ -165,14 +166,7 @@ void SaturationTemperatureElement(const SaturationCall& call, NoWorkspace&, int6
 // h'' - h' at the saturated densities, as QuanelVaporisationEnthalpy
 // computes it, in the computing thread's engine.
 void VaporisationEnthalpyElement(const SaturationCall& call, quanel::StateWorkspace& workspace, int64_t i) {
-    const double t = call.input[i];
-    const QuanelSaturationState s = quanel::SaturationOf(call.fluidCode, call.variantFlag, SolvingState, t);
-    double h = std::numeric_limits<double>::quiet_NaN();
-    if (s.status == QUANEL_STATUS_OK) {
-        std::int32_t status = 0;
-        quanel::ActivateEquation(workspace.engine, *call.equation, status, quanel::CatalogueTermPlan(*call.equation));
-        h = quanel::VaporisationEnthalpyAt(workspace.engine, t, s.liquidDensity, s.vapourDensity);
-    }
+    double h = quanel::VaporisationEnthalpyOf(call.entry, workspace.engine, call.input[i]);
     quanel::FpBarrier(h);
     call.value[i] = h;
 }
@@ -192,6 +186,18 @@ int64_t SaturationsFound(int64_t count, const QuanelSaturationState* out) {
     return found;
 }
 
+// A saturation array call (states, or temperatures with their states):
+// refused (0) without inputs or states; otherwise the count of states found.
+template <void (*Element)(const SaturationCall&, NoWorkspace&, int64_t)>
+int64_t RunSaturationArray(int64_t count, const double* input, uint32_t fluidCode, uint32_t variantFlag,
+                           QuanelSaturationState* out, double* value, int32_t threads) {
+    if (count <= 0 || input == nullptr || out == nullptr) return 0;
+    const SaturationCall call{quanel::SelectEntry(fluidCode, variantFlag), input, out, value};
+    NoWorkspace workspace;
+    RunSaturationCall<NoWorkspace, Element>(count, call, threads, workspace);
+    return SaturationsFound(count, out);
+}
+
 // Whether an array element has a density.
 bool HasDensity(const QuanelState& s) { return s.status == QUANEL_STATUS_OK; }
 bool HasDensity(double d) { return d == d; }
@@ -204,7 +210,7 @@ template <class Result, void (*Element)(const ArrayCall<Result>&, quanel::StateW
 int64_t RunArrayCall(int64_t count, const double* temperature, const double* pressure, uint32_t fluidCode,
                      uint32_t variantFlag, Result* out, int32_t threads) {
     if (count <= 0 || temperature == nullptr || pressure == nullptr || out == nullptr) return 0;
-    const ArrayCall<Result> call{quanel::EquationOf(fluidCode, variantFlag), temperature, pressure, out};
+    const ArrayCall<Result> call{quanel::SelectEntry(fluidCode, variantFlag), temperature, pressure, out};
     FpScope scope;
     quanel::RunElements<quanel::StateWorkspace, ArrayCall<Result>, Element>(count, threads, call, gWorkspace);
     scope.Leave();
@@ -219,11 +225,9 @@ extern "C" {
 
 QUANEL_EXT_API int32_t QUANEL_CALL QuanelLiquidState(double temperature, double pressure, uint32_t fluidCode,
                                                      uint32_t variantFlag, QuanelState* out) {
-    FpScope scope;
-    quanel::FpBarrier(temperature);
-    quanel::FpBarrier(pressure);
-    QuanelState s =
-        quanel::LiquidStateOf(quanel::EquationOf(fluidCode, variantFlag), gWorkspace, temperature, pressure);
+    FpScope scope(temperature, pressure);
+    QuanelState s = quanel::PublicState(
+        quanel::LiquidStateOf(quanel::SelectEntry(fluidCode, variantFlag), gWorkspace, temperature, pressure));
     scope.Leave(s.density, s.saturationPressure, s.spinodalPressure);
     if (out != nullptr) *out = s;
     return s.status;
@@ -244,9 +248,11 @@ QUANEL_EXT_API int64_t QUANEL_CALL QuanelDensities(int64_t count, const double* 
 
 QUANEL_EXT_API int32_t QUANEL_CALL QuanelSaturation(double temperature, uint32_t fluidCode, uint32_t variantFlag,
                                                     QuanelSaturationState* out) {
-    FpScope scope;
-    quanel::FpBarrier(temperature);
-    QuanelSaturationState s = quanel::SaturationOf(fluidCode, variantFlag, SolvingState, temperature);
+    FpScope scope(temperature);
+    quanel::CurveSaturation state{};
+    const quanel::StateStatus status =
+        quanel::SaturationOf(quanel::SelectEntry(fluidCode, variantFlag), temperature, state);
+    QuanelSaturationState s = quanel::PublicSaturation(status, state);
     scope.Leave(s.pressure, s.liquidDensity, s.vapourDensity);
     if (out != nullptr) *out = s;
     return s.status;
@@ -255,10 +261,12 @@ QUANEL_EXT_API int32_t QUANEL_CALL QuanelSaturation(double temperature, uint32_t
 QUANEL_EXT_API int32_t QUANEL_CALL QuanelSaturationTemperature(double pressure, uint32_t fluidCode,
                                                               uint32_t variantFlag, double* temperature,
                                                               QuanelSaturationState* out) {
-    FpScope scope;
-    quanel::FpBarrier(pressure);
+    FpScope scope(pressure);
     double t = 0.0;
-    QuanelSaturationState s = quanel::SaturationTemperatureOf(fluidCode, variantFlag, pressure, t);
+    quanel::CurveSaturation state{};
+    const quanel::StateStatus status =
+        quanel::SaturationTemperatureOf(quanel::SelectEntry(fluidCode, variantFlag), pressure, t, state);
+    QuanelSaturationState s = quanel::PublicSaturation(status, state);
     scope.Leave(t, s.pressure, s.liquidDensity, s.vapourDensity);
     if (temperature != nullptr) *temperature = t;
     if (out != nullptr) *out = s;
@@ -267,11 +275,9 @@ QUANEL_EXT_API int32_t QUANEL_CALL QuanelSaturationTemperature(double pressure, 
 
 QUANEL_EXT_API int32_t QUANEL_CALL QuanelLiquidProperties(double temperature, double pressure, uint32_t fluidCode,
                                                           uint32_t variantFlag, QuanelProperties* out) {
-    FpScope scope;
-    quanel::FpBarrier(temperature);
-    quanel::FpBarrier(pressure);
-    QuanelProperties p =
-        quanel::LiquidPropertiesOf(quanel::EquationOf(fluidCode, variantFlag), gWorkspace, temperature, pressure);
+    FpScope scope(temperature, pressure);
+    QuanelProperties p = quanel::PublicProperties(
+        quanel::LiquidPropertiesOf(quanel::SelectEntry(fluidCode, variantFlag), gWorkspace, temperature, pressure));
     PinProperties(p);
     scope.Leave();
     if (out != nullptr) *out = p;
@@ -288,9 +294,9 @@ QUANEL_EXT_API int64_t QUANEL_CALL QuanelLiquidPropertiesArray(int64_t count, co
 
 QUANEL_EXT_API double QUANEL_CALL QuanelVaporisationEnthalpy(double temperature, uint32_t fluidCode,
                                                              uint32_t variantFlag) {
-    FpScope scope;
-    quanel::FpBarrier(temperature);
-    double h = quanel::VaporisationEnthalpyOf(fluidCode, variantFlag, SolvingState, temperature);
+    FpScope scope(temperature);
+    double h = quanel::VaporisationEnthalpyOf(quanel::SelectEntry(fluidCode, variantFlag), gWorkspace.engine,
+                                              temperature);
     scope.Leave(h);
     return h;
 }
@@ -298,19 +304,15 @@ QUANEL_EXT_API double QUANEL_CALL QuanelVaporisationEnthalpy(double temperature,
 QUANEL_EXT_API double QUANEL_CALL QuanelInputUncertainty(double temperature, double pressure, uint32_t fluidCode,
                                                          uint32_t variantFlag, double uTemperature,
                                                          double uPressure) {
-    FpScope scope;
-    quanel::FpBarrier(temperature);
-    quanel::FpBarrier(pressure);
-    quanel::FpBarrier(uTemperature);
-    quanel::FpBarrier(uPressure);
-    double u = quanel::InputUncertaintyOf(quanel::EquationOf(fluidCode, variantFlag), gWorkspace, temperature,
+    FpScope scope(temperature, pressure, uTemperature, uPressure);
+    double u = quanel::InputUncertaintyOf(quanel::SelectEntry(fluidCode, variantFlag), gWorkspace, temperature,
                                           pressure, uTemperature, uPressure);
     scope.Leave(u);
     return u;
 }
 
 QUANEL_EXT_API int32_t QUANEL_CALL QuanelEquation(uint32_t fluidCode, uint32_t variantFlag, QuanelEquationInfo* out) {
-    const QuanelEquationInfo info = quanel::EquationInfoOf(fluidCode, variantFlag);
+    const QuanelEquationInfo info = quanel::PublicEquationInfo(quanel::SelectEntry(fluidCode, variantFlag));
     if (out != nullptr) *out = info;
     return info.status;
 }
@@ -318,30 +320,22 @@ QUANEL_EXT_API int32_t QUANEL_CALL QuanelEquation(uint32_t fluidCode, uint32_t v
 QUANEL_EXT_API int64_t QUANEL_CALL QuanelSaturationArray(int64_t count, const double* temperature, uint32_t fluidCode,
                                                          uint32_t variantFlag, QuanelSaturationState* out,
                                                          int32_t threads) {
-    if (count <= 0 || temperature == nullptr || out == nullptr) return 0;
-    const SaturationCall call{fluidCode, variantFlag, nullptr, temperature, out, nullptr};
-    NoWorkspace workspace;
-    RunSaturationCall<NoWorkspace, SaturationElement>(count, call, threads, workspace);
-    return SaturationsFound(count, out);
+    return RunSaturationArray<SaturationElement>(count, temperature, fluidCode, variantFlag, out, nullptr, threads);
 }
 
 QUANEL_EXT_API int64_t QUANEL_CALL QuanelSaturationTemperatureArray(int64_t count, const double* pressure,
                                                                     uint32_t fluidCode, uint32_t variantFlag,
                                                                     double* temperature, QuanelSaturationState* out,
                                                                     int32_t threads) {
-    if (count <= 0 || pressure == nullptr || out == nullptr) return 0;
-    const SaturationCall call{fluidCode, variantFlag, nullptr, pressure, out, temperature};
-    NoWorkspace workspace;
-    RunSaturationCall<NoWorkspace, SaturationTemperatureElement>(count, call, threads, workspace);
-    return SaturationsFound(count, out);
+    return RunSaturationArray<SaturationTemperatureElement>(count, pressure, fluidCode, variantFlag, out, temperature,
+                                                            threads);
 }
 
 QUANEL_EXT_API int64_t QUANEL_CALL QuanelVaporisationEnthalpyArray(int64_t count, const double* temperature,
                                                                    uint32_t fluidCode, uint32_t variantFlag,
                                                                    double* enthalpy, int32_t threads) {
     if (count <= 0 || temperature == nullptr || enthalpy == nullptr) return 0;
-    const SaturationCall call{fluidCode, variantFlag, quanel::EquationOf(fluidCode, variantFlag), temperature, nullptr,
-                              enthalpy};
+    const SaturationCall call{quanel::SelectEntry(fluidCode, variantFlag), temperature, nullptr, enthalpy};
     RunSaturationCall<quanel::StateWorkspace, VaporisationEnthalpyElement>(count, call, threads, gWorkspace);
     int64_t found = 0;
     for (int64_t i = 0; i < count; ++i) found += enthalpy[i] == enthalpy[i];
@@ -350,11 +344,9 @@ QUANEL_EXT_API int64_t QUANEL_CALL QuanelVaporisationEnthalpyArray(int64_t count
 
 QUANEL_EXT_API int32_t QUANEL_CALL QuanelThermo(double temperature, double pressure, uint32_t fluidCode,
                                                 uint32_t variantFlag, int32_t branch, QuanelThermoState* out) {
-    FpScope scope;
-    quanel::FpBarrier(temperature);
-    quanel::FpBarrier(pressure);
-    QuanelThermoState t =
-        quanel::ThermoStateOf(quanel::EquationOf(fluidCode, variantFlag), gWorkspace, temperature, pressure, branch);
+    FpScope scope(temperature, pressure);
+    QuanelThermoState t = quanel::PublicThermo(
+        quanel::ThermoStateOf(quanel::SelectEntry(fluidCode, variantFlag), gWorkspace, temperature, pressure, branch));
     PinThermo(t);
     scope.Leave();
     if (out != nullptr) *out = t;
@@ -366,7 +358,7 @@ QUANEL_EXT_API int64_t QUANEL_CALL QuanelThermoArray(int64_t count, const double
                                                      uint32_t variantFlag, int32_t branch, QuanelThermoState* out,
                                                      int32_t threads) {
     if (count <= 0 || temperature == nullptr || pressure == nullptr || out == nullptr) return 0;
-    const ThermoCall call{quanel::EquationOf(fluidCode, variantFlag), temperature, pressure, branch, out};
+    const ThermoCall call{quanel::SelectEntry(fluidCode, variantFlag), temperature, pressure, branch, out};
     FpScope scope;
     quanel::RunElements<quanel::StateWorkspace, ThermoCall, ThermoElement>(count, threads, call, gWorkspace);
     scope.Leave();
@@ -378,18 +370,18 @@ QUANEL_EXT_API int64_t QUANEL_CALL QuanelThermoArray(int64_t count, const double
 QUANEL_EXT_API int32_t QUANEL_CALL QuanelSaturationThermo(double temperature, uint32_t fluidCode,
                                                           uint32_t variantFlag, QuanelThermoState* liquid,
                                                           QuanelThermoState* vapour) {
-    FpScope scope;
-    quanel::FpBarrier(temperature);
-    QuanelThermoState l{};
-    QuanelThermoState v{};
-    const int32_t status =
-        quanel::SaturationThermoOf(fluidCode, variantFlag, gWorkspace, SolvingState, temperature, l, v);
-    PinThermo(l);
-    PinThermo(v);
+    FpScope scope(temperature);
+    quanel::ThermoOutcome l{}, v{};
+    const quanel::StateStatus status =
+        quanel::SaturationThermoOf(quanel::SelectEntry(fluidCode, variantFlag), gWorkspace, temperature, l, v);
+    QuanelThermoState publicLiquid = quanel::PublicThermo(l);
+    QuanelThermoState publicVapour = quanel::PublicThermo(v);
+    PinThermo(publicLiquid);
+    PinThermo(publicVapour);
     scope.Leave();
-    if (liquid != nullptr) *liquid = l;
-    if (vapour != nullptr) *vapour = v;
-    return status;
+    if (liquid != nullptr) *liquid = publicLiquid;
+    if (vapour != nullptr) *vapour = publicVapour;
+    return quanel::PublicCode(status);
 }
 
 QUANEL_EXT_API const char* QUANEL_CALL QuanelStatusText(int32_t status) { return quanel::StatusText(status); }

@@ -10,11 +10,11 @@
 
 namespace {
 
-// The selected record is the only value that outlives a call; it is shared by
+// The selected catalogue entry is the only value that outlives a call; it is shared by
 // all threads, and a fluid code above 5 reuses the last selection any thread
 // made.  The working state is rebuilt from it on every call and belongs to the
 // calling thread, so concurrent calls never disturb each other.
-std::atomic<const quanel::FluidEquation*> gSelection{nullptr};
+std::atomic<const quanel::CatalogueEntry*> gSelection{nullptr};
 thread_local quanel::ActiveEquation gWorkingState{};
 
 }  // namespace
@@ -25,8 +25,8 @@ extern "C" QUANEL_API double QUANEL_CALL QuanelLiquidDensity(double temperature,
     quanel::EnterLibraryFpEnvironment(callerEnvironment);
     quanel::FpBarrier(temperature);
     quanel::FpBarrier(pressure);
-    const quanel::FluidEquation* selection = gSelection.load(std::memory_order_acquire);
-    const quanel::FluidEquation* const before = selection;
+    const quanel::CatalogueEntry* selection = gSelection.load(std::memory_order_acquire);
+    const quanel::CatalogueEntry* const before = selection;
     double density =
         quanel::LiquidDensityCall(selection, gWorkingState, temperature, pressure, fluidCode, variantFlag).density;
     if (selection != before) gSelection.store(selection, std::memory_order_release);

@@ -2,38 +2,19 @@
 #include "interface/selection.h"
 
 #include <array>
-#include <cstddef>
-#include <iterator>
 
 #include "fluids/catalogue.h"
-#include "fluids/curves/catalogue_curves.h"
 
 namespace quanel {
 namespace {
 
-// By fluid code: the record of a zero variant flag, then that of a nonzero
-// one (the reference record of a fluid without a GERG-2004 one).
+// By fluid code: the entry of a zero variant flag, then that of a nonzero
+// one (the reference entry of a fluid without a GERG-2004 record).
 constexpr auto kByCode = [] {
-    std::array<std::array<const FluidEquation*, 2>, kFluidCount> byCode{};
+    std::array<std::array<const CatalogueEntry*, 2>, kFluidCount> byCode{};
     for (const CatalogueFluid& fluid : kFluids) {
-        const FluidEquation* reference = kCatalogueRecords[fluid.referenceRecord].record;
-        const FluidEquation* gerg =
-            fluid.gergRecord >= 0 ? kCatalogueRecords[fluid.gergRecord].record : reference;
-        byCode[fluid.code] = {reference, gerg};
-    }
-    return byCode;
-}();
-
-// The curves of each of those records: the catalogue's table of curves is in
-// catalogue order, so a record's position is its curves' position too (the
-// positions, not addresses, keep this a constant expression under every
-// sanitizer; a test holds it against CompiledCurvesOf).
-static_assert(std::size(kCatalogueCurves) == std::size(kCatalogueRecords));
-constexpr auto kCurvesByCode = [] {
-    std::array<std::array<const CompiledCurves*, 2>, kFluidCount> byCode{};
-    for (const CatalogueFluid& fluid : kFluids) {
-        const CompiledCurves* reference = kCatalogueCurves[fluid.referenceRecord];
-        const CompiledCurves* gerg = fluid.gergRecord >= 0 ? kCatalogueCurves[fluid.gergRecord] : reference;
+        const CatalogueEntry* reference = &kCatalogue[fluid.referenceRecord];
+        const CatalogueEntry* gerg = fluid.gergRecord >= 0 ? &kCatalogue[fluid.gergRecord] : reference;
         byCode[fluid.code] = {reference, gerg};
     }
     return byCode;
@@ -41,19 +22,10 @@ constexpr auto kCurvesByCode = [] {
 
 }  // namespace
 
-const FluidEquation* SelectEquation(std::uint8_t fluidCode, std::uint8_t variantFlag,
-                                    const FluidEquation* current) {
-    if (fluidCode >= kFluidCount) return current;
-    return kByCode[fluidCode][variantFlag != 0 ? 1 : 0];
-}
-
-}  // namespace quanel
-
-namespace quanel {
-
-const CompiledCurves* SelectCurves(std::uint8_t fluidCode, std::uint8_t variantFlag) {
-    if (fluidCode >= kFluidCount) return nullptr;
-    return kCurvesByCode[fluidCode][variantFlag != 0 ? 1 : 0];
+const CatalogueEntry* SelectEntry(std::uint32_t fluidCode, std::uint32_t variantFlag) {
+    const std::uint32_t code = fluidCode & 0xFFu;
+    if (code >= kFluidCount) return nullptr;
+    return kByCode[code][(variantFlag & 0xFFu) != 0 ? 1 : 0];
 }
 
 }  // namespace quanel

@@ -23,7 +23,7 @@ import matplotlib.pyplot as plt  # noqa: E402
 
 import quanel  # noqa: E402
 
-# Fluids: generated from fluids/catalogue.csv and fluids/tables/records.csv by fluids/generate_catalogue.py
+# Fluids: generated from fluids/catalogue.csv and fluids/tables/records.csv by fluids/generate/generate_catalogue.py
 # short name, name, triple-point temperature (K), critical temperature (K)
 # and critical pressure (kPa) of the reference equation, has a GERG-2004 equation.
 FLUIDS = [

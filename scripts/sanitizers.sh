@@ -39,4 +39,4 @@ ctest --test-dir build-gcc-asan --output-on-failure -j "$jobs" -E '^generated_fi
 CC=clang CXX=clang++ cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUANEL_SANITIZE=thread -DQUANEL_BUILD_TOOLS=OFF -DQUANEL_BUILD_BENCHMARKS=OFF -DQUANEL_INSTALL=OFF
 cmake --build build-tsan -j "$jobs" --target quanel_tests quanel_ext_tests
-ctest --test-dir build-tsan --output-on-failure -R '^(Threads|ExtThreads)\.'
+ctest --test-dir build-tsan --output-on-failure -R '^(Threads|ExtThreads|WorkerThreads)\.'

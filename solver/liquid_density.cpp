@@ -16,7 +16,6 @@ namespace {
 
 constexpr int kIterationLimit = 40;
 constexpr double kLowPressure = 1e-8;    // kPa
-constexpr double kZeroPressure = 1e-16;  // kPa
 // The region line's factor is the single-precision value of 0.99.
 constexpr double kRegionLineFactor = static_cast<double>(0.99f);
 constexpr double kRegionLineSlope = 7.0;
@@ -52,7 +51,7 @@ struct Solve {
     double vc;
     double lnVc;
     double& density;
-    std::int32_t& errorCode;
+    StateStatus& errorCode;
     SolverWork& work;
     LastIterate& lastIterate;
     double tolerance = 1e-8;  // raised tenfold at iterations 10 and 15 of either loop
@@ -85,7 +84,7 @@ struct Solve {
     }
 
     // Below Tc the iteration failed: the liquid branch itself decides.  Its
-    // root where it reaches the pressure, else 202 with the last iterate.
+    // root where it reaches the pressure, else kNoLiquidRoot with the last iterate.
     void RootFromTheLiquidBranch() {
         const BranchRoot root = FindLiquidBranchRoot(state, temperature, pressure, &work);
         if (root.found) {
@@ -103,7 +102,7 @@ struct Solve {
                 return;
             }
         }
-        errorCode = kLiquidNotConverged;
+        errorCode = StateStatus::kNoLiquidRoot;
     }
 
     // A root found below the start lies on the liquid branch when dP/drho
@@ -123,7 +122,7 @@ struct Solve {
             density = root.density;
             return;
         }
-        errorCode = kLiquidNotConverged;
+        errorCode = StateStatus::kNoLiquidRoot;
     }
 
     // Below Tc a root next to the liquid spinodal may lie just past it, where
@@ -158,7 +157,7 @@ struct Solve {
             density = root.density;
             return;
         }
-        errorCode = kLiquidNotConverged;
+        errorCode = StateStatus::kNoLiquidRoot;
     }
 
     // The liquid side drives P(x) to the requested pressure with a Newton step
@@ -184,7 +183,7 @@ struct Solve {
                 if (temperature < critical.temperature) {
                     RootFromTheLiquidBranch();
                 } else {
-                    errorCode = kLiquidNotConverged;
+                    errorCode = StateStatus::kNoLiquidRoot;
                 }
                 return Outcome::kDone;
             }
@@ -283,14 +282,14 @@ struct Solve {
             x = x - s;
         }
         density = DensityOf(x);
-        errorCode = kVapourNotConverged;
+        errorCode = StateStatus::kNotConverged;
     }
 };
 
 void SolveWith(ActiveEquation& state, double temperature, double pressure, std::int32_t phase,
-               std::int32_t hasStartDensity, double& density, std::int32_t& errorCode, SolverWork& work,
+               std::int32_t hasStartDensity, double& density, StateStatus& errorCode, SolverWork& work,
                LastIterate& last) {
-    errorCode = kSolved;
+    errorCode = StateStatus::kOk;
     const double gasConstant = state.gasConstant;
 
     if (pressure < kLowPressure) {
@@ -308,7 +307,7 @@ void SolveWith(ActiveEquation& state, double temperature, double pressure, std::
     // root: decided at once, without iterating.
     if (phase == kLiquidRoot && ClearlyNoLiquidRoot(state, temperature, pressure)) {
         density = std::numeric_limits<double>::quiet_NaN();
-        errorCode = kLiquidNotConverged;
+        errorCode = StateStatus::kNoLiquidRoot;
         return;
     }
 
@@ -330,7 +329,7 @@ void SolveWith(ActiveEquation& state, double temperature, double pressure, std::
         } else if (phase > 0) {
             side = phase == kLiquidRoot ? Side::kLiquid : Side::kVapour;
         } else if (hasStartDensity == 0) {
-            errorCode = kUndecidablePhase;
+            errorCode = StateStatus::kInvalidInput;
             return;
         } else {
             side = density >= critical.density ? Side::kLiquid : Side::kVapour;
@@ -376,7 +375,7 @@ bool IsGasLikeSupercritical(const CriticalParameters& critical, double temperatu
 }
 
 void SolveLiquidDensity(ActiveEquation& state, double temperature, double pressure, std::int32_t phase,
-                        std::int32_t hasStartDensity, double& density, std::int32_t& errorCode, SolverWork* work,
+                        std::int32_t hasStartDensity, double& density, StateStatus& errorCode, SolverWork* work,
                         LastIterate* last) {
     SolverWork counted{};
     LastIterate iterate{};

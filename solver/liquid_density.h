@@ -9,6 +9,7 @@
 #include "eos/active_equation.h"
 #include "eos/pressure.h"
 #include "solver/solver_work.h"
+#include "solver/state_outcome.h"
 
 namespace quanel {
 
@@ -31,20 +32,19 @@ inline constexpr std::int32_t kLiquidRoot = 1;    // region rules; liquid side b
 // rising segment just behind the spinodal where one lies at the same
 // pressure (the carbon dioxide reference equation near 0.999 Tc, up to 1e-6
 // below the spinodal pressure).  The one exception is the 0 of
-// |P| < 1e-16 kPa.  Code 202 below Tc means the branch has no root at that
-// pressure (or the input is invalid).
-
-// Status codes left in `errorCode`.
-inline constexpr std::int32_t kSolved = 0;
-// Below Tc and Pc with a phase code that needs a start density and none given;
-// `density` is not written.
-inline constexpr std::int32_t kUndecidablePhase = 201;
-// The liquid side used up its 40 iterations below Tc, or its iterate ran away
-// to a density above 1e8 mol/L, and below Tc the liquid branch has no root at
-// the pressure either; `density` holds the last iterate.
-inline constexpr std::int32_t kLiquidNotConverged = 202;
-// The vapour side used up its 40 iterations; `density` holds the last iterate.
-inline constexpr std::int32_t kVapourNotConverged = 203;
+// |P| < kZeroPressure.  kNoLiquidRoot below Tc means the branch has no root
+// at that pressure (or the input is invalid).
+//
+// The verdicts left in `errorCode` (solver/state_outcome.h):
+//   kOk            a density;
+//   kInvalidInput  below Tc and Pc with a phase code that needs a start
+//                  density and none given; `density` is not written;
+//   kNoLiquidRoot  the liquid side used up its 40 iterations below Tc, or its
+//                  iterate ran away to a density above 1e8 mol/L, and below
+//                  Tc the liquid branch has no root at the pressure either;
+//                  `density` holds the last iterate;
+//   kNotConverged  the vapour side used up its 40 iterations; `density`
+//                  holds the last iterate.
 
 // Above the critical temperature, a state below the line
 // ((T/Tc - 1) 7 + 1) 0.99 Pc is gas-like: the solver takes the vapour side.
@@ -65,7 +65,7 @@ struct LastIterate {
 // entry when hasStartDensity is 1 and the result on exit.
 //
 // Below 1e-8 kPa: a phase other than 1 gives the ideal-gas density P / (R T)
-// (density unchanged when T <= 0); phase 1 gives 0 when |P| < 1e-16 kPa and
+// (density unchanged when T <= 0); phase 1 gives 0 when |P| < kZeroPressure and
 // solves any other pressure.  Otherwise the side is chosen by the region
 // rules: above Tc, a pressure below the line ((T/Tc - 1) 7 + 1) 0.99 Pc is
 // gas-like (vapour side), anything on or above it, or at or above Pc, is
@@ -85,7 +85,7 @@ struct LastIterate {
 // then 60 evaluations on the liquid branch (that check's included).  `work`, when given, receives the counts;
 // `last`, when given, the last iterate.
 void SolveLiquidDensity(ActiveEquation& state, double temperature, double pressure, std::int32_t phase,
-                        std::int32_t hasStartDensity, double& density, std::int32_t& errorCode,
+                        std::int32_t hasStartDensity, double& density, StateStatus& errorCode,
                         SolverWork* work = nullptr, LastIterate* last = nullptr);
 
 }  // namespace quanel

@@ -10,7 +10,6 @@ namespace {
 
 constexpr double kRoundingCap = 1e-6;      // of max(|P|, rho R T)
 constexpr int kNeighbourUlps = 4;
-constexpr double kZeroPressure = 1e-16;    // kPa, the solver's zero-pressure line
 
 double StepsAway(double density, double towards) {
     for (int i = 0; i < kNeighbourUlps; ++i) density = std::nextafter(density, towards);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// What a density of the liquid-root call is: its phase, whether the state
+// What a result of the liquid-root call is: its phase, whether the state
 // lies in the record's range and, where there is no density, why; with the
 // saturation and liquid-spinodal pressures at the temperature.  The
 // pressures come from the record's compiled curves inside its temperature
@@ -9,23 +9,9 @@
 
 #include "eos/active_equation.h"
 #include "fluids/fluid_equation.h"
+#include "solver/state_outcome.h"
 
 namespace quanel {
-
-enum class StatePhase {
-    kNone,                  // no density, or the 0 of a pressure below 1e-16 kPa
-    kLiquid,                // T < Tc, P at or above the saturation pressure (or none)
-    kMetastableLiquid,      // T < Tc, P below the saturation pressure
-    kSupercriticalDense,    // T >= Tc, the dense root
-    kSupercriticalGasLike,  // T >= Tc, the gas-like root
-};
-
-enum class StateReason {
-    kDensity,        // a density
-    kNoLiquidRoot,   // T < Tc, P below the liquid spinodal pressure
-    kNoRoot,         // T >= Tc, P negative
-    kNotConverged,   // an iteration gave up otherwise
-};
 
 // The saturation and liquid-spinodal pressures (kPa) at one temperature;
 // NaN where there is none.
@@ -44,18 +30,13 @@ struct TemperatureMemo {
     TemperaturePressures pressures{};
 };
 
-struct StateClass {
-    double saturationPressure;  // kPa at T; NaN at or above Tc, below Tmin, and above the own Tc
-    double spinodalPressure;    // kPa at T; NaN at or above Tc and where the branch has none
-    StatePhase phase;
-    StateReason reason;
-    bool inRange;  // Tmin <= T <= Tmax and 0 < P <= Pmax
-};
-
-// The class of the liquid-root call's result at (T, P): `solved` whether it
-// gave a density, `density` that density.  `state` is the working state the
-// call activated for `equation` (T finite and above 0, P finite).
-StateClass ClassifyState(const FluidEquation& equation, ActiveEquation& state, TemperatureMemo& memo,
-                         double temperature, double pressure, bool solved, double density);
+// The state at (T, P) whose liquid-root call gave `call` (T finite and above
+// 0, P finite; `state` is the working state the call activated for
+// `equation`): the call's density, and the status where it gave one.  Where
+// it gave none, the status says why from the pressures at T, whatever the
+// solve's verdict: below Tc kNoLiquidRoot under the liquid spinodal pressure,
+// at or above Tc kNoRoot for a negative pressure, else kNotConverged.
+StateOutcome ClassifyState(const FluidEquation& equation, ActiveEquation& state, TemperatureMemo& memo,
+                           double temperature, double pressure, const DensityResult& call);
 
 }  // namespace quanel

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "eos/compiled_curves.h"
+#include "fluids/compiled_curves_data.h"
 #include "eos/pressure.h"
 #include "solver/root_check.h"
 #include "solver/slope_zero.h"
@@ -13,14 +14,14 @@ namespace quanel {
 namespace {
 
 constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
-constexpr double kZeroPressure = 1e-16;  // kPa: the density there is 0, as on the liquid branch
 constexpr double kClosed = 1e-13;        // relative in density
 constexpr int kRootEvaluationLimit = 60;
 // The walk up from the dilute gas where the curves do not reach: it starts
-// at this fraction of the critical density, in steps of at most kWalkStep in
+// at half the ideal-gas density of the pressure, or at this fraction of the
+// critical density where that is less, in steps of at most kWalkStep in
 // ln(rho) (kDipStep past a dip of dP/drho that stays above 0).
 constexpr double kWalkStart = 1e-3;
-constexpr double kWalkStep = 0.25;
+constexpr double kWalkStep = 0.5;
 constexpr double kDipStep = 0.02;
 constexpr int kWalkLimit = 60;
 // Within this fraction of the spinodal pressure the iteration starts from
@@ -35,7 +36,7 @@ struct Spinodal {
 
 bool InCurves(const ActiveEquation& state, double temperature) {
     return state.curves != nullptr && temperature >= CurvesMinTemperature(*state.curves) &&
-           temperature < OwnCriticalPointOf(*state.curves).temperature;
+           temperature < state.curves->criticalTemperature;
 }
 
 // The root of P(rho) = pressure on (lo, hi], where P rises from P(lo) <=
@@ -80,7 +81,7 @@ double BracketedRoot(ActiveEquation& state, double temperature, double pressure,
 }  // namespace
 
 bool HasVapourBranch(const ActiveEquation& state, double temperature) {
-    if (state.curves != nullptr) return temperature < OwnCriticalPointOf(*state.curves).temperature;
+    if (state.curves != nullptr) return temperature < state.curves->criticalTemperature;
     return temperature < GetCriticalParametersOrDefaults(state).temperature;
 }
 
@@ -107,15 +108,29 @@ VapourRoot SolveVapourRoot(ActiveEquation& state, double temperature, double pre
         if (ClearlyAboveVapourSpinodal(*state.curves, temperature, pressure)) {
             return finish({kNone, spinodalPressure, VapourOutcome::kAboveSpinodal});
         }
-        ++iterations;
-        spinodal = {curve.density, PressureWithDensityDerivatives(state, temperature, curve.density), true};
+        // Well below the spinodal pressure its curve's values bound the
+        // bracket; nearer, the iteration starts from P's quadratic model
+        // about the spinodal, evaluated there.
+        if (pressure < (1.0 - kNearSpinodal) * curve.pressure) {
+            spinodal = {curve.density, {curve.pressure, 0.0, kNone}, true};
+        } else {
+            ++iterations;
+            spinodal = {curve.density, PressureWithDensityDerivatives(state, temperature, curve.density), true};
+        }
     } else {
         if (std::fabs(pressure) < kZeroPressure) return finish({0.0, kNone, VapourOutcome::kRoot});
         if (pressure < 0.0) return finish({kNone, kNone, VapourOutcome::kNegativePressure});
         const CriticalParameters critical = GetCriticalParametersOrDefaults(state);
-        const SlopeZero zero =
-            FindSlopeZero(state, temperature, kWalkStart * critical.density, GetEquationLimits(state).maxDensity,
-                          Walk::kUp, kWalkStep, kDipStep, kWalkLimit, walked);
+        const double start = std::fmin(kWalkStart * critical.density, 0.5 * pressure / (state.gasConstant * temperature));
+        // Where dP/drho is not above 0 at the start, the spinodal lies below
+        // it, and its pressure below the ideal gas's at the start (the vapour
+        // branch lies below the ideal gas), at most half the pressure.
+        ++walked;
+        if (!(PressureDensityDerivative(state, temperature, start) > 0.0)) {
+            return finish({kNone, kNone, VapourOutcome::kAboveSpinodal});
+        }
+        const SlopeZero zero = FindSlopeZero(state, temperature, start, GetEquationLimits(state).maxDensity,
+                                             Walk::kUp, kWalkStep, kDipStep, kWalkLimit, walked);
         if (!zero.found) return finish({kNone, kNone, VapourOutcome::kNotConverged});
         spinodalPressure = zero.pressure;
         spinodal = {zero.density, {zero.pressure, 0.0, zero.curvature}, true};

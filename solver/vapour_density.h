@@ -38,7 +38,9 @@ bool HasVapourBranch(const ActiveEquation& state, double temperature);
 // them: a pressure clearly above it is decided at once, and the root is
 // bracketed between 0 and the curve's spinodal density, where P rises.
 // Below the curves' range (or without curves) a walk up in density from the
-// dilute gas finds the spinodal first (at most 60 evaluations).  The root:
+// dilute gas (half the ideal-gas density of P, or less) finds the spinodal
+// first (at most 61 evaluations); where dP/drho is not above 0 at its start,
+// P lies above the spinodal pressure, which is then not known (NaN).  The root:
 // Newton steps on P(rho) with bisection inside the bracket, at most 60
 // evaluations, started from the ideal gas (or, within 1 % of the spinodal
 // pressure, from the quadratic model of P about the spinodal); then held to

@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "equation_fixture.h"
-#include "interface/catalogue_plans.h"
 #include "test_support.h"
 
 namespace quanel::testing {
@@ -23,7 +22,8 @@ TEST(Activation, NonAnalyticFlagOnlyForCarbonDioxideReference) {
 TEST(Activation, CopiesConstantsAndSetsStatus) {
     auto state = std::make_unique<ActiveEquation>();
     std::int32_t status = 77;
-    ActivateEquation(*state, HydrogenReference, status, CatalogueTermPlan(HydrogenReference));
+    ActivateEquation(*state, HydrogenReference, status, EntryOf(HydrogenReference)->plan,
+                     EntryOf(HydrogenReference)->curves);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(state->reducingTemperature, 33.145);
     EXPECT_EQ(state->reducingDensity, 15.508);
@@ -90,12 +90,13 @@ TEST(Activation, InvalidatesTheEvaluationCache) {
     auto reused = Activated(CarbonDioxideReference);
     (void)ResidualHelmholtz(*reused, 0, 1, tau, delta);
     std::int32_t status = 0;
-    ActivateEquation(*reused, CarbonDioxideGerg, status, CatalogueTermPlan(CarbonDioxideGerg));
+    const CatalogueEntry& gerg = *EntryOf(CarbonDioxideGerg);
+    ActivateEquation(*reused, CarbonDioxideGerg, status, gerg.plan, gerg.curves);
     EXPECT_EQ(reused->cache.marks.lastDelta, 0.0);
     EXPECT_EQ(reused->cache.marks.lastTau, 0.0);
     EXPECT_EQ(ResidualHelmholtz(*reused, 0, 1, tau, delta), expected);
     // And activating the same record again gives the same results as once.
-    ActivateEquation(*reused, CarbonDioxideGerg, status, CatalogueTermPlan(CarbonDioxideGerg));
+    ActivateEquation(*reused, CarbonDioxideGerg, status, gerg.plan, gerg.curves);
     EXPECT_EQ(ResidualHelmholtz(*reused, 0, 1, tau, delta), expected);
     EXPECT_EQ(ResidualHelmholtz(*reused, 0, 0, tau, delta), ResidualHelmholtz(*fresh, 0, 0, tau, delta));
 }

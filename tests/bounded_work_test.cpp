@@ -62,9 +62,9 @@ bool PressureMatches(ActiveEquation& oracle, double t, double p, double density)
 // branchFloor: below it no density is on the liquid branch (0: no floor).
 void Check(const NamedRecord& r, ActiveEquation& state, ActiveEquation& oracle, double t, double p,
            bool rootExpected, double branchFloor, SweepFindings& found) {
-    const FluidEquation* selection = r.record;
+    const CatalogueEntry* selection = r.entry;
     SolverWork counts{};
-    const CallResult result = LiquidDensityCall(selection, state, t, p, r.fluidCode, r.variantFlag, &counts);
+    const DensityResult result = LiquidDensityCall(selection, state, t, p, r.fluidCode, r.variantFlag, &counts);
     ++found.calls;
     found.maxStart = std::max(found.maxStart, counts.startEvaluations);
     found.maxLiquid = std::max(found.maxLiquid, counts.liquidIterations);
@@ -82,7 +82,7 @@ void Check(const NamedRecord& r, ActiveEquation& state, ActiveEquation& oracle, 
             found.noRootBranch += counts.branchEvaluations;
         }
         if (rootExpected) found.Fault("NaN where the liquid branch has a root", t, p, d);
-        if (result.outcome != CallOutcome::kNoLiquidRoot && result.outcome != CallOutcome::kVapourNotConverged) {
+        if (result.status != StateStatus::kNoLiquidRoot && result.status != StateStatus::kNotConverged) {
             found.Fault("NaN for a valid state without a solver failure", t, p, d);
         }
     } else if (!(std::isfinite(d) && d >= 0.0)) {

@@ -2,10 +2,49 @@
 // The catalogue's data, checked through the physics the equations must give.
 #include <gtest/gtest.h>
 
+#include "interface/selection.h"
 #include "test_support.h"
 
 namespace quanel::testing {
 namespace {
+
+// Each entry holds its own record's companions: curves solved for that
+// record, a term plan, the uncertainty statements that name
+// it (all of them), and the fluid's names; selection by fluid code and flag
+// returns that entry, keying on the low byte of the flag being nonzero (a
+// flag of 2 or 0x80 selects as 1 does, one of 0x100 as 0 does).
+TEST(Catalogue, EachEntryHoldsItsRecordsCompanionsAndIsSelectedOnce) {
+    for (const NamedRecord& r : AllRecords()) {
+        const CatalogueEntry& entry = *r.entry;
+        ASSERT_NE(entry.curves, nullptr) << r.name;
+        EXPECT_EQ(entry.curves->record, r.record) << r.name;
+        ASSERT_NE(entry.plan, nullptr) << r.name;  // its bits against a run-time build: tests/exponent_index_test.cpp
+        int boxes = 0;
+        for (const UncertaintyBox& box : kDensityUncertainty) boxes += box.record == r.record;
+        EXPECT_EQ(entry.uncertainty.count, boxes) << r.name;
+        for (std::int32_t k = 0; k < entry.uncertainty.count; ++k) {
+            EXPECT_EQ(entry.uncertainty.first[k].record, r.record) << r.name;
+        }
+        const CatalogueFluid& fluid = kFluids[entry.fluidCode];
+        EXPECT_STREQ(entry.fluidName, fluid.name) << r.name;
+        EXPECT_STREQ(entry.fluidShortName, fluid.shortName) << r.name;
+
+        EXPECT_EQ(SelectEntry(r.fluidCode, r.variantFlag), &entry) << r.name;
+        EXPECT_EQ(SelectEntry(r.fluidCode | 0x100u, r.variantFlag), &entry) << r.name;
+        const bool gerg = r.variantFlag != 0;
+        for (std::uint32_t flag : {1u, 2u, 3u, 0x80u, 0xFFu, 0x1FEu}) {
+            if (gerg || fluid.gergRecord < 0) {
+                EXPECT_EQ(SelectEntry(r.fluidCode, flag), &entry) << r.name << " " << flag;
+            }
+        }
+        for (std::uint32_t flag : {0u, 0x100u, 0xFF00u}) {
+            if (!gerg) {
+                EXPECT_EQ(SelectEntry(r.fluidCode, flag), &entry) << r.name << " " << flag;
+            }
+        }
+    }
+    for (std::uint32_t code : {6u, 7u, 0xFFu, 0x106u}) EXPECT_EQ(SelectEntry(code, 0), nullptr) << code;
+}
 
 // P(Tc, Dc) reproduces the stored critical pressure within 1e-4 relative for
 // nine records; the GERG-2004 oxygen and argon equations give a pressure some

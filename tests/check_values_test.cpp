@@ -216,7 +216,7 @@ TEST(CheckValues, RowsNameRecordsAndSources) {
         EXPECT_FALSE(row.at("source").empty()) << Describe(row);
         ++rows[row.at("record")];
     }
-    for (const CatalogueRecord& r : kCatalogueRecords) {
+    for (const CatalogueEntry& r : kCatalogue) {
         const bool gerg = r.variantFlag != 0;
         EXPECT_EQ(rows.count(r.record->name) == 0, gerg) << r.record->name;
         rows.erase(r.record->name);

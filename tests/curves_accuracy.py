@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 """The compiled curves, as the library evaluates them in doubles, against a
-fresh extended-precision solve of each equation (fluids/extended_eos.py) at
+fresh extended-precision solve of each equation (fluids/generate/extended_eos.py) at
 temperatures that are not nodes of the expansions.
 
 Usage:  /usr/bin/python3 tests/curves_accuracy.py CURVE_VALUES_PROGRAM
@@ -35,7 +35,7 @@ import sys
 import numpy
 from mpmath import mp, mpf
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), 'fluids'))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), 'fluids', 'generate'))
 import extended_eos  # noqa: E402
 
 mp.dps = 40

@@ -18,18 +18,21 @@ namespace {
 
 // One host's view: a selection and a working state of its own.
 struct Host {
-    const FluidEquation* selection = nullptr;
+    const CatalogueEntry* entry = nullptr;
+    const FluidEquation* selection = nullptr;  // the selected entry's record
     std::unique_ptr<ActiveEquation> state = std::make_unique<ActiveEquation>();
 
-    CallResult Call(double t, double p, std::uint32_t code, std::uint32_t flag) {
-        return LiquidDensityCall(selection, *state, t, p, code, flag);
+    DensityResult Call(double t, double p, std::uint32_t code, std::uint32_t flag) {
+        const DensityResult result = LiquidDensityCall(entry, *state, t, p, code, flag);
+        selection = entry != nullptr ? entry->record : nullptr;
+        return result;
     }
 };
 
 double SolvedDirectly(const FluidEquation& equation, double t, double p) {
     auto state = Activated(equation);
     double density = 0.0;
-    std::int32_t code = 0;
+    StateStatus code = StateStatus::kOk;
     SolveLiquidDensity(*state, t, p, kLiquidRoot, 0, density, code);
     return density;
 }
@@ -82,9 +85,9 @@ TEST(Entry, RepeatableAfterOtherCalls) {
 
 TEST(Entry, FirstCallWithoutASelectionEvaluatesNothing) {
     Host host;
-    const CallResult result = host.Call(250.0, 5000.0, 6u, 0u);
+    const DensityResult result = host.Call(250.0, 5000.0, 6u, 0u);
     EXPECT_TRUE(std::isnan(result.density));
-    EXPECT_EQ(result.outcome, CallOutcome::kNoEquation);
+    EXPECT_EQ(result.status, StateStatus::kUnknownFluid);
     EXPECT_EQ(host.selection, nullptr);
     EXPECT_EQ(host.state->equation, nullptr) << "no activation";
 }
@@ -96,9 +99,9 @@ TEST(Entry, InvalidTemperatureOrPressureGivesNaNButSelects) {
                                {0.0, 0.0},   {100.0, nan}, {100.0, inf},  {100.0, -inf}, {-0.0, 0.0}};
     for (const auto& c : cases) {
         Host host;
-        const CallResult result = host.Call(c[0], c[1], 3u, 1u);
+        const DensityResult result = host.Call(c[0], c[1], 3u, 1u);
         EXPECT_TRUE(std::isnan(result.density)) << c[0] << " K, " << c[1] << " kPa";
-        EXPECT_EQ(result.outcome, CallOutcome::kInvalidInput);
+        EXPECT_EQ(result.status, StateStatus::kInvalidInput);
         EXPECT_EQ(host.selection, &OxygenGerg) << "the selection is made first";
         EXPECT_EQ(host.state->equation, nullptr) << "no activation";
         EXPECT_EQ(host.Call(90.0, 1000.0, 8u, 0u).density, SolvedDirectly(OxygenGerg, 90.0, 1000.0));
@@ -108,18 +111,18 @@ TEST(Entry, InvalidTemperatureOrPressureGivesNaNButSelects) {
 TEST(Entry, ZeroPressureGivesZeroDensity) {
     Host host;
     for (double p : {0.0, -0.0, 5e-17, -5e-17}) {
-        const CallResult result = host.Call(90.0, p, 3u, 0u);
+        const DensityResult result = host.Call(90.0, p, 3u, 0u);
         EXPECT_EQ(result.density, 0.0);
-        EXPECT_EQ(result.outcome, CallOutcome::kOk);
+        EXPECT_EQ(result.status, StateStatus::kOk);
     }
 }
 
 // A solver failure is no success: NaN instead of the last iterate.
 TEST(Entry, NoLiquidRootGivesNaN) {
     Host host;
-    const CallResult result = host.Call(300.0, 1.0, 0u, 1u);  // carbon dioxide near Tc, far below saturation
+    const DensityResult result = host.Call(300.0, 1.0, 0u, 1u);  // carbon dioxide near Tc, far below saturation
     EXPECT_TRUE(std::isnan(result.density));
-    EXPECT_EQ(result.outcome, CallOutcome::kNoLiquidRoot);
+    EXPECT_EQ(result.status, StateStatus::kNoLiquidRoot);
 }
 
 // The exported function behaves as a host with its own state, and its NaN

@@ -27,14 +27,13 @@
 #include "fluids/catalogue.h"
 #include "fluids/compiled_curves_data.h"
 #include "interface/branch_state.h"
-#include "interface/catalogue_plans.h"
-#include "interface/liquid_state.h"
+#include "interface/density_call.h"
 
 namespace {
 
-const quanel::FluidEquation* RecordNamed(const char* name) {
-    for (const quanel::FluidEquation* record : quanel::kCatalogue) {
-        if (std::strcmp(record->name, name) == 0) return record;
+const quanel::CatalogueEntry* EntryNamed(const char* name) {
+    for (const quanel::CatalogueEntry& entry : quanel::kCatalogue) {
+        if (std::strcmp(entry.record->name, name) == 0) return &entry;
     }
     return nullptr;
 }
@@ -47,15 +46,16 @@ int main() {
     auto state = std::make_unique<quanel::ActiveEquation>();
     auto workspace = std::make_unique<quanel::StateWorkspace>();
     while (std::scanf("%63s %63s", name, word) == 2) {
-        const quanel::FluidEquation* record = RecordNamed(name);
-        const quanel::CompiledCurves* curves = record ? quanel::CompiledCurvesOf(*record) : nullptr;
+        const quanel::CatalogueEntry* entry = EntryNamed(name);
+        const quanel::FluidEquation* record = entry ? entry->record : nullptr;
+        const quanel::CompiledCurves* curves = entry ? entry->curves : nullptr;
         if (curves == nullptr) {
             std::fprintf(stderr, "no curves for %s\n", name);
             return 1;
         }
         if (std::strcmp(word, "critical") == 0) {
-            const quanel::OwnCriticalPoint c = quanel::OwnCriticalPointOf(*curves);
-            std::printf("%s critical %.17g %.17g %.17g\n", name, c.temperature, c.pressure, c.density);
+            std::printf("%s critical %.17g %.17g %.17g\n", name, curves->criticalTemperature, curves->criticalPressure,
+                        curves->criticalDensity);
             continue;
         }
         if (std::strcmp(word, "pieces") == 0) {
@@ -86,7 +86,7 @@ int main() {
             double t = 0.0;
             double p = 0.0;
             if (std::scanf("%d %lf %lf", &branch, &t, &p) != 3) return 1;
-            const quanel::BranchState b = quanel::StateOnBranch(record, *workspace, t, p, branch);
+            const quanel::StateOutcome b = quanel::StateOnBranch(entry, *workspace, t, p, branch);
             std::printf("%s branch %d %d %.17g %.17g %.17g\n", name, static_cast<int>(b.status),
                         static_cast<int>(b.phase), b.density, b.saturationPressure, b.spinodalPressure);
             continue;
@@ -95,7 +95,7 @@ int main() {
             double t = 0.0;
             double p = 0.0;
             if (std::scanf("%lf %lf", &t, &p) != 2) return 1;
-            std::printf("%s classic %.17g\n", name, quanel::LiquidDensityOf(record, *state, t, p));
+            std::printf("%s classic %.17g\n", name, quanel::LiquidDensityOf(entry, *state, t, p));
             continue;
         }
         if (std::strcmp(word, "state") == 0) {
@@ -103,7 +103,7 @@ int main() {
             double rho = 0.0;
             if (std::scanf("%lf %lf", &t, &rho) != 2) return 1;
             std::int32_t status = 0;
-            quanel::ActivateEquation(*state, *record, status, quanel::CatalogueTermPlan(*record));
+            quanel::ActivateEquation(*state, *record, status, entry->plan, entry->curves);
             const quanel::PressureDerivatives d = quanel::PressureWithDensityDerivatives(*state, t, rho);
             std::printf("%s state %.17g %.17g %.17g\n", name, d.pressure, d.slope, d.curvature);
             continue;

@@ -9,7 +9,6 @@
 
 #include "eos/exponent_index.h"
 #include "eos/term_plan.h"
-#include "interface/catalogue_plans.h"
 #include "test_support.h"
 
 namespace quanel::testing {
@@ -107,11 +106,11 @@ TEST(TermPlan, PrebuiltPlansGiveTheBitsOfARunTimeBuild) {
     const int pairs[10][2] = {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 0}, {2, 0}, {3, 0}, {1, 1}, {2, 1}, {1, 2}};
     for (const NamedRecord& r : AllRecords()) {
         const FluidEquation& e = *r.record;
-        const TermPlan* prebuilt = CatalogueTermPlan(e);
+        const TermPlan* prebuilt = r.entry->plan;
         ASSERT_NE(prebuilt, nullptr) << r.name;
         auto fromCatalogue = std::make_unique<ActiveEquation>();
         std::int32_t status = -1;
-        ActivateEquation(*fromCatalogue, e, status, prebuilt);
+        ActivateEquation(*fromCatalogue, e, status, prebuilt, r.entry->curves);
         ASSERT_EQ(fromCatalogue->plan, prebuilt);
         auto built = Activated(e);
         ASSERT_EQ(built->plan, &built->ownPlan);

@@ -9,11 +9,13 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <tuple>
 
 #include "eos/pressure.h"
 #include "eos/residual_helmholtz.h"
 #include "interface/density_call.h"
-#include "interface/liquid_state.h"
+#include "interface/public_answers.h"
 #include "solver/liquid_density.h"
 #include "quanel.h"
 #include "quanel_ext.h"
@@ -134,8 +136,8 @@ TEST(ExtPhases, ReusedPressuresHaveTheBitsOfNewSolutions) {
                 for (double p : {-0.2, 0.01, 0.5, 2.0}) {
                     const double pressure = p * e.criticalPressure;
                     auto fresh = std::make_unique<StateWorkspace>();
-                    const QuanelState once = LiquidStateOf(&e, *fresh, t, pressure);
-                    const QuanelState again = LiquidStateOf(&e, *reused, t, pressure);
+                    const QuanelState once = PublicState(LiquidStateOf(r.entry, *fresh, t, pressure));
+                    const QuanelState again = PublicState(LiquidStateOf(r.entry, *reused, t, pressure));
                     EXPECT_EQ(std::memcmp(&once, &again, sizeof once), 0) << r.name << " T=" << t << " P=" << pressure;
                 }
             }
@@ -251,6 +253,41 @@ TEST(ExtPhases, TheHydrogenBandBelowTheStoredCriticalTemperature) {
     EXPECT_LE(PressureMiss(*r.record, t, 1.5 * info.criticalPressure, dense.density), 1.0);
 }
 
+// The curves, like the record, are those of the low byte of the variant
+// flag being nonzero: every such flag answers with the bits of flag 1, a flag
+// whose low byte is 0 with those of flag 0 (nitrogen at 100 K: 778.18 kPa
+// from the GERG-2004 equation, 778.27 kPa from the reference one).
+TEST(ExtSaturation, EveryNonzeroFlagAnswersAsOne) {
+    const auto saturation = [](double t, std::uint32_t code, std::uint32_t flag) {
+        QuanelSaturationState s{};
+        QuanelSaturation(t, code, flag, &s);
+        double back = 0.0;
+        QuanelSaturationState at{};
+        QuanelSaturationTemperature(s.pressure, code, flag, &back, &at);
+        QuanelEquationInfo info{};
+        QuanelEquation(code, flag, &info);
+        return std::make_tuple(Bits(s.pressure), Bits(s.liquidDensity), Bits(s.vapourDensity), s.status, Bits(back),
+                               Bits(at.pressure), std::string(info.name));
+    };
+    for (std::uint32_t code = 0; code <= 5; ++code) {
+        for (double t : {90.0, 100.0, 140.0, 220.0, 280.0}) {
+            const auto one = saturation(t, code, 1u);
+            const auto zero = saturation(t, code, 0u);
+            for (std::uint32_t flag : {2u, 3u, 0x80u, 0xFFu, 0x1FEu, 0x80000001u}) {
+                EXPECT_EQ(saturation(t, code, flag), one) << code << " " << t << " K, flag " << flag;
+            }
+            for (std::uint32_t flag : {0x100u, 0xFF00u, 0x80000000u}) {
+                EXPECT_EQ(saturation(t, code, flag), zero) << code << " " << t << " K, flag " << flag;
+            }
+        }
+    }
+    QuanelSaturationState gerg{}, reference{};
+    ASSERT_EQ(QuanelSaturation(100.0, 1, 2, &gerg), QUANEL_STATUS_OK);
+    ASSERT_EQ(QuanelSaturation(100.0, 1, 0, &reference), QUANEL_STATUS_OK);
+    EXPECT_NEAR(gerg.pressure, 778.18, 0.01);
+    EXPECT_NEAR(reference.pressure, 778.27, 0.01);
+}
+
 // The saturation temperature at a saturation pressure is that temperature,
 // to 1e-12 relative, with the same saturation state; outside the curve's
 // pressures there is none.
@@ -317,14 +354,15 @@ TEST(ExtNoDensity, TheFastDecisionIsTheFullSolvers) {
             const double scale = std::fmax(std::fabs(probe.spinodalPressure), e.criticalPressure);
             for (double offset : {-1.0, -0.1, -1e-3, -1e-5, -3e-6, -1e-6, -3e-7, -1e-8, 0.0, 1e-8, 1e-6, 1e-3}) {
                 const double p = probe.spinodalPressure + offset * scale;
-                const FluidEquation* selection = &e;
+                const CatalogueEntry* selection = r.entry;
                 SolverWork work{};
-                const CallResult a = LiquidDensityCall(selection, *fast, t, p, 0xFFu, 0u, &work);
-                std::int32_t status = 0;
-                ActivateEquation(*full, copy, status, &full->ownPlan);
+                const DensityResult a = LiquidDensityCall(selection, *fast, t, p, 0xFFu, 0u, &work);
+                std::int32_t activated = 0;
+                ActivateEquation(*full, copy, activated, &full->ownPlan, nullptr);
                 double solved = 0.0;
+                StateStatus status = StateStatus::kOk;
                 SolveLiquidDensity(*full, t, p, kLiquidRoot, 0, solved, status);
-                const CallResult b{status == kSolved ? solved : NAN, CallOutcome::kOk};
+                const DensityResult b{status == StateStatus::kOk ? solved : NAN, StateStatus::kOk};
                 const bool decidedAtOnce =
                     std::isnan(a.density) && work.startEvaluations == 0 && work.liquidIterations == 0;
                 fastNaNs += decidedAtOnce;

@@ -421,7 +421,7 @@ TEST(StatedUncertainty, BoxesPrecedenceAndCriticalRegion) {
         {&n2, kNan, 1000.0, 25.0, kNan, kNan, "NaN"},
     };
     for (const Case& c : cases) {
-        const StatedUncertainty u = StatedUncertaintyAt(*c.record, c.t, c.p, c.rho);
+        const StatedUncertainty u = StatedUncertaintyAt(*c.record, EntryOf(*c.record)->uncertainty, c.t, c.p, c.rho);
         if (std::isnan(c.uncertainty)) {
             EXPECT_TRUE(std::isnan(u.uncertainty)) << c.what << ": " << u.uncertainty;
         } else {

@@ -431,15 +431,15 @@ TEST(ExtClassification, AFailedGasLikeIterationIsNotConverged) {
         const double line = ((t / tc - 1.0) * 7.0 + 1.0) * 0.99 * pc;
         for (const double share : {0.999, 0.99, 0.9}) {
             const double p = share * line;
-            const FluidEquation* selection = nullptr;
+            const CatalogueEntry* selection = nullptr;
             auto state = std::make_unique<ActiveEquation>();
             SolverWork work{};
-            const CallResult call =
+            const DensityResult call =
                 LiquidDensityCall(selection, *state, t, p, r.fluidCode, r.variantFlag, &work);
             QuanelState s{};
             QuanelLiquidState(t, p, r.fluidCode, r.variantFlag, &s);
             EXPECT_EQ(Bits(s.density), Bits(call.density)) << "T=" << t << " P=" << p;
-            if (call.outcome == CallOutcome::kOk) {
+            if (call.status == StateStatus::kOk) {
                 EXPECT_EQ(s.status, QUANEL_STATUS_OK);
                 EXPECT_EQ(s.phase, QUANEL_PHASE_SUPERCRITICAL_GAS_LIKE);
                 continue;

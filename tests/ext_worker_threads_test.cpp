@@ -52,7 +52,7 @@ void RunCall(std::int64_t n, std::int32_t threads, Visits& v, Workspace& caller,
     RunElements<Workspace, Call, Visit>(n, threads, Call{&v}, caller, startable);
 }
 
-TEST(ExtThreads, EveryElementOnceOnAtMostTheRequestedThreads) {
+TEST(WorkerThreads, EveryElementOnceOnAtMostTheRequestedThreads) {
     auto callerState = std::make_unique<Workspace>();
     const std::int64_t counts[] = {1, 2, 3, 17, 255, 256, 257, 4097, 100003};
     const std::int32_t requests[] = {0, 1, 2, 3, 7, 64, 300, -5};
@@ -84,7 +84,7 @@ TEST(ExtThreads, EveryElementOnceOnAtMostTheRequestedThreads) {
     EXPECT_EQ(none.count[0], 0);
 }
 
-TEST(ExtThreads, ThreadsForARequest) {
+TEST(WorkerThreads, ThreadsForARequest) {
     const std::int32_t processors = ProcessorCount();
     EXPECT_GE(processors, 1);
     EXPECT_LE(processors, kMaxThreads);

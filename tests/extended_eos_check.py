@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-"""fluids/extended_eos.py, the extended-precision equations that the compiled
+"""fluids/generate/extended_eos.py, the extended-precision equations that the compiled
 curves and their checks rest on, against the library's engine in doubles and
 against the published check values.
 
@@ -22,7 +22,7 @@ import sys
 from mpmath import mp, mpf
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(ROOT, 'fluids'))
+sys.path.insert(0, os.path.join(ROOT, 'fluids', 'generate'))
 import extended_eos  # noqa: E402
 import generate_records  # noqa: E402
 

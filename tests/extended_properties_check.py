@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 """The properties of QuanelLiquidProperties and QuanelVaporisationEnthalpy
 against an independent evaluation of each record's equation in extended
-precision (fluids/extended_eos.py, mpmath at 40 digits) at the exact root of
+precision (fluids/generate/extended_eos.py, mpmath at 40 digits) at the exact root of
 (T, P):
 
 * every field of a state within 1e-10 relative (ln phi 1e-10 absolute),
@@ -33,7 +33,7 @@ import mpmath
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
-sys.path.insert(0, os.path.join(ROOT, "fluids"))
+sys.path.insert(0, os.path.join(ROOT, "fluids", "generate"))
 sys.path.insert(0, os.path.join(ROOT, "python"))
 sys.dont_write_bytecode = True
 

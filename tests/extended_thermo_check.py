@@ -2,7 +2,7 @@
 """The engine's whole state (ThermoPropertiesAt, through the helper
 tests/thermo_values.cpp) against an independent evaluation of each record's
 equation with its ideal-gas part in extended precision
-(fluids/extended_eos.py, mpmath at 40 digits), at the exact root of (T, P)
+(fluids/generate/extended_eos.py, mpmath at 40 digits), at the exact root of (T, P)
 next to the library's density:
 
 * liquid, compressed and supercritical states: each record's rows of the

@@ -51,7 +51,7 @@ TEST(FpEnvironmentStates, RaiseExceptionsInternally) {
     auto state = std::make_unique<ActiveEquation>();
     for (const State& s : kStates) {
         if (!s.raises) continue;
-        const FluidEquation* selection = nullptr;
+        const CatalogueEntry* selection = nullptr;
         std::feclearexcept(FE_ALL_EXCEPT);
         (void)LiquidDensityCall(selection, *state, s.temperature, s.pressure, s.fluidCode, s.variantFlag);
         EXPECT_EQ(std::fetestexcept(s.raises), s.raises) << s.what;

@@ -32,7 +32,7 @@ struct Probe {
     std::unique_ptr<ActivatedEquation> state = Activated(*record.record);
 
     bool NoRoot(double t, double p) {
-        const FluidEquation* selection = record.record;
+        const CatalogueEntry* selection = record.entry;
         return std::isnan(LiquidDensityCall(selection, *state, t, p, record.fluidCode, record.variantFlag).density);
     }
 };

@@ -71,7 +71,7 @@ struct MixedKindsFixture {
 // Every record, and the fixture.
 std::vector<NamedRecord> RecordsAndFixture(const MixedKindsFixture& fixture) {
     std::vector<NamedRecord> all = AllRecords();
-    all.push_back({"mixed kinds", &fixture.equation, 0, 0});
+    all.push_back({"mixed kinds", &fixture.equation, 0, 0, nullptr});
     return all;
 }
 

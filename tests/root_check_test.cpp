@@ -20,12 +20,12 @@ namespace {
 
 struct Solved {
     double density;
-    std::int32_t status;
+    StateStatus status;
     LastIterate last;
 };
 
 Solved SolveRaw(ActiveEquation& state, double t, double p) {
-    Solved s{0.0, 0, {}};
+    Solved s{0.0, StateStatus::kOk, {}};
     SolveLiquidDensity(state, t, p, kLiquidRoot, 0, s.density, s.status, nullptr, &s.last);
     return s;
 }
@@ -55,7 +55,7 @@ TEST(RootCheck, InRangeRootsPassOnTheIterateAndByEvaluation) {
         auto check = [&](double t, double p) {
             if (!InEquationRange(*state, t, p)) return;
             const Solved s = SolveRaw(*state, t, p);
-            if (s.status != kSolved) return;
+            if (s.status != StateStatus::kOk) return;
             const std::string where = std::string(e.name) + " T " + std::to_string(t) + " P " + std::to_string(p);
             if (s.density == 0.0) {
                 EXPECT_EQ(EvaluatedRootClause(*state, t, p, 0.0), RootClause::kZeroPressure) << where;
@@ -97,7 +97,7 @@ TEST(RootCheck, TheIterateModelDecidesOnlyForAHeldIterateInRange) {
     auto state = Activated(e);
     const double t = 100.0, p = 5000.0;
     const Solved s = SolveRaw(*state, t, p);
-    ASSERT_EQ(s.status, kSolved);
+    ASSERT_EQ(s.status, StateStatus::kOk);
     ASSERT_TRUE(s.last.held);
     // A false iterate whose model meets P at a density that is no root: the
     // model is believed in range only.
@@ -129,7 +129,7 @@ TEST(RootCheck, DeepExtrapolationNonRootsFail) {
         auto state = Activated(e);
         const Solved s = SolveRaw(*state, c.t, c.p);
         const std::string where = std::string(c.record) + " T " + std::to_string(c.t);
-        ASSERT_EQ(s.status, kSolved) << where;
+        ASSERT_EQ(s.status, StateStatus::kOk) << where;
         ASSERT_TRUE(std::isfinite(s.density)) << where;
         // The oracle: the pressure at the density misses P by more than any
         // clause allows.
@@ -138,10 +138,10 @@ TEST(RootCheck, DeepExtrapolationNonRootsFail) {
         EXPECT_EQ(EvaluatedRootClause(*state, c.t, c.p, s.density), RootClause::kNone) << where;
         EXPECT_FALSE(IsRootOfEquation(*state, c.t, c.p, s.density, s.last)) << where;
 
-        const FluidEquation* selection = nullptr;
-        const CallResult call = LiquidDensityCall(selection, *state, c.t, c.p, r.fluidCode, r.variantFlag);
+        const CatalogueEntry* selection = nullptr;
+        const DensityResult call = LiquidDensityCall(selection, *state, c.t, c.p, r.fluidCode, r.variantFlag);
         EXPECT_TRUE(std::isnan(call.density)) << where;
-        EXPECT_EQ(call.outcome, CallOutcome::kNoRoot) << where;
+        EXPECT_EQ(call.status, StateStatus::kNoRoot) << where;
         EXPECT_TRUE(std::isnan(QuanelLiquidDensity(c.t, c.p, r.fluidCode, r.variantFlag))) << where;
     }
 }
@@ -156,7 +156,7 @@ TEST(RootCheck, IllConditionedRootsWithinFourUlpPass) {
         auto state = Activated(e);
         const double t = 1.0;
         const Solved s = SolveRaw(*state, t, 0.1);
-        ASSERT_EQ(s.status, kSolved) << name;
+        ASSERT_EQ(s.status, StateStatus::kOk) << name;
         for (int k = 3; k <= 4; ++k) {
             const double p = Pressure(*Activated(e), t, Ulps(s.density, k));
             EXPECT_GT(ClauseOneMiss(e, t, p, s.density), 1.0) << name << " " << k << " ulp: not ill-conditioned";
@@ -181,7 +181,7 @@ TEST(RootCheck, TheUlpBracketHasBothSides) {
         auto state = Activated(e);
         const double t = 1.0;
         const Solved s = SolveRaw(*state, t, 0.1);
-        ASSERT_EQ(s.status, kSolved) << name;
+        ASSERT_EQ(s.status, StateStatus::kOk) << name;
         for (int k = -6; k < 6; ++k) {
             ASSERT_LT(Pressure(*state, t, Ulps(s.density, k)), Pressure(*state, t, Ulps(s.density, k + 1)))
                 << name << " " << k << " ulp: the isotherm does not rise at every ulp";

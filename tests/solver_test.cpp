@@ -15,7 +15,7 @@ namespace {
 
 struct Solution {
     double density;
-    std::int32_t errorCode;
+    StateStatus errorCode;
 };
 
 // The work of the latest Solve.
@@ -23,7 +23,7 @@ SolverWork gWork{};
 
 Solution Solve(ActiveEquation& state, double t, double p, std::int32_t phase, std::int32_t hasStart = 0,
                double start = 0.0) {
-    Solution s{start, -1};
+    Solution s{start, StateStatus::kOk};
     SolveLiquidDensity(state, t, p, phase, hasStart, s.density, s.errorCode, &gWork);
     return s;
 }
@@ -36,14 +36,14 @@ TEST(Solver, LowPressureShortcutsEvaluateNothing) {
     auto state = Activated(CarbonDioxideReference);
     Solution s = Solve(*state, 300.0, 0.0, kLiquidRoot);
     EXPECT_EQ(s.density, 0.0);
-    EXPECT_EQ(s.errorCode, kSolved);
+    EXPECT_EQ(s.errorCode, StateStatus::kOk);
     EXPECT_EQ(Solve(*state, 300.0, -5e-17, kLiquidRoot).density, 0.0);
 
     const double r = CarbonDioxideReference.gasConstant;
     for (std::int32_t phase : {2, 0, kForceLiquid, kForceVapour}) {
         s = Solve(*state, 300.0, 5e-9, phase);
         EXPECT_EQ(s.density, 5e-9 / (r * 300.0)) << phase;
-        EXPECT_EQ(s.errorCode, kSolved);
+        EXPECT_EQ(s.errorCode, StateStatus::kOk);
         s = Solve(*state, 0.0, 5e-9, phase, 0, 123.0);
         EXPECT_EQ(s.density, 123.0) << "T <= 0 leaves the density as it was";
     }
@@ -54,12 +54,12 @@ TEST(Solver, LowPressureShortcutsEvaluateNothing) {
     // liquid spinodal: decided at once from the compiled spinodal.
     s = Solve(*state, 300.0, 5e-9, kLiquidRoot);
     EXPECT_EQ(state->cache.marks.lastDelta, 0.0) << "nothing was evaluated";
-    EXPECT_EQ(s.errorCode, kLiquidNotConverged);
+    EXPECT_EQ(s.errorCode, StateStatus::kNoLiquidRoot);
     EXPECT_TRUE(std::isnan(s.density));
     // Just above the spinodal pressure the iterations run and find the root.
     const double spinodal = FindLiquidSpinodal(*state, 300.0).pressure;
     s = Solve(*state, 300.0, spinodal + 1.0, kLiquidRoot);
-    EXPECT_EQ(s.errorCode, kSolved);
+    EXPECT_EQ(s.errorCode, StateStatus::kOk);
     EXPECT_GT(s.density, CarbonDioxideReference.criticalDensity);
 }
 
@@ -70,8 +70,8 @@ TEST(Solver, PhaseCodesBelowTheCriticalPoint) {
     const double p = 500.0;
     const Solution liquid = Solve(*state, t, p, kLiquidRoot);
     const Solution vapour = Solve(*state, t, p, 2);
-    EXPECT_EQ(liquid.errorCode, kSolved);
-    EXPECT_EQ(vapour.errorCode, kSolved);
+    EXPECT_EQ(liquid.errorCode, StateStatus::kOk);
+    EXPECT_EQ(vapour.errorCode, StateStatus::kOk);
     EXPECT_GT(liquid.density, NitrogenGerg.criticalDensity);
     EXPECT_LT(vapour.density, NitrogenGerg.criticalDensity);
     for (const Solution& s : {liquid, vapour}) EXPECT_LE(PressureMiss(NitrogenGerg, t, p, s.density), 1.0);
@@ -82,15 +82,15 @@ TEST(Solver, PhaseCodesBelowTheCriticalPoint) {
 
     // Phase 0 needs a start density there, which then picks the side.
     const Solution undecided = Solve(*state, t, p, 0, 0, 123.0);
-    EXPECT_EQ(undecided.errorCode, kUndecidablePhase);
+    EXPECT_EQ(undecided.errorCode, StateStatus::kInvalidInput);
     EXPECT_EQ(undecided.density, 123.0);
-    EXPECT_EQ(Solve(*state, t, p, -5, 0, 123.0).errorCode, kUndecidablePhase);
+    EXPECT_EQ(Solve(*state, t, p, -5, 0, 123.0).errorCode, StateStatus::kInvalidInput);
     EXPECT_NEAR(Solve(*state, t, p, 0, 1, 25.0).density, liquid.density, 1e-12 * liquid.density);
     EXPECT_NEAR(Solve(*state, t, p, 0, 1, 0.5).density, vapour.density, 1e-9 * vapour.density);
 
     // At or above Tc, or at or above Pc, the region rules decide without it.
-    EXPECT_EQ(Solve(*state, 130.0, 4000.0, 0).errorCode, kSolved);
-    EXPECT_EQ(Solve(*state, 100.0, 4000.0, 0).errorCode, kSolved);
+    EXPECT_EQ(Solve(*state, 130.0, 4000.0, 0).errorCode, StateStatus::kOk);
+    EXPECT_EQ(Solve(*state, 100.0, 4000.0, 0).errorCode, StateStatus::kOk);
 }
 
 TEST(Solver, StartDensity) {
@@ -98,7 +98,7 @@ TEST(Solver, StartDensity) {
     const double t = 90.0;
     const double p = 1000.0;
     const Solution computed = Solve(*state, t, p, kLiquidRoot);
-    ASSERT_EQ(computed.errorCode, kSolved);
+    ASSERT_EQ(computed.errorCode, StateStatus::kOk);
     // A start at the root converges at once; a start that is not above 0 is
     // ignored in favour of the computed start.
     EXPECT_NEAR(Solve(*state, t, p, kLiquidRoot, 1, computed.density).density, computed.density,
@@ -106,13 +106,13 @@ TEST(Solver, StartDensity) {
     EXPECT_EQ(Solve(*state, t, p, kLiquidRoot, 1, 0.0).density, computed.density);
     EXPECT_EQ(Solve(*state, t, p, kLiquidRoot, 1, -3.0).density, computed.density);
     // A start above 1e8 mol/L on the liquid side is the runaway exit: at or
-    // above Tc code 202 with that start; below Tc the liquid branch then
+    // above Tc kNoLiquidRoot with that start; below Tc the liquid branch then
     // gives its root.
     const Solution runaway = Solve(*state, 200.0, p, kForceLiquid, 1, 2e8);
-    EXPECT_EQ(runaway.errorCode, kLiquidNotConverged);
+    EXPECT_EQ(runaway.errorCode, StateStatus::kNoLiquidRoot);
     EXPECT_EQ(runaway.density, 2e8);
     const Solution recovered = Solve(*state, t, p, kLiquidRoot, 1, 2e8);
-    EXPECT_EQ(recovered.errorCode, kSolved);
+    EXPECT_EQ(recovered.errorCode, StateStatus::kOk);
     EXPECT_EQ(gWork.liquidIterations, 1);
     EXPECT_GT(gWork.branchEvaluations, 0);
     EXPECT_NEAR(recovered.density, computed.density, 1e-12 * computed.density);
@@ -126,11 +126,11 @@ TEST(Solver, RegionLineAboveTheCriticalTemperature) {
     const double t = 1.2 * tc;
     const double line = ((t / tc - 1.0) * 7.0 + 1.0) * ArgonGerg.criticalPressure * static_cast<double>(0.99f);
     const Solution below = Solve(*state, t, std::nextafter(line, 0.0), kLiquidRoot);
-    EXPECT_EQ(below.errorCode, kSolved);
+    EXPECT_EQ(below.errorCode, StateStatus::kOk);
     EXPECT_FALSE(IteratedLiquid(*state));
     EXPECT_TRUE(IteratedVapour(*state));
     const Solution on = Solve(*state, t, line, kLiquidRoot);
-    EXPECT_EQ(on.errorCode, kSolved);
+    EXPECT_EQ(on.errorCode, StateStatus::kOk);
     EXPECT_TRUE(IteratedLiquid(*state));
     EXPECT_FALSE(IteratedVapour(*state));
     EXPECT_NEAR(on.density, below.density, 1e-9 * on.density);
@@ -143,7 +143,7 @@ TEST(Solver, HandOverToTheVapourSide) {
     const double t = 700.0;
     const double p = 1e12;
     const Solution s = Solve(*state, t, p, kLiquidRoot);
-    EXPECT_EQ(s.errorCode, kSolved);
+    EXPECT_EQ(s.errorCode, StateStatus::kOk);
     EXPECT_GT(s.density, std::exp(5.0));
     EXPECT_TRUE(IteratedLiquid(*state));
     EXPECT_TRUE(IteratedVapour(*state));
@@ -156,18 +156,18 @@ TEST(Solver, AtTheCriticalTemperatureBelowPc) {
     const double t = NitrousOxide.criticalTemperature;
     const double p = 0.9 * NitrousOxide.criticalPressure;
     const Solution s = Solve(*state, t, p, kLiquidRoot);
-    EXPECT_EQ(s.errorCode, kSolved);
+    EXPECT_EQ(s.errorCode, StateStatus::kOk);
     EXPECT_TRUE(IteratedLiquid(*state));
     EXPECT_LT(s.density, NitrousOxide.criticalDensity);
     EXPECT_LE(PressureMiss(NitrousOxide, t, p, s.density), 1.0);
 }
 
 // Forced onto the vapour side above the vapour spinodal, the iteration
-// cannot meet its tolerance: 203 with the last iterate.
+// cannot meet its tolerance: kNotConverged with the last iterate.
 TEST(Solver, VapourSideThatDoesNotConverge) {
     auto state = Activated(CarbonDioxideGerg);
     const Solution s = Solve(*state, 250.0, 3000.0, kForceVapour);
-    EXPECT_EQ(s.errorCode, kVapourNotConverged);
+    EXPECT_EQ(s.errorCode, StateStatus::kNotConverged);
     EXPECT_TRUE(std::isfinite(s.density));
 }
 
@@ -205,7 +205,7 @@ TEST(Solver, PublishedDensities) {
     for (const Case& c : cases) {
         auto state = Activated(*RecordNamed(c.record).record);
         const Solution s = Solve(*state, c.temperature, c.pressure, kLiquidRoot);
-        EXPECT_EQ(s.errorCode, kSolved) << c.record << " " << c.temperature << " K";
+        EXPECT_EQ(s.errorCode, StateStatus::kOk) << c.record << " " << c.temperature << " K";
         EXPECT_NEAR(s.density, c.density, c.halfUnit) << c.record << " " << c.temperature << " K";
     }
 }
@@ -237,7 +237,7 @@ TEST(Solver, ConvergedDensitiesSatisfyThePressure) {
         auto state = Activated(e);
         for (const auto& [t, p] : states) {
             const Solution s = Solve(*state, t, p, kLiquidRoot);
-            ASSERT_EQ(s.errorCode, kSolved) << r.name << " T " << t << " P " << p;
+            ASSERT_EQ(s.errorCode, StateStatus::kOk) << r.name << " T " << t << " P " << p;
             EXPECT_LE(PressureMiss(e, t, p, s.density), 1.0) << r.name << " T " << t << " P " << p;
         }
     }
@@ -259,7 +259,7 @@ TEST(Solver, NoFalseConvergence) {
             for (int j = 0; j <= 30; ++j) {
                 const double p = 1e-3 * std::pow(1e13 / 1e-3, j / 30.0);
                 const Solution s = Solve(*state, t, p, kLiquidRoot);
-                if (s.errorCode != kSolved) continue;
+                if (s.errorCode != StateStatus::kOk) continue;
                 ++converged;
                 const double miss = PressureMiss(e, t, p, s.density);
                 EXPECT_LE(miss, p > e.maxPressure ? 1e3 : 1.0) << r.name << " T " << t << " P " << p;
@@ -299,17 +299,17 @@ TEST(Solver, LiquidSpinodalIsTheEdgeOfTheLiquidRoots) {
                 const double p = spinodal.pressure + sign * k * scale;
                 const Solution s = Solve(*state, t, p, kLiquidRoot);
                 const bool nearEdge = k <= 1e-8;
-                if (s.errorCode == kSolved) {
+                if (s.errorCode == StateStatus::kOk) {
                     const double miss = PressureMiss(e, t, p, s.density);
                     EXPECT_LE(miss, nearEdge ? 1e2 : 1.0) << c.record << " T " << t << " P " << p;
                     EXPECT_GE(s.density, spinodal.density * (1.0 - 1e-9)) << c.record << " T " << t << " P " << p;
                 } else {
-                    EXPECT_EQ(s.errorCode, kLiquidNotConverged);
+                    EXPECT_EQ(s.errorCode, StateStatus::kNoLiquidRoot);
                     EXPECT_TRUE(sign < 0.0 || nearEdge) << "no root above the spinodal: " << c.record << " T " << t
                                                         << " P " << p;
                 }
                 if (sign < 0.0 && !nearEdge) {
-                    EXPECT_NE(s.errorCode, kSolved) << c.record << " T " << t << " P " << p;
+                    EXPECT_NE(s.errorCode, StateStatus::kOk) << c.record << " T " << t << " P " << p;
                 }
             }
         }
@@ -333,7 +333,7 @@ TEST(Solver, FarBelowTheSpinodalNoDensity) {
     for (const Case& c : cases) {
         auto state = Activated(*RecordNamed(c.record).record);
         const Solution s = Solve(*state, c.temperature, c.pressure, kLiquidRoot);
-        EXPECT_EQ(s.errorCode, kLiquidNotConverged) << c.record << " T " << c.temperature << ": " << s.density;
+        EXPECT_EQ(s.errorCode, StateStatus::kNoLiquidRoot) << c.record << " T " << c.temperature << ": " << s.density;
     }
 }
 
@@ -359,10 +359,10 @@ TEST(Solver, NoRootBehindTheLiquidSpinodal) {
         const LiquidSpinodal spinodal = FindLiquidSpinodal(*oracle, c.temperature);
         ASSERT_TRUE(spinodal.found && c.pressure < spinodal.pressure) << c.record;
         const Solution below = Solve(*state, c.temperature, c.pressure, kLiquidRoot);
-        EXPECT_EQ(below.errorCode, kLiquidNotConverged) << c.record << ": " << below.density;
+        EXPECT_EQ(below.errorCode, StateStatus::kNoLiquidRoot) << c.record << ": " << below.density;
         const double above = spinodal.pressure + 1e-6 * std::fabs(spinodal.pressure);
         const Solution s = Solve(*state, c.temperature, above, kLiquidRoot);
-        ASSERT_EQ(s.errorCode, kSolved) << c.record;
+        ASSERT_EQ(s.errorCode, StateStatus::kOk) << c.record;
         EXPECT_GE(s.density, spinodal.density) << c.record;
         EXPECT_LE(PressureMiss(e, c.temperature, above, s.density), 1.0) << c.record;
     }
@@ -389,7 +389,7 @@ TEST(Solver, MetastableLiquidGetsItsRoot) {
             for (int j = 1; j <= 12; ++j) {
                 const double p = spinodal.pressure + (saturation.pressure - spinodal.pressure) * j / 12.0;
                 const Solution s = Solve(*state, t, p, kLiquidRoot);
-                ASSERT_EQ(s.errorCode, kSolved) << name << " T " << t << " P " << p;
+                ASSERT_EQ(s.errorCode, StateStatus::kOk) << name << " T " << t << " P " << p;
                 EXPECT_LE(PressureMiss(e, t, p, s.density), 1.0) << name << " T " << t << " P " << p;
                 EXPECT_GT(s.density, spinodal.density) << name << " T " << t << " P " << p;
             }
@@ -397,7 +397,7 @@ TEST(Solver, MetastableLiquidGetsItsRoot) {
     }
     auto state = Activated(NitrogenReference);
     const Solution s = Solve(*state, 118.62, 500.0, kLiquidRoot);
-    ASSERT_EQ(s.errorCode, kSolved);
+    ASSERT_EQ(s.errorCode, StateStatus::kOk);
     EXPECT_GT(gWork.branchEvaluations, 0) << "the iteration alone does not converge there";
     EXPECT_NEAR(s.density, 1.4 * NitrogenReference.criticalDensity, 0.05 * NitrogenReference.criticalDensity);
     EXPECT_LE(PressureMiss(NitrogenReference, 118.62, 500.0, s.density), 1.0);

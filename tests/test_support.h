@@ -26,18 +26,38 @@ struct NamedRecord {
     const FluidEquation* record;
     std::uint32_t fluidCode;
     std::uint32_t variantFlag;
+    const CatalogueEntry* entry;
 };
 
 // Every record of the catalogue table, in catalogue order, with its selection.
 inline const std::vector<NamedRecord>& AllRecords() {
     static const std::vector<NamedRecord> records = [] {
         std::vector<NamedRecord> all;
-        for (const CatalogueRecord& r : kCatalogueRecords) {
-            all.push_back({r.record->name, r.record, r.fluidCode, r.variantFlag});
+        for (const CatalogueEntry& r : kCatalogue) {
+            all.push_back({r.record->name, r.record, r.fluidCode, r.variantFlag, &r});
         }
         return all;
     }();
     return records;
+}
+
+// The catalogue entry of a catalogue record (the tests' own search; the
+// library selects entries by fluid code and flag), or nullptr.
+inline const CatalogueEntry* EntryOf(const FluidEquation& equation) {
+    for (const CatalogueEntry& entry : kCatalogue) {
+        if (entry.record == &equation) return &entry;
+    }
+    return nullptr;
+}
+
+// The equation's own critical point, from the record's compiled curves.
+struct OwnCriticalPoint {
+    double temperature;  // K
+    double pressure;     // kPa
+    double density;      // mol/L
+};
+inline OwnCriticalPoint OwnCritical(const CompiledCurves& curves) {
+    return {curves.criticalTemperature, curves.criticalPressure, curves.criticalDensity};
 }
 
 inline const NamedRecord& RecordNamed(const std::string& name) {
@@ -53,12 +73,14 @@ struct ActivatedEquation : ActiveEquation {
     TermPlan ownPlan;
 };
 
-// A working state of its own, activated for the record with a plan of its own.
+// A working state of its own, activated for the record with a plan of its
+// own and, for a catalogue record, the record's compiled curves.
 inline std::unique_ptr<ActivatedEquation> Activated(const FluidEquation& equation) {
     auto state = std::make_unique<ActivatedEquation>();
     BuildTermPlan(state->ownPlan, equation);
     std::int32_t status = -1;
-    ActivateEquation(*state, equation, status, &state->ownPlan);
+    const CatalogueEntry* entry = EntryOf(equation);
+    ActivateEquation(*state, equation, status, &state->ownPlan, entry != nullptr ? entry->curves : nullptr);
     return state;
 }
 

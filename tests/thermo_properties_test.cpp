@@ -17,7 +17,6 @@
 #include "eos/ideal_gas.h"
 #include "eos/thermo_properties.h"
 #include "ideal_gas_parts.h"
-#include "interface/catalogue_plans.h"
 #include "quanel_ext.h"
 #include "test_support.h"
 
@@ -30,7 +29,8 @@ struct Engine {
 
     explicit Engine(const FluidEquation& record) : part(IdealGasPartOf(record)) {
         std::int32_t status = 0;
-        ActivateEquation(*state, record, status, CatalogueTermPlan(record));
+        const CatalogueEntry& entry = *EntryOf(record);
+        ActivateEquation(*state, record, status, entry.plan, entry.curves);
     }
     ThermoProperties At(double t, double rho, double p) const { return ThermoPropertiesAt(*state, *part, t, rho, p); }
 };
@@ -181,7 +181,7 @@ TEST(ThermoProperties, AgreeWithQuanelLiquidProperties) {
 TEST(ThermoProperties, FiniteValuesAtTheCriticalPoint) {
     for (const NamedRecord& r : AllRecords()) {
         const FluidEquation& e = *r.record;
-        const OwnCriticalPoint c = OwnCriticalPointOf(*CompiledCurvesOf(e));
+        const OwnCriticalPoint c = OwnCritical(*r.entry->curves);
         Engine engine(e);
         for (const double factor : {1.0, 1.0 + 1e-6, 1.0 + 1e-3}) {
             const double t = c.temperature * factor;

@@ -12,13 +12,12 @@
 #include "eos/thermo_properties.h"
 #include "fluids/catalogue.h"
 #include "ideal_gas_parts.h"
-#include "interface/catalogue_plans.h"
 
 namespace {
 
-const quanel::FluidEquation* RecordNamed(const char* name) {
-    for (const quanel::FluidEquation* record : quanel::kCatalogue) {
-        if (std::strcmp(record->name, name) == 0) return record;
+const quanel::CatalogueEntry* EntryNamed(const char* name) {
+    for (const quanel::CatalogueEntry& entry : quanel::kCatalogue) {
+        if (std::strcmp(entry.record->name, name) == 0) return &entry;
     }
     return nullptr;
 }
@@ -32,14 +31,14 @@ int main() {
     double p = 0.0;
     auto state = std::make_unique<quanel::ActiveEquation>();
     while (std::scanf("%63s %lf %lf %lf", name, &t, &rho, &p) == 4) {
-        const quanel::FluidEquation* record = RecordNamed(name);
-        const quanel::IdealGasPart* part = record ? quanel::testing::IdealGasPartOf(*record) : nullptr;
+        const quanel::CatalogueEntry* entry = EntryNamed(name);
+        const quanel::IdealGasPart* part = entry ? entry->idealGas : nullptr;
         if (part == nullptr) {
             std::fprintf(stderr, "no record %s\n", name);
             return 1;
         }
         std::int32_t status = 0;
-        quanel::ActivateEquation(*state, *record, status, quanel::CatalogueTermPlan(*record));
+        quanel::ActivateEquation(*state, *entry->record, status, entry->plan, entry->curves);
         const quanel::ThermoProperties s = quanel::ThermoPropertiesAt(*state, *part, t, rho, p);
         std::printf("%s %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g\n", name,
                     s.isochoricHeatCapacity, s.isobaricHeatCapacity, s.speedOfSound, s.enthalpy, s.entropy,

@@ -2,7 +2,7 @@
 """The vapour branch and the stable phase of every record, as the library
 computes them (interface/branch_state.h, through tests/double_values.cpp),
 against an independent solve of each equation at extended precision
-(fluids/extended_eos.py, mpmath at 40 digits).
+(fluids/generate/extended_eos.py, mpmath at 40 digits).
 
 Per record, over temperatures from the minimum to just below the own
 critical temperature (some within 2 % of it) and pressures below the
@@ -33,7 +33,7 @@ import sys
 import numpy
 from mpmath import mp, mpf
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), 'fluids'))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), 'fluids', 'generate'))
 sys.dont_write_bytecode = True
 import extended_eos  # noqa: E402
 

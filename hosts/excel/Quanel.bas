@@ -30,7 +30,7 @@ Attribute VB_Name = "Quanel"
 '
 ' (use "," instead of ";" where the list separator is a comma).
 ' Temperature in K, pressure in kPa.
-' Fluid names: generated from fluids/catalogue.csv by fluids/generate_catalogue.py (list)
+' Fluid names: generated from fluids/catalogue.csv by fluids/generate/generate_catalogue.py (list)
 ' Fluids: 0 or co2, 1 or n2, 2 or h2, 3 or o2, 4 or ar, 5 or n2o.
 ' End of the generated fluid names.
 ' The cell shows #NUM! where the library has no density (NaN: invalid input,
@@ -164,7 +164,7 @@ End Function
 ' The fluid code 0 to 5 for a code or a name (any case); -1 if unknown.
 Public Function QuanelFluidCode(ByVal Fluid As Variant) As Long
     Select Case LCase$(Trim$(CStr(Fluid)))
-        ' Fluid names: generated from fluids/catalogue.csv by fluids/generate_catalogue.py (cases)
+        ' Fluid names: generated from fluids/catalogue.csv by fluids/generate/generate_catalogue.py (cases)
         Case "0", "co2", "carbon-dioxide": QuanelFluidCode = 0
         Case "1", "n2", "nitrogen": QuanelFluidCode = 1
         Case "2", "h2", "hydrogen": QuanelFluidCode = 2

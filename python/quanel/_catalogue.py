@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-# Generated from fluids/catalogue.csv by fluids/generate_catalogue.py; do not edit.
+# Generated from fluids/catalogue.csv by fluids/generate/generate_catalogue.py; do not edit.
 FLUIDS = (
     # (fluid code, name, short name, has a GERG-2004 equation)
     (0, "carbon dioxide", "co2", True),

@@ -3,7 +3,7 @@
 from fluids/tables/density_uncertainty.csv (read as
 fluids/tables/density_uncertainty.md says).
 
-Usage:  python3 fluids/generate_uncertainty.py [OUTPUT_ROOT]
+Usage:  python3 fluids/generate/generate_uncertainty.py [OUTPUT_ROOT]
 
 The file is written below OUTPUT_ROOT (default: the repository) at its place
 in the repository:
@@ -25,7 +25,7 @@ from generate_records import TABLES, generate, read_catalogue, read_csv, snake
 
 COLUMNS = ['record', 'min_temperature_K', 'max_temperature_K', 'min_pressure_kPa', 'max_pressure_kPa',
            'density_uncertainty_percent', 'coverage_factor', 'outside_critical_region_only', 'remark', 'source']
-GENERATED = ('Generated from fluids/tables/density_uncertainty.csv by fluids/generate_uncertainty.py; '
+GENERATED = ('Generated from fluids/tables/density_uncertainty.csv by fluids/generate/generate_uncertainty.py; '
              'do not edit.')
 
 

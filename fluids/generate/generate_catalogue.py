@@ -3,12 +3,13 @@
 the C++ catalogue table, the Python package's fluid list, the fluid names of the
 Excel module and the fluid list of the plot script.
 
-Usage:  python3 fluids/generate_catalogue.py [OUTPUT_ROOT]
+Usage:  python3 fluids/generate/generate_catalogue.py [OUTPUT_ROOT]
 
 The files are written below OUTPUT_ROOT (default: the repository) at their
 place in the repository:
 
-  fluids/catalogue_table.h       kFluids and kCatalogueRecords
+  fluids/catalogue_table.h       kFluids and kCatalogue, one entry per record
+  interface/catalogue_plans.cpp  the records' term plans, built at compile time
   python/quanel/_catalogue.py    FLUIDS
   hosts/excel/Quanel.bas         the blocks between the generated-names markers
   scripts/plot_densities.py      the block between the generated-fluids markers
@@ -27,7 +28,7 @@ sys.dont_write_bytecode = True  # no cache beside the sources
 from generate_records import (CATALOGUE, ROOT, TABLES, HEADER_COLUMNS, catalogue_records, generate,
                               read_catalogue, read_csv, snake)
 
-GENERATED = 'Generated from fluids/catalogue.csv by fluids/generate_catalogue.py; do not edit.'
+GENERATED = 'Generated from fluids/catalogue.csv by fluids/generate/generate_catalogue.py; do not edit.'
 
 
 def cli_name(fluid):
@@ -35,8 +36,46 @@ def cli_name(fluid):
     return fluid['name'].replace(' ', '-')
 
 
+def uncertainty_spans(records):
+    """Each record's rows of kDensityUncertainty (fluids/uncertainty_table.h,
+    in the order of fluids/tables/density_uncertainty.csv) as (first, count);
+    a record's rows must stand together."""
+    path = os.path.join(TABLES, 'density_uncertainty.csv')
+    rows = [row['record'] for row in read_csv(path)]
+    spans = {}
+    for name, _, _ in records:
+        positions = [k for k, record in enumerate(rows) if record == name]
+        if positions and positions != list(range(positions[0], positions[0] + len(positions))):
+            raise ValueError('%s: the rows of %s must stand together' % (path, name))
+        spans[name] = (positions[0], len(positions)) if positions else None
+    return spans
+
+
+# A record's companions in its catalogue entry, in the order of the members of
+# CatalogueEntry (fluids/catalogue_entry.h) that follow the record: each a
+# constant named after the record, from the header that holds it.  A new
+# companion is one more line here, one more member there.
+COMPANIONS = [
+    ('&{name}Curves', 'fluids/curves/{snake}.h'),
+    ('&{name}Plan', None),  # built at compile time in interface/catalogue_plans.cpp
+    ('&{name}IdealGas', 'fluids/ideal_gas/{snake}.h'),
+]
+
+
+def entry_line(name, fluid, variant, span):
+    """One row of kCatalogue: the record and its companions, then its
+    uncertainty statements, its selection and the fluid's names."""
+    companions = [expression.format(name=name) for expression, _ in COMPANIONS]
+    boxes = '{kDensityUncertainty + %d, %d}' % span if span else '{nullptr, 0}'
+    return '    {&%s, %s,\n     %s, %s, %d, "%s", "%s"},' % (
+        name, ', '.join(companions), boxes, fluid['code'], 1 if variant == 'nonzero' else 0, fluid['name'],
+        fluid['short_name'])
+
+
 def render_cpp(fluids):
     records = catalogue_records(fluids)
+    spans = uncertainty_spans(records)
+    names = sorted(r for r, _, _ in records)
     lines = [
         '// SPDX-License-Identifier: MIT',
         '// The fluids and records of the catalogue, in catalogue order.',
@@ -45,12 +84,16 @@ def render_cpp(fluids):
         '',
         '#include "fluids/catalogue_entry.h"',
     ]
-    lines += ['#include "fluids/records/%s.h"' % snake(name) for name in sorted(r for r, _, _ in records)]
+    for _, header in COMPANIONS:
+        if header:
+            lines += ['#include "%s"' % header.format(snake=snake(name)) for name in names]
+    lines += ['#include "fluids/records/%s.h"' % snake(name) for name in names]
     lines += [
+        '#include "fluids/uncertainty_table.h"',
         '',
         'namespace quanel {',
         '',
-        '// Code, name, short name, and the positions in kCatalogueRecords of the',
+        '// Code, name, short name, and the positions in kCatalogue of the',
         '// reference equation and the GERG-2004 equation (-1: none, the reference',
         '// equation serves any variant flag).',
         'inline constexpr CatalogueFluid kFluids[] = {',
@@ -63,12 +106,47 @@ def render_cpp(fluids):
     lines += [
         '};',
         '',
-        '// Record, fluid code, the variant flag that selects it.',
-        'inline constexpr CatalogueRecord kCatalogueRecords[] = {',
+        '// The term plans, built at compile time in interface/catalogue_plans.cpp.',
+    ]
+    lines += ['extern const TermPlan %sPlan;' % name for name, _, _ in records]
+    lines += [
+        '',
+        '// Record and its companions (compiled curves, term plan, ideal-gas',
+        '// part), density uncertainty statements, fluid code, the variant flag',
+        '// that selects it, the fluid\'s names.',
+        'inline constexpr CatalogueEntry kCatalogue[] = {',
     ]
     for name, fluid, variant in records:
-        lines.append('    {&%s, %s, %d},' % (name, fluid['code'], 1 if variant == 'nonzero' else 0))
+        lines.append(entry_line(name, fluid, variant, spans[name]))
     lines += ['};', '', '}  // namespace quanel', '']
+    return '\n'.join(lines)
+
+
+def render_plans(fluids):
+    records = catalogue_records(fluids)
+    lines = [
+        '// SPDX-License-Identifier: MIT',
+        '// The term plans of the catalogue\'s records, built at compile time: a plan',
+        '// depends only on its record, so activating a catalogue record need not',
+        '// build one.  Each is reached through the record\'s catalogue entry.',
+        '// ' + GENERATED,
+        '#include "eos/term_plan.h"',
+        '#include "fluids/catalogue_table.h"',
+        '',
+        'namespace quanel {',
+        'namespace {',
+        '',
+        'constexpr TermPlan PlanOf(const FluidEquation& record) {',
+        '    TermPlan plan{};',
+        '    BuildTermPlan(plan, record);',
+        '    return plan;',
+        '}',
+        '',
+        '}  // namespace',
+        '',
+    ]
+    lines += ['constinit const TermPlan %sPlan = PlanOf(%s);' % (name, name) for name, _, _ in records]
+    lines += ['', '}  // namespace quanel', '']
     return '\n'.join(lines)
 
 
@@ -101,7 +179,7 @@ def replace_block(text, path, begin, end, block):
 
 
 EXCEL = 'hosts/excel/Quanel.bas'
-EXCEL_BEGIN = "' Fluid names: generated from fluids/catalogue.csv by fluids/generate_catalogue.py"
+EXCEL_BEGIN = "' Fluid names: generated from fluids/catalogue.csv by fluids/generate/generate_catalogue.py"
 EXCEL_END = "' End of the generated fluid names."
 
 
@@ -162,6 +240,7 @@ def render_all():
     headers = {row['record']: row for row in read_csv(os.path.join(TABLES, 'records.csv'), HEADER_COLUMNS)}
     return {
         'fluids/catalogue_table.h': render_cpp(fluids),
+        'interface/catalogue_plans.cpp': render_plans(fluids),
         'python/quanel/_catalogue.py': render_python(fluids),
         EXCEL: render_excel(fluids, read_text(EXCEL)),
         PLOT: render_plot(fluids, headers, read_text(PLOT)),

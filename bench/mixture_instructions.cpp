@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: MIT
+// Calls one mixture evaluation or solve on carbon capture states (CO2 >= 90
+// mol %, each of N2, H2, O2, Ar at most 5 %, 220 to 320 K, 2 to 20 MPa), each
+// state a new temperature and composition; run under callgrind with
+// --toggle-collect on the function to count the instructions per call
+// (bench/mixture_instructions.sh).
+//
+//   quanel_mixture_instructions pressure      MixturePressureWithDensityDerivatives (as
+//                                             MeasuredPressure) at the
+//                                             state's (T, x) already held (the evaluation alone)
+//   quanel_mixture_instructions pressure-new  the same at a new (T, x) (with the tau-only work)
+//   quanel_mixture_instructions fugacity      MixtureFugacityAt at a new (T, x)
+//   quanel_mixture_instructions density       SolveMixtureDensity, liquid branch, new (T, x)
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "eos/mixture_helmholtz.h"
+#include "eos/mixture_properties.h"
+#include "interface/mixture_components.h"
+#include "solver/mixture_density.h"
+
+namespace {
+
+constexpr int kCalls = 1000;
+
+// The measured calls, through a function of their own (so that the
+// preparing solves are not counted).
+[[gnu::noinline]] quanel::MixturePressure MeasuredPressure(quanel::MixtureEquation& state, double t, double rho,
+                                                            const double* x) {
+    return quanel::MixturePressureWithDensityDerivatives(state, t, rho, x);
+}
+
+struct State {
+    double t, p, rho;
+    double x[quanel::kMixtureComponents];
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace quanel;
+    const std::string_view mode = argc == 2 ? argv[1] : "";
+    if (mode != "pressure" && mode != "pressure-new" && mode != "fugacity" && mode != "density") {
+        std::fprintf(stderr, "usage: %s pressure|pressure-new|fugacity|density\n", argv[0]);
+        return 2;
+    }
+    auto state = std::make_unique<MixtureEquation>();
+    std::int32_t status = 0;
+    ActivateMixture(*state, CatalogueMixtureModel(), status);
+    // The states (a low-discrepancy sequence) and their liquid-branch
+    // densities (2.2 rho_r where there is none), before any counted call.
+    std::vector<State> states(kCalls);
+    double u[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    const double steps[6] = {0.6180339887498949, 0.4142135623730951, 0.7320508075688772,
+                             0.2360679774997897, 0.6457513110645907, 0.1622776601683795};
+    int solved = 0;
+    long preparingEvaluations = 0;  // pressure evaluations of the preparing solves
+    for (State& s : states) {
+        for (int k = 0; k < 6; ++k) u[k] = std::fmod(u[k] + steps[k], 1.0);
+        s.t = 220.0 + 100.0 * u[0];
+        s.p = 2000.0 + 18000.0 * u[1];
+        double impurities = 0.0;
+        for (int k = 1; k < kMixtureComponents; ++k) {
+            s.x[k] = 0.05 * u[k + 1];
+            impurities += s.x[k];
+        }
+        if (impurities > 0.10) {
+            for (int k = 1; k < kMixtureComponents; ++k) s.x[k] *= 0.10 / impurities;
+            impurities = 0.10;
+        }
+        s.x[0] = 1.0 - impurities;
+        const MixtureDensity d = SolveMixtureDensity(*state, s.t, s.p, s.x, MixtureBranch::kLiquid);
+        solved += d.status == kMixtureDensitySolved;
+        preparingEvaluations += d.evaluations;
+        s.rho = d.status == kMixtureDensitySolved ? d.density : 2.2 / state->reducingFunctions.volume;
+    }
+    double sum = 0.0;
+    if (mode == "pressure") {
+        for (const State& s : states) {
+            SetMixtureConditions(*state, s.t, s.x, false);
+            sum += MeasuredPressure(*state, s.t, s.rho, s.x).pressure;
+        }
+    } else if (mode == "pressure-new") {
+        for (const State& s : states) {
+            state->haveTemperature = false;
+            sum += MeasuredPressure(*state, s.t, s.rho, s.x).pressure;
+        }
+    } else if (mode == "fugacity") {
+        MixtureFugacity f;
+        for (const State& s : states) {
+            MixtureFugacityAt(*state, s.t, s.rho, s.x, f);
+            sum += f.lnPhi[0];
+        }
+    } else {
+        for (const State& s : states) {
+            const MixtureDensity d = SolveMixtureDensity(*state, s.t, s.p, s.x, MixtureBranch::kLiquid);
+            sum += d.status == kMixtureDensitySolved ? d.density : 0.0;
+        }
+    }
+    // The counted function's calls (the density's, those of the preparing
+    // solves included).
+    long calls = kCalls;
+    if (mode == "density") calls += kCalls;
+    std::printf("%ld calls (%d liquid roots, %.2f evaluations a solve; checksum %.6g)\n", calls, solved,
+                static_cast<double>(preparingEvaluations) / kCalls, sum);
+    return 0;
+}

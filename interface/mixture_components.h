@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: MIT
+// The mixture model of the catalogue: the GERG-2004 records of the fluid
+// codes 0 to 4 (carbon dioxide, nitrogen, hydrogen, oxygen, argon) as the
+// components, in fluid-code order, and the GERG-2008 pair table.
+#pragma once
+
+#include "eos/mixture_model.h"
+
+namespace quanel {
+
+// The model every mixture activation is handed; component i is fluid code i.
+const MixtureModel& CatalogueMixtureModel();
+
+}  // namespace quanel
