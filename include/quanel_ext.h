@@ -429,9 +429,19 @@ QUANEL_EXT_API int64_t QUANEL_CALL QuanelVaporisationEnthalpyArray(int64_t count
                                                                    uint32_t fluidCode, uint32_t variantFlag,
                                                                    double *enthalpy, int32_t threads);
 
-/* The whole state at (T, P) on `branch` (QUANEL_BRANCH_LIQUID, _VAPOUR or
-   _STABLE): the branch's root with its class, as QuanelLiquidState gives
-   it on the liquid branch, and every property of QuanelThermoState at it.
+/* The whole state at (T, P) on `branch`, with every property of
+   QuanelThermoState at the branch's root:
+   - QUANEL_BRANCH_LIQUID: the density of QuanelLiquidDensity (its bits),
+     classified as QuanelLiquidState does but between the stored and the
+     equation's own critical temperature, where the phase names the root
+     against the own saturation pressure;
+   - QUANEL_BRANCH_VAPOUR: below the own critical temperature the root on
+     the vapour branch, up to the vapour spinodal pressure (the branch's
+     highest, given in spinodalPressure), QUANEL_STATUS_NO_VAPOUR_ROOT above
+     it, QUANEL_STATUS_NO_ROOT at P < 0; at and above it the one root;
+   - QUANEL_BRANCH_STABLE: the liquid root at P >= Psat, the vapour root
+     below (the bits of either), the one root above the critical
+     temperature.
    A branch other than 0 to 2 is QUANEL_STATUS_INVALID_INPUT.  Returns
    out->status; out may be null. */
 QUANEL_EXT_API int32_t QUANEL_CALL QuanelThermo(double temperature, double pressure, uint32_t fluidCode,
