@@ -331,8 +331,9 @@ TEST(ThermoIdealGasLimit, ZeroPressureGivesTheIdealGas) {
 
 // Element i of an array call has the bits of the single call, on every
 // branch and over several threads; elements without a density (bad input
-// among them) too, and the count is that of the densities.
-TEST(ThermoArray, ElementsAreTheSingleCallsBits) {
+// among them) too, and the count is that of the densities.  (In the
+// ExtThreads suite, which the thread sanitizer's build runs.)
+TEST(ExtThreads, ThermoArrayElementsAreTheSingleCallsBits) {
     std::vector<TableState> table = StateTable();
     for (std::uint32_t code = 0; code <= 6; ++code) {
         for (std::uint32_t flag : {0u, 1u}) {
@@ -356,7 +357,7 @@ TEST(ThermoArray, ElementsAreTheSingleCallsBits) {
                 for (std::size_t i = 0; i < t.size(); ++i) {
                     densities += QuanelThermo(t[i], p[i], code, flag, branch, &single[i]) == QUANEL_STATUS_OK;
                 }
-                for (std::int32_t threads : {1, 3}) {
+                for (std::int32_t threads : {1, 3, 7}) {
                     std::memset(array.data(), 0x5A, array.size() * sizeof array[0]);
                     EXPECT_EQ(QuanelThermoArray(static_cast<std::int64_t>(t.size()), t.data(), p.data(), code, flag,
                                                 branch, array.data(), threads),
