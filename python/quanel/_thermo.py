@@ -72,7 +72,8 @@ def thermo(temperature: Values, pressure: Values, fluid: Union[str, int], gerg: 
         statuses = records["status"] if numpy is not None else [r.status for r in records]
         flat = states.first(s != 0 for s in statuses)
         raise NoDensityError(reasons()[int(statuses[flat])], float(states.temperatures[flat]),
-                             float(states.pressures[flat]), call.code, bool(call.flag), states.index(flat))
+                             float(states.pressures[flat]), call.code, bool(call.flag), states.index(flat),
+                             BRANCHES[code])
     return _fields(states.shaped, numpy, records)
 
 

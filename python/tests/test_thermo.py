@@ -75,6 +75,7 @@ def test_vapour_and_stable_branches():
     with pytest.raises(quanel.NoDensityError) as raised:
         quanel.thermo([250.0, 250.0], [1000.0, 5000.0], "co2", branch="vapour", errors="raise")
     assert raised.value.reason == "no vapour root" and raised.value.index == 1
+    assert str(raised.value).startswith("no density on the vapour branch at index 1: T = 250.0 K, P = 5000.0 kPa")
 
 
 @pytest.mark.parametrize("branch,error", [("gas", ValueError), ("Liquid", ValueError), (0, TypeError),
