@@ -41,6 +41,8 @@
 namespace {
 
 constexpr int kVapourStates = 200;
+constexpr auto kVapour = static_cast<std::int32_t>(quanel::StateBranch::kVapour);
+constexpr auto kStable = static_cast<std::int32_t>(quanel::StateBranch::kStable);
 
 struct Uniform {
     std::uint64_t state = 0x9E3779B97F4A7C15u;
@@ -70,12 +72,12 @@ int main(int argc, char** argv) {
         const bool stable = mode[0] == 's';
         for (const quanel::bench::LiquidState& s : quanel::bench::ReadLiquidStates(argv[2])) {
             if (s.fluidCode != code) continue;
-            sum += stable ? BenchBranchState(e, *workspace, s.temperature, s.pressure, static_cast<std::int32_t>(quanel::StateBranch::kStable))
+            sum += stable ? BenchBranchState(e, *workspace, s.temperature, s.pressure, kStable)
                           : BenchLiquidState(e, *workspace, s.temperature, s.pressure);
             ++calls;
         }
     } else if (std::strcmp(mode, "vapour") == 0 || std::strcmp(mode, "stable") == 0) {
-        const std::int32_t branch = mode[0] == 'v' ? static_cast<std::int32_t>(quanel::StateBranch::kVapour) : static_cast<std::int32_t>(quanel::StateBranch::kStable);
+        const std::int32_t branch = mode[0] == 'v' ? kVapour : kStable;
         Uniform u;
         std::vector<double> t(kVapourStates), p(kVapourStates);
         for (int i = 0; i < kVapourStates; ++i) {

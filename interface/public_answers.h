@@ -10,6 +10,7 @@
 
 #include "eos/compiled_curves.h"
 #include "fluids/catalogue_entry.h"
+#include "interface/branch_state.h"
 #include "interface/liquid_properties.h"
 #include "interface/thermo_state.h"
 #include "quanel_ext.h"
@@ -33,6 +34,9 @@ static_assert(static_cast<std::int32_t>(StatePhase::kSupercriticalGasLike) ==
               QUANEL_PHASE_SUPERCRITICAL_GAS_LIKE);
 static_assert(static_cast<std::int32_t>(StatePhase::kVapour) == QUANEL_PHASE_VAPOUR);
 static_assert(static_cast<std::int32_t>(StatePhase::kMetastableVapour) == QUANEL_PHASE_METASTABLE_VAPOUR);
+static_assert(static_cast<std::int32_t>(StateBranch::kLiquid) == QUANEL_BRANCH_LIQUID);
+static_assert(static_cast<std::int32_t>(StateBranch::kVapour) == QUANEL_BRANCH_VAPOUR);
+static_assert(static_cast<std::int32_t>(StateBranch::kStable) == QUANEL_BRANCH_STABLE);
 
 inline std::int32_t PublicCode(StateStatus status) { return static_cast<std::int32_t>(status); }
 inline std::int32_t PublicCode(StatePhase phase) { return static_cast<std::int32_t>(phase); }

@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "eos/compiled_curves.h"
-#include "fluids/compiled_curves_data.h"
 #include "eos/pressure.h"
+#include "fluids/compiled_curves_data.h"
 #include "solver/root_check.h"
 #include "solver/slope_zero.h"
 
