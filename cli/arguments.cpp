@@ -7,6 +7,7 @@
 
 #include "cli/fluid_names.h"
 #include "cli/number_text.h"
+#include "cli/thermo_columns.h"
 #include "cli/units.h"
 
 namespace quanel::cli {
@@ -49,6 +50,7 @@ bool ParseArguments(const std::vector<std::string>& arguments, Command& command,
     bool saturationTemperature = false;
     bool hasFrom = false, hasTo = false, hasSteps = false;
     bool explain = false;
+    bool thermo = false, massBasis = false, hasBranch = false;
     std::string tableValue, fromText, toText, densityUnit;
 
     bool optionsEnded = false;
@@ -82,6 +84,8 @@ bool ParseArguments(const std::vector<std::string>& arguments, Command& command,
                            : argument == "--saturation"   ? &saturation
                            : argument == "--info"         ? &info
                            : argument == "--properties"   ? &properties
+                           : argument == "--thermo"       ? &thermo
+                           : argument == "--mass-basis"   ? &massBasis
                            : argument == "--explain" || argument == "-v" ? &explain
                                                           : nullptr;
         if (flag != nullptr) {
@@ -91,7 +95,7 @@ bool ParseArguments(const std::vector<std::string>& arguments, Command& command,
         const bool takesNumber = argument == "--isotherm" || argument == "--isobar" || argument == "--from" ||
                                  argument == "--to" || argument == "--u-temperature" ||
                                  argument == "--u-pressure" || argument == "--saturation-temperature";
-        if (!takesNumber && argument != "--steps" && argument != "--unit") {
+        if (!takesNumber && argument != "--steps" && argument != "--unit" && argument != "--branch") {
             error = "unknown option '" + Printable(argument) + "'";
             return false;
         }
@@ -107,6 +111,14 @@ bool ParseArguments(const std::vector<std::string>& arguments, Command& command,
                 return false;
             }
             hasSteps = true;
+            continue;
+        }
+        if (argument == "--branch") {
+            if (!BranchOfWord(value, command.request.branch)) {
+                error = "--branch: '" + Printable(value) + "' is not a branch (use liquid, vapour or stable)";
+                return false;
+            }
+            hasBranch = true;
             continue;
         }
         if (argument == "--unit") {
@@ -176,7 +188,24 @@ bool ParseArguments(const std::vector<std::string>& arguments, Command& command,
         return false;
     }
     if (batch && (gerg || logarithmic || range)) {
-        error = "--batch takes no option but --keep-going and --properties: the variant is a column of the input";
+        error = "--batch takes no option but --keep-going, --properties, --thermo, --mass-basis and --branch: the "
+                "variant is a column of the input";
+        return false;
+    }
+    if (thermo && properties) {
+        error = "--thermo and --properties exclude each other (the whole state holds Z, kappa_T, alpha_P and ln_phi)";
+        return false;
+    }
+    if (massBasis && !thermo) {
+        error = "--mass-basis belongs to --thermo";
+        return false;
+    }
+    if ((thermo || hasBranch) && (info || saturationTemperature)) {
+        error = "--thermo and --branch belong to states and --saturation";
+        return false;
+    }
+    if (hasBranch && saturation) {
+        error = "--branch belongs to states: --saturation --thermo gives both saturated phases";
         return false;
     }
     if (info && (logarithmic || range || properties)) {
@@ -195,14 +224,17 @@ bool ParseArguments(const std::vector<std::string>& arguments, Command& command,
         error = "--explain belongs to one state, --saturation T and --saturation-temperature P";
         return false;
     }
-    if (!densityUnit.empty() && (table || batch || info || saturation || saturationTemperature || properties)) {
-        error = "--unit belongs to one state without --properties (whose columns hold both densities)";
+    if (!densityUnit.empty() &&
+        (table || batch || info || saturation || saturationTemperature || properties || thermo)) {
+        error = "--unit belongs to one state without --properties or --thermo (whose columns hold both densities)";
         return false;
     }
     command.explain = explain;
     command.massDensity = densityUnit == "kg/m3";
     command.request.properties = properties;
     command.request.inputUncertainty = hasUTemperature || hasUPressure;
+    command.request.thermo = thermo;
+    command.request.massBasis = massBasis;
     if (!table && (range || logarithmic)) {
         error = "--from, --to, --steps and --log belong to --isotherm, --isobar or --saturation";
         return false;

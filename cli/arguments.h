@@ -21,12 +21,16 @@ enum class Mode {
     kInfo,             // --info FLUID
 };
 
-// What --properties, --u-temperature and --u-pressure ask for.
+// What --properties, --u-temperature, --u-pressure, --thermo, --mass-basis
+// and --branch ask for.
 struct PropertyRequest {
     bool properties = false;        // the property columns
     bool inputUncertainty = false;  // input_uncertainty_percent too (either option given)
     double uTemperature = 0.0;      // K, 0 or more
     double uPressure = 0.0;         // kPa, 0 or more
+    bool thermo = false;            // the whole-state columns (cli/thermo_columns.h) instead
+    bool massBasis = false;         // their cv, cp, h, s, u, g and cp0 per kg
+    std::int32_t branch = 0;        // QUANEL_BRANCH_...: the root of every state
 };
 
 struct Command {

@@ -9,6 +9,7 @@
 #include "cli/batch_parser.h"
 #include "cli/density_table.h"
 #include "cli/property_columns.h"
+#include "cli/thermo_columns.h"
 
 namespace quanel::cli {
 namespace {
@@ -67,7 +68,8 @@ int RunBatch(std::istream& in, std::ostream& out, std::ostream& notes, bool keep
         if (kind == LineKind::kHeader || kind == LineKind::kBlank) return true;
         ++rows;
         if (kind == LineKind::kRow) {
-            const QuanelState state = ComputeState(row.temperature, row.pressure, row.fluidCode, row.variantFlag);
+            const QuanelState state =
+                StateOnBranch(row.temperature, row.pressure, row.fluidCode, row.variantFlag, request.branch);
             out << StateRow(row.fields, state, request, row.temperature, row.pressure, row.fluidCode,
                             row.variantFlag, dialect);
             return true;

@@ -70,6 +70,10 @@ std::string NoteField(const QuanelState& state, double pressure, char decimalMar
         return "liquid branch ends at " +
                WithDecimalMark(PressureLimitText(state.spinodalPressure, pressure), decimalMark) + " kPa";
     }
+    if (state.status == QUANEL_STATUS_NO_VAPOUR_ROOT && std::isfinite(state.spinodalPressure)) {
+        return "vapour branch ends at " +
+               WithDecimalMark(PressureLimitText(state.spinodalPressure, pressure), decimalMark) + " kPa";
+    }
     return std::string();
 }
 

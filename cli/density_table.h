@@ -46,8 +46,8 @@ QuanelState ComputeState(double temperature, double pressure, std::uint32_t flui
 
 // The note field of a state: for "no liquid root" where the liquid branch
 // ends, "liquid branch ends at 3374.2 kPa" (with the dialect's decimal mark,
-// and with the digits that set it apart from `pressure`, the state's);
-// empty otherwise.
+// and with the digits that set it apart from `pressure`, the state's); for
+// "no vapour root", "vapour branch ends at 2879.8 kPa"; empty otherwise.
 std::string NoteField(const QuanelState& state, double pressure, char decimalMark);
 
 // The fields of a row up to in_range, ending in '\n' (TableRow without its

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "cli/number_text.h"
+#include "cli/thermo_columns.h"
 
 namespace quanel::cli {
 namespace {
@@ -26,6 +27,7 @@ void AddField(std::string& out, double value, CsvDialect dialect) {
 
 std::string PropertyHeader(const PropertyRequest& request, CsvDialect dialect) {
     std::string header;
+    if (request.thermo) return ThermoHeader(request.massBasis, dialect);
     if (!request.properties) return header;
     for (std::string_view column : kColumns) (header += dialect.separator) += column;
     if (request.inputUncertainty) (header += dialect.separator) += kInputUncertaintyColumn;
@@ -35,6 +37,13 @@ std::string PropertyHeader(const PropertyRequest& request, CsvDialect dialect) {
 std::string PropertyFields(const PropertyRequest& request, double temperature, double pressure,
                            std::uint32_t fluidCode, std::uint32_t variantFlag, CsvDialect dialect) {
     std::string out;
+    if (request.thermo) {
+        QuanelThermoState t;
+        QuanelThermo(temperature, pressure, fluidCode, variantFlag, request.branch, &t);
+        QuanelEquationInfo equation{};
+        QuanelEquation(fluidCode, variantFlag, &equation);
+        return ThermoFields(t, request.massBasis, equation.molarMass, dialect);
+    }
     if (!request.properties) return out;
     QuanelProperties p;
     QuanelLiquidProperties(temperature, pressure, fluidCode, variantFlag, &p);
@@ -64,7 +73,7 @@ std::string PropertyFields(const PropertyRequest& request, double temperature, d
 std::string WithPropertyFields(std::string row, const PropertyRequest& request, double temperature,
                                double pressure, std::uint32_t fluidCode, std::uint32_t variantFlag,
                                CsvDialect dialect) {
-    if (!request.properties) return row;
+    if (!request.properties && !request.thermo) return row;
     row.pop_back();
     row += PropertyFields(request, temperature, pressure, fluidCode, variantFlag, dialect);
     row += '\n';

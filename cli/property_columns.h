@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The tool's property columns (--properties): appended to the rows of
 // states after in_range, and to the rows of saturation states after status.
-// Computed through the extended library's public calls.
+// Computed through the extended library's public calls.  With --thermo the
+// whole-state columns of cli/thermo_columns.h take their place.
 #pragma once
 
 #include <cstdint>

@@ -9,6 +9,8 @@
 //   quanel-density --saturation --from T1 --to T2 --steps N FLUID [--gerg] [--log]
 //   quanel-density --saturation-temperature P FLUID [--gerg]
 //   quanel-density --info FLUID [--gerg]
+//   --branch liquid|vapour|stable chooses the root; --thermo [--mass-basis] adds
+//   the whole state to states, tables, batches and --saturation (both phases)
 //   quanel-density --mixture MIXTURE T P [--branch liquid|vapour|stable] [--unit U] [--properties]
 //   quanel-density --mixture MIXTURE --bubble T|P   (--dew likewise)
 //   temperatures and pressures with or without a unit (20C, 350bar);
@@ -39,6 +41,7 @@
 #include "cli/property_columns.h"
 #include "cli/saturation_table.h"
 #include "cli/state_notes.h"
+#include "cli/thermo_columns.h"
 
 namespace {
 
@@ -50,14 +53,14 @@ constexpr const char* kHelp =
     "       quanel-density --isotherm T --from P1 --to P2 --steps N FLUID [--gerg] [--log] [PROPERTIES]\n"
     "       quanel-density --isobar P --from T1 --to T2 --steps N FLUID [--gerg] [--log] [PROPERTIES]\n"
     "       quanel-density --batch [FILE] [--keep-going] [PROPERTIES]\n"
-    "       quanel-density --saturation T FLUID [--gerg] [--explain] [--properties]\n"
-    "       quanel-density --saturation --from T1 --to T2 --steps N FLUID [--gerg] [--log] [--properties]\n"
+    "       quanel-density --saturation T FLUID [--gerg] [--explain] [--properties | --thermo [--mass-basis]]\n"
+    "       quanel-density --saturation --from T1 --to T2 --steps N FLUID [--gerg] [--log] [--properties | --thermo [--mass-basis]]\n"
     "       quanel-density --saturation-temperature P FLUID [--gerg] [--explain] [--properties]\n"
     "       quanel-density --info FLUID [--gerg]\n"
     "       quanel-density --mixture MIXTURE T P [--branch liquid|vapour|stable] [--unit mol/L|kg/m3] [--properties]\n"
     "       quanel-density --mixture MIXTURE --bubble T|P  |  --mixture MIXTURE --dew T|P\n"
     "       quanel-density --help | --version\n"
-    "PROPERTIES: --properties [--u-temperature K] [--u-pressure kPa]\n"
+    "PROPERTIES: --properties [--u-temperature K] [--u-pressure kPa] | --thermo [--mass-basis]; --branch B\n"
 
     "\n"
     "Liquid molar density from the fluid's Helmholtz equation of state.\n"
@@ -91,14 +94,18 @@ constexpr const char* kHelpAfterFluids =
     "quote inside, the separator inside the quotes; a quoted field ends on its\n"
     "line); fields that need quotes are written quoted.\n"
     "  density  17 significant digits; empty where there is none\n"
-    "  status   ok | invalid input | no liquid root | no root | not converged\n"
+    "  status   ok | invalid input | no liquid root | no root | not converged |\n"
+    "           no vapour root (--branch vapour)\n"
     "  phase    liquid | metastable liquid | supercritical dense |\n"
-    "           supercritical gas-like   (empty where there is no density, and\n"
+    "           supercritical gas-like | vapour | metastable vapour   (empty\n"
+    "           where there is no density, and\n"
     "           at zero pressure, whose density 0 is the root of no phase)\n"
     "  in_range true | false: inside the equation's temperature and pressure range\n"
     "  note     the last column: for no liquid root \"liquid branch ends at P kPa\",\n"
     "           the lowest pressure of the liquid branch at T (with the output's\n"
-    "           decimal mark); an invalid line's message with --keep-going;\n"
+    "           decimal mark); for no vapour root \"vapour branch ends at P kPa\",\n"
+    "           the highest pressure of the vapour branch at T; an invalid\n"
+    "           line's message with --keep-going;\n"
     "           empty otherwise\n"
     "A malformed batch line stops the batch with a message on stderr naming the\n"
     "line and field, exit status 2; the rows before it stay written. With\n"
@@ -132,6 +139,25 @@ constexpr const char* kHelpAfterFluids =
     "with --properties prints the header and the row of a table. With\n"
     "--saturation or --saturation-temperature it appends\n"
     "vaporisation_enthalpy_J_per_mol.\n"
+    "--branch B (liquid, the default; vapour; stable) chooses the root of every\n"
+    "state: liquid the root on the liquid branch (as without it); vapour below\n"
+    "the critical temperature the root on the vapour branch, which rises from\n"
+    "the dilute gas to the vapour spinodal (above it: status no vapour root,\n"
+    "note \"vapour branch ends at P kPa\"); stable the phase that is stable at\n"
+    "T and P (the liquid at or above the saturation pressure, the vapour\n"
+    "below). Above the critical temperature every branch is the one root.\n"
+    "--thermo adds, after in_range and before note, the whole state:\n"
+    "  mass_density_kg_per_m3,Z,cv_J_per_mol_K,cp_J_per_mol_K,speed_of_sound_m_per_s,\n"
+    "  enthalpy_J_per_mol,entropy_J_per_mol_K,internal_energy_J_per_mol,\n"
+    "  gibbs_energy_J_per_mol,joule_thomson_K_per_kPa,isentropic_exponent,kappa_T,\n"
+    "  alpha_P,ln_phi,cp0_J_per_mol_K,saturation_pressure_kPa,spinodal_pressure_kPa,\n"
+    "  equation_uncertainty_percent,coverage_factor,branch\n"
+    "(h, s, u and g are zero for the ideal gas at 298.15 K and 101.325 kPa, for\n"
+    "every equation; see docs/properties.md); --mass-basis gives cv, cp, h, s,\n"
+    "u, g and cp0 per kg (_J_per_kg_K, _J_per_kg). One state is then printed as\n"
+    "a table of one row; --saturation --thermo prints both saturated phases as\n"
+    "two rows of states (the liquid, then the vapour, at the saturation\n"
+    "pressure; note \"saturated\").\n"
     "--mixture \"co2=0.96,n2=0.02,o2=0.01,ar=0.005,h2=0.005\" (mole fractions of\n"
     "co2, n2, h2, o2, ar summing to 1) takes a GERG-2008 mixture: one state\n"
     "prints its density on the branch asked for (liquid, the default; vapour;\n"
@@ -173,8 +199,8 @@ int SingleRow(const Command& command) {
     const std::string variant = std::to_string(command.variantFlag);
     const std::string t = ShortestText(command.temperature), p = ShortestText(command.pressure);
     const std::string_view fields[4] = {t, p, fluid, variant};
-    const QuanelState state =
-        ComputeState(command.temperature, command.pressure, command.fluidCode, command.variantFlag);
+    const QuanelState state = StateOnBranch(command.temperature, command.pressure, command.fluidCode,
+                                            command.variantFlag, command.request.branch);
     Write(StateTableHeader(command.request, {}) + "\n");
     Write(StateRow(fields, state, command.request, command.temperature, command.pressure, command.fluidCode,
                    command.variantFlag, {}));
@@ -192,18 +218,18 @@ void Explain(const Command& command, const QuanelState& state) {
     if (!command.explain) return;
     Note("state " + ShortestText(command.temperature) + " K, " + ShortestText(command.pressure) + " kPa, " +
          std::string(FluidShortName(command.fluidCode)) + " variant " + std::to_string(command.variantFlag) +
-         ": branch liquid, " +
+         ": branch " + BranchWord(command.request.branch) + ", " +
          (state.status == QUANEL_STATUS_OK ? std::string("phase ") + QuanelPhaseText(state.phase)
                                             : std::string("status ") + QuanelStatusText(state.status)));
 }
 
 int Single(const Command& command) {
-    if (command.request.properties) {
-        Explain(command, ComputeState(command.temperature, command.pressure, command.fluidCode, command.variantFlag));
+    const QuanelState state = StateOnBranch(command.temperature, command.pressure, command.fluidCode,
+                                            command.variantFlag, command.request.branch);
+    if (command.request.properties || command.request.thermo) {
+        Explain(command, state);
         return SingleRow(command);
     }
-    const QuanelState state =
-        ComputeState(command.temperature, command.pressure, command.fluidCode, command.variantFlag);
     QuanelEquationInfo equation{};
     QuanelEquation(command.fluidCode, command.variantFlag, &equation);
     Explain(command, state);
@@ -228,7 +254,9 @@ int Table(const Command& command) {
         const double pressure = command.mode == Mode::kIsotherm ? point : command.pressure;
         const std::string t = ShortestText(temperature), p = ShortestText(pressure);
         const std::string_view fields[4] = {t, p, fluid, variant};
-        Write(StateRow(fields, ComputeState(temperature, pressure, command.fluidCode, command.variantFlag),
+        Write(StateRow(fields,
+                       StateOnBranch(temperature, pressure, command.fluidCode, command.variantFlag,
+                                     command.request.branch),
                        command.request, temperature, pressure, command.fluidCode, command.variantFlag, {}));
     }
     return 0;
@@ -246,7 +274,34 @@ std::string SaturationLine(const Command& command, double temperature, const Qua
     return row;
 }
 
+// --saturation --thermo: both saturated phases as rows of states.
+int SaturatedPhases(const Command& command) {
+    Write(StateTableHeader(command.request, {}) + "\n");
+    std::int32_t status = 0;
+    if (command.mode == Mode::kSaturation) {
+        const double temperature = command.temperature;
+        Write(SaturatedPhaseRows(temperature, command.fluidCode, command.variantFlag, command.request.massBasis,
+                                 status));
+        if (command.explain) {
+            Note("saturation state at " + ShortestText(temperature) + " K: " + QuanelStatusText(status));
+        }
+        if (status == QUANEL_STATUS_OK) return 0;
+        QuanelSaturationState state{};
+        QuanelSaturation(temperature, command.fluidCode, command.variantFlag, &state);
+        QuanelEquationInfo equation{};
+        QuanelEquation(command.fluidCode, command.variantFlag, &equation);
+        Note(NoSaturationAtTemperature(temperature, state, equation));
+        return 1;
+    }
+    for (std::uint32_t i = 0; i < command.steps; ++i) {
+        Write(SaturatedPhaseRows(TablePoint(command, i), command.fluidCode, command.variantFlag,
+                                 command.request.massBasis, status));
+    }
+    return 0;
+}
+
 int Saturation(const Command& command) {
+    if (command.request.thermo) return SaturatedPhases(command);
     std::string header = kSaturationHeader;
     if (command.request.properties) header += std::string(",") + kVaporisationEnthalpyColumn;
     Write(header + "\n");

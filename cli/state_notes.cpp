@@ -58,6 +58,10 @@ std::string NoDensityReason(const QuanelState& state, double temperature, const 
         case QUANEL_STATUS_NO_LIQUID_ROOT:
             return word + ": the liquid branch at " + at + " ends at " + PressureLimitText(state.spinodalPressure, pressure) +
                    " kPa (dP/drho = 0); below that pressure the equation has no liquid";
+        case QUANEL_STATUS_NO_VAPOUR_ROOT:
+            return word + ": the vapour branch at " + at + " ends at " +
+                   PressureLimitText(state.spinodalPressure, pressure) +
+                   " kPa (dP/drho = 0); above that pressure the equation has no vapour";
         case QUANEL_STATUS_NO_ROOT:
             return word + ": at or above the critical temperature " + ShortestText(equation.criticalTemperature) +
                    " K the equation has no root at a negative pressure";

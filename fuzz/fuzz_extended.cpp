@@ -975,6 +975,125 @@ void Texts(Reader& in, const Mode&) {
     }
 }
 
+// --- The whole state ---------------------------------------------------------
+
+// A whole state: its branch the one asked for; without a density every
+// double NaN but the saturation and spinodal pressures, and no phase; with
+// one, on the liquid branch of a solved state (`solved`; not a saturated
+// phase) the classic call's bits, and u and g consistent with h and s.
+void CheckThermo(const QuanelThermoState& x, double t, double p, std::uint32_t code, std::uint32_t flag,
+                 std::int32_t branch, bool solved = true) {
+    if (x.branch != branch) Fail("the branch field is not the branch asked for", t, p, code, flag);
+    const bool validBranch = branch >= QUANEL_BRANCH_LIQUID && branch <= QUANEL_BRANCH_STABLE;
+    if (KnownFluid(code) && !validBranch && x.status != QUANEL_STATUS_INVALID_INPUT) {
+        Fail("a branch out of range is not invalid input", t, p, code, flag);
+    }
+    const double others[] = {x.density,          x.massDensity,           x.compressibilityFactor,
+                             x.isochoricHeatCapacity, x.isobaricHeatCapacity, x.speedOfSound,
+                             x.enthalpy,         x.entropy,               x.internalEnergy,
+                             x.gibbsEnergy,      x.jouleThomsonCoefficient, x.isentropicExponent,
+                             x.isothermalCompressibility, x.thermalExpansion, x.lnFugacityCoefficient,
+                             x.idealGasHeatCapacity, x.equationUncertainty, x.uncertaintyCoverage};
+    if (x.status != QUANEL_STATUS_OK) {
+        for (double d : others) {
+            if (!std::isnan(d)) Fail("a whole state's number without a density", t, p, code, flag);
+        }
+        if (x.phase != QUANEL_PHASE_NONE) Fail("a phase without a density", t, p, code, flag);
+        return;
+    }
+    if (solved && branch == QUANEL_BRANCH_LIQUID && Bits(x.density) != Bits(QuanelLiquidDensity(t, p, code, flag))) {
+        Fail("the liquid branch's density is not the classic call's bits", t, p, code, flag);
+    }
+    // u = h - P/rho holds with the equation's own pressure at the density,
+    // which the call's P matches to the root check's tolerance: in the
+    // record's range to 1e-8 of P/rho (far outside it, where the evaluation's
+    // rounding is large, not checked).
+    if (x.density == 0.0 || !x.inRange || !(Tame(x.enthalpy) && Tame(x.entropy) && Tame(x.density) && Tame(p))) {
+        return;
+    }
+    const double scale = std::fabs(x.enthalpy) + std::fabs(t * x.entropy) + std::fabs(p / x.density);
+    if (std::fabs(x.internalEnergy - (x.enthalpy - p / x.density)) > 1e-12 * scale + 1e-8 * std::fabs(p / x.density)) {
+        Fail("u is not h - P/rho", t, p, code, flag);
+    }
+    if (std::fabs(x.gibbsEnergy - (x.enthalpy - t * x.entropy)) > 1e-12 * scale) {
+        Fail("g is not h - T s", t, p, code, flag);
+    }
+}
+
+void Thermo(Reader& in, const Mode& mode) {
+    const Point x = ReadPoint(in);
+    const double t = x.t, p = x.p;
+    const std::uint32_t code = x.code, flag = x.flag;
+    const std::int32_t branch = static_cast<std::int32_t>(in.Next<std::uint8_t>() % 6u) - 1;  // -1 to 4
+    QuanelThermoState r{};
+    std::int32_t status = -1;
+    InEnvironment(mode, "QuanelThermo", [&] { status = QuanelThermo(t, p, code, flag, branch, &r); });
+    if (status != r.status || QuanelThermo(t, p, code, flag, branch, nullptr) != status) {
+        Fail("returned status", t, p, code, flag);
+    }
+    QuanelThermoState again{};
+    QuanelThermo(t, p, code, flag, branch, &again);
+    if (std::memcmp(&again, &r, sizeof r) != 0) Fail("a repeated whole state differs", t, p, code, flag);
+    CheckThermo(r, t, p, code, flag, branch);
+}
+
+void ThermoArray(Reader& in, const Mode& mode) {
+    std::uint8_t branchByte = 0;
+    Arrays a = ReadArrays(in, mode, &branchByte);
+    const std::int32_t branch = branchByte;
+    auto call = [&](std::int64_t count, const double* t, const double* p, QuanelThermoState* out) {
+        return QuanelThermoArray(count, t, p, a.code, a.flag, branch, out, a.threads);
+    };
+    if (a.count == 0) return CheckRefusals<QuanelThermoState>(a, call);
+    QuanelThermoState out[kMaxElements];
+    std::memset(out, 0xA5, sizeof out);
+    std::int64_t densities = 0;
+    InEnvironment(mode, "QuanelThermoArray", [&] { densities = call(a.count, a.temperature, a.pressure, out); });
+    std::int64_t expected = 0;
+    for (std::int64_t i = 0; i < a.count; ++i) {
+        QuanelThermoState single{};
+        QuanelThermo(a.temperature[i], a.pressure[i], a.code, a.flag, branch, &single);
+        if (std::memcmp(&single, &out[i], sizeof single) != 0) {
+            Fail("an array element differs from the single call", a.temperature[i], a.pressure[i], a.code, a.flag);
+        }
+        expected += single.status == QUANEL_STATUS_OK;
+    }
+    if (densities != expected) Fail("the count of densities", std::to_string(densities));
+}
+
+// The saturated phases: the saturation state's status, pressure and
+// densities (their bits), branches and phases as named, equal Gibbs
+// energies.
+void SaturationThermo(Reader& in, const Mode& mode) {
+    const double t = in.Next<double>();
+    const std::uint32_t code = in.Next<std::uint32_t>(), flag = in.Next<std::uint32_t>();
+    QuanelThermoState liquid{}, vapour{};
+    std::int32_t status = -1;
+    InEnvironment(mode, "QuanelSaturationThermo",
+                  [&] { status = QuanelSaturationThermo(t, code, flag, &liquid, &vapour); });
+    QuanelSaturationState s{};
+    QuanelSaturation(t, code, flag, &s);
+    if (status != s.status || liquid.status != status || vapour.status != status ||
+        QuanelSaturationThermo(t, code, flag, nullptr, nullptr) != status) {
+        Fail("the saturated phases' status is not the saturation state's", t, 0.0, code, flag);
+    }
+    CheckThermo(liquid, t, s.pressure, code, flag, QUANEL_BRANCH_LIQUID, false);
+    CheckThermo(vapour, t, s.pressure, code, flag, QUANEL_BRANCH_VAPOUR, false);
+    if (status != QUANEL_STATUS_OK) return;
+    if (Bits(liquid.density) != Bits(s.liquidDensity) || Bits(vapour.density) != Bits(s.vapourDensity) ||
+        Bits(liquid.saturationPressure) != Bits(s.pressure) || Bits(vapour.saturationPressure) != Bits(s.pressure)) {
+        Fail("the saturated phases are not at the saturation state", t, s.pressure, code, flag);
+    }
+    if (liquid.phase != QUANEL_PHASE_LIQUID || vapour.phase != QUANEL_PHASE_VAPOUR) {
+        Fail("the saturated phases' phases", t, s.pressure, code, flag);
+    }
+    QuanelEquationInfo e{};
+    QuanelEquation(code, flag, &e);
+    if (std::fabs(liquid.gibbsEnergy - vapour.gibbsEnergy) > 1e-8 * e.gasConstant * t) {
+        Fail("the saturated phases' Gibbs energies differ", t, s.pressure, code, flag);
+    }
+}
+
 // --- The batch reader --------------------------------------------------------
 
 // The lines of `text` (without their line feeds; a last line without one
@@ -1306,6 +1425,9 @@ constexpr Operation kOperations[] = {
     {"QuanelSaturationArray", SaturationArray},
     {"QuanelSaturationTemperatureArray", SaturationTemperatureArray},
     {"QuanelVaporisationEnthalpyArray", VaporisationEnthalpyArray},
+    {"QuanelThermo", Thermo},
+    {"QuanelThermoArray", ThermoArray},
+    {"QuanelSaturationThermo", SaturationThermo},
     {"QuanelMixture", Mixture},
     {"QuanelMixtureArray", MixtureArray},
     {"QuanelMixtureDensities", MixtureDensities},

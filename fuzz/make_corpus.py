@@ -47,8 +47,8 @@ SEEDS = {
 # The operations of fuzz_extended.cpp, by the input's first byte.
 (STATE, STATES, DENSITIES, SATURATION, EQUATION, TEXTS, BATCH, PROPERTIES, PROPERTIES_ARRAY,
  INPUT_UNCERTAINTY, VAPORISATION_ENTHALPY, SATURATION_TEMPERATURE, SATURATION_ARRAY,
- SATURATION_TEMPERATURE_ARRAY, VAPORISATION_ENTHALPY_ARRAY, MIXTURE, MIXTURE_ARRAY, MIXTURE_DENSITIES,
- BUBBLE_POINT, DEW_POINT, BUBBLE_TEMPERATURE, DEW_TEMPERATURE) = range(22)
+ SATURATION_TEMPERATURE_ARRAY, VAPORISATION_ENTHALPY_ARRAY, THERMO, THERMO_ARRAY, SATURATION_THERMO, MIXTURE,
+ MIXTURE_ARRAY, MIXTURE_DENSITIES, BUBBLE_POINT, DEW_POINT, BUBBLE_TEMPERATURE, DEW_TEMPERATURE) = range(25)
 
 # A carbon capture stream (CO2, N2, H2, O2, Ar).
 CCS = (0.96, 0.02, 0.005, 0.01, 0.005)
@@ -247,6 +247,27 @@ EXTENDED_SEEDS = {
     # The zero-pressure state at T near the largest double, where R T
     # overflows: the residual enthalpy's limit 0, not inf times 0.
     "properties_zero_pressure_hot": state(PROPERTIES, 1e308, 1e-17, 1, 0),
+    # The whole state: a branch byte after the state (branch + 1: -1 to 4),
+    # the array's branch in its output byte (0 to 2).
+    "thermo_liquid": state(THERMO, 250.0, 5000.0, 0, 0) + bytes([1]),
+    "thermo_vapour": state(THERMO, 250.0, 1000.0, 0, 0) + bytes([2]),
+    "thermo_stable_gerg": state(THERMO, 250.0, 1000.0, 0, 1, mode=1) + bytes([3]),
+    "thermo_no_vapour_root": state(THERMO, 250.0, 5000.0, 0, 0) + bytes([2]),
+    "thermo_branch_below": state(THERMO, 250.0, 5000.0, 0, 0) + bytes([0]),
+    "thermo_branch_above": state(THERMO, 90.0, 1000.0, 1, 0, mode=2) + bytes([4]),
+    "thermo_zero_pressure": state(THERMO, 300.0, 0.0, 1, 0) + bytes([2]),
+    "thermo_vapour_spinodal": state(THERMO, 120.0, 0.0, 1, 0, anchor=SPINODAL) + bytes([2]),
+    "thermo_saturation_pressure": state(THERMO, 250.0, 0.0, 0, 0, anchor=SATURATION_PRESSURE) + bytes([3]),
+    "thermo_near_critical": state(THERMO, 304.0, 7300.0, 0, 0, mode=3) + bytes([3]),
+    "thermo_unknown_fluid": state(THERMO, 250.0, 5000.0, 7, 0) + bytes([2]),
+    "thermo_array": array(THERMO_ARRAY, 0, 0, 0, FOUR, 1),
+    "thermo_array_stable": array(THERMO_ARRAY, 3, 1, 1, MIXED, 2, mode=5),
+    "thermo_array_refused": array(THERMO_ARRAY, 4, 0, 0, [], 0),
+    "thermo_array_workers": costly(array(THERMO_ARRAY, 1, 0, -1, MIXED * 4, 2, mode=4)),
+    "saturation_thermo": temperature(SATURATION_THERMO, 250.0, 0, 0),
+    "saturation_thermo_near_critical": temperature(SATURATION_THERMO, 154.7, 3, 1, mode=6),
+    "saturation_thermo_none": temperature(SATURATION_THERMO, 400.0, 1, 0),
+    "saturation_thermo_unknown": temperature(SATURATION_THERMO, 90.0, 9, 0),
     # Mixtures: a carbon capture liquid, its vapour branch, two phases on the
     # stable branch (between its bubble and dew pressures), a hydrogen blend
     # near the turning point of its bubble curve, refused compositions.

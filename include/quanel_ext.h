@@ -233,6 +233,53 @@ typedef struct QuanelProperties {          /* 128 bytes, no padding */
     int32_t reserved;                      /* 0 */
 } QuanelProperties;
 
+/* The whole state at (T, P) on a branch (QuanelThermo): the residual part
+   and the equation's published ideal-gas part together at the density of
+   the branch's root, with R the record's gas constant.  Absolute h, s, u
+   and g share one zero point for every equation: the ideal gas at
+   298.15 K and 101.325 kPa has h = 0 and s = 0 (docs/properties.md gives
+   each record's offset to its publication's own zero point).  Where there
+   is no density (status not QUANEL_STATUS_OK) every double is NaN but
+   saturationPressure and spinodalPressure, which are given where T has
+   them (QUANEL_STATUS_NO_VAPOUR_ROOT keeps the vapour spinodal pressure that
+   explains it).  At |P| below 1e-16 kPa (density 0, phase none) the
+   ideal-gas limits: cp = cp0, cv = cp0 - R, Z = 1, h and u of the ideal
+   gas, s = +inf, g = -inf, kappa_T = +inf, alpha_P = 1/T, ln phi = 0, the
+   isentropic exponent cp0/cv and the Joule-Thomson coefficient its
+   zero-pressure limit (T dB/dT - B)/cp0.  Near the critical point cp, w and
+   the Joule-Thomson coefficient are what the equation gives there (large,
+   finite); at the equation's own critical point itself (dP/drho = 0) cp,
+   kappa_T and alpha_P are +inf or NaN as the division by that zero gives,
+   while cv, w and the Joule-Thomson coefficient stay finite. */
+typedef struct QuanelThermoState {         /* 176 bytes, no padding */
+    double density;                        /* mol/L: on the liquid branch the bits of QuanelLiquidDensity */
+    double massDensity;                    /* kg/m3 */
+    double compressibilityFactor;          /* P / (rho R T), with the P of the call */
+    double isochoricHeatCapacity;          /* cv, J/(mol K) */
+    double isobaricHeatCapacity;           /* cp, J/(mol K) */
+    double speedOfSound;                   /* w, m/s */
+    double enthalpy;                       /* h, J/mol; zero: ideal gas at 298.15 K, 101.325 kPa */
+    double entropy;                        /* s, J/(mol K); same zero */
+    double internalEnergy;                 /* u = h - P/rho, J/mol */
+    double gibbsEnergy;                    /* g = h - T s, J/mol */
+    double jouleThomsonCoefficient;        /* (dT/dP) at constant h, K/kPa */
+    double isentropicExponent;             /* -(v/P)(dP/dv) at constant s = w^2 M rho / P, with the P of the
+                                              call */
+    double isothermalCompressibility;      /* kappa_T, 1/kPa, as QuanelProperties */
+    double thermalExpansion;               /* alpha_P, 1/K, as QuanelProperties */
+    double lnFugacityCoefficient;          /* as QuanelProperties */
+    double idealGasHeatCapacity;           /* cp0 at T, J/(mol K) */
+    double saturationPressure;             /* kPa at T; NaN where none (as QuanelState) */
+    double equationUncertainty;            /* relative, as QuanelProperties */
+    double uncertaintyCoverage;            /* as QuanelProperties */
+    double spinodalPressure;               /* kPa: the spinodal at T of the branch whose root is returned
+                                              (liquid: the lowest pressure of the liquid branch; vapour: the
+                                              highest of the vapour branch); NaN where none */
+    int32_t status;                        /* QUANEL_STATUS_... */
+    int32_t phase;                         /* QUANEL_PHASE_... */
+    int32_t inRange;                       /* 1 inside the record's stated range, as QuanelState */
+    int32_t branch;                        /* the branch asked for */
+} QuanelThermoState;
 /* A state of a GERG-2008 mixture of the five GERG-2004 components
    (QuanelMixture; docs/mixtures.md).  Where the branch asked for has no root
    every double but the four saturation pressures is NaN; phase is filled
@@ -400,6 +447,42 @@ QUANEL_EXT_API int64_t QUANEL_CALL QuanelVaporisationEnthalpyArray(int64_t count
                                                                    uint32_t fluidCode, uint32_t variantFlag,
                                                                    double *enthalpy, int32_t threads);
 
+/* The whole state at (T, P) on `branch`, with every property of
+   QuanelThermoState at the branch's root:
+   - QUANEL_BRANCH_LIQUID: the density of QuanelLiquidDensity (its bits),
+     classified as QuanelLiquidState does but between the stored and the
+     equation's own critical temperature, where the phase names the root
+     against the own saturation pressure;
+   - QUANEL_BRANCH_VAPOUR: below the own critical temperature the root on
+     the vapour branch, up to the vapour spinodal pressure (the branch's
+     highest, given in spinodalPressure), QUANEL_STATUS_NO_VAPOUR_ROOT above
+     it, QUANEL_STATUS_NO_ROOT at P < 0; at and above it the one root;
+   - QUANEL_BRANCH_STABLE: the liquid root at P >= Psat, the vapour root
+     below (the bits of either), the one root above the critical
+     temperature.
+   A branch other than 0 to 2 is QUANEL_STATUS_INVALID_INPUT.  Returns
+   out->status; out may be null. */
+QUANEL_EXT_API int32_t QUANEL_CALL QuanelThermo(double temperature, double pressure, uint32_t fluidCode,
+                                                uint32_t variantFlag, int32_t branch, QuanelThermoState *out);
+
+/* count states T[i], P[i] as QuanelThermo on one branch, over threads as
+   QuanelLiquidStates, each element the bits of a single call.  Returns the
+   number of densities. */
+QUANEL_EXT_API int64_t QUANEL_CALL QuanelThermoArray(int64_t count, const double *temperature,
+                                                     const double *pressure, uint32_t fluidCode,
+                                                     uint32_t variantFlag, int32_t branch, QuanelThermoState *out,
+                                                     int32_t threads);
+
+/* Both saturated phases at T: the whole states at the pressure and the
+   densities of QuanelSaturation, the liquid with branch
+   QUANEL_BRANCH_LIQUID and phase QUANEL_PHASE_LIQUID, the vapour with
+   QUANEL_BRANCH_VAPOUR and QUANEL_PHASE_VAPOUR; h'' - h' is
+   QuanelVaporisationEnthalpy.  Where QuanelSaturation has no state both
+   carry its status and every double is NaN.  Returns the status;
+   liquid and vapour may be null. */
+QUANEL_EXT_API int32_t QUANEL_CALL QuanelSaturationThermo(double temperature, uint32_t fluidCode,
+                                                          uint32_t variantFlag, QuanelThermoState *liquid,
+                                                          QuanelThermoState *vapour);
 /* Mixtures of carbon dioxide, nitrogen, hydrogen, oxygen and argon
    (GERG-2008 over their GERG-2004 equations; docs/mixtures.md).
    moleFractions: 5 mole fractions in fluid-code order (CO2, N2, H2, O2, Ar),

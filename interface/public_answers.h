@@ -6,12 +6,14 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "eos/compiled_curves.h"
 #include "fluids/catalogue_entry.h"
 #include "interface/branch_state.h"
 #include "interface/liquid_properties.h"
 #include "interface/mixture_call.h"
+#include "interface/thermo_state.h"
 #include "quanel_ext.h"
 #include "solver/state_outcome.h"
 
@@ -106,6 +108,43 @@ inline QuanelProperties PublicProperties(const PropertiesOutcome& o) {
             PublicCode(o.state.phase),
             o.state.inRange ? 1 : 0,
             0};
+}
+
+// A whole state: every double NaN where there is no density but the
+// saturation and spinodal pressures.
+inline QuanelThermoState PublicThermo(const ThermoOutcome& o) {
+    const StateOutcome& s = o.state;
+    const ThermoProperties& p = o.properties;
+    if (s.status != StateStatus::kOk) {
+        constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+        return {kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone,
+                kNone, kNone, kNone, kNone, kNone, kNone, s.saturationPressure, kNone, kNone, s.spinodalPressure,
+                PublicCode(s.status), PublicCode(s.phase), s.inRange ? 1 : 0, o.branch};
+    }
+    return {p.density,
+            p.massDensity,
+            p.compressibilityFactor,
+            p.isochoricHeatCapacity,
+            p.isobaricHeatCapacity,
+            p.speedOfSound,
+            p.enthalpy,
+            p.entropy,
+            p.internalEnergy,
+            p.gibbsEnergy,
+            p.jouleThomsonCoefficient,
+            p.isentropicExponent,
+            p.isothermalCompressibility,
+            p.thermalExpansion,
+            p.lnFugacityCoefficient,
+            p.idealGasHeatCapacity,
+            s.saturationPressure,
+            o.uncertainty.uncertainty,
+            o.uncertainty.coverageFactor,
+            s.spinodalPressure,
+            PublicCode(s.status),
+            PublicCode(s.phase),
+            s.inRange ? 1 : 0,
+            o.branch};
 }
 
 inline void CopyText(char* to, std::size_t size, const char* from) {

@@ -13,6 +13,7 @@
 #include "interface/saturation_call.h"
 #include "interface/selection.h"
 #include "interface/state_workspace.h"
+#include "interface/thermo_state.h"
 #include "interface/worker_threads.h"
 #include "quanel_version_generated.h"
 
@@ -94,6 +95,35 @@ void PropertiesElement(const ArrayCall<QuanelProperties>& call, quanel::StateWor
         quanel::LiquidPropertiesOf(call.entry, workspace, call.temperature[i], call.pressure[i]));
     PinProperties(p);
     call.out[i] = p;
+}
+
+// Pins every double of a whole state.
+void PinThermo(QuanelThermoState& t) {
+    for (double* d : {&t.density, &t.massDensity, &t.compressibilityFactor, &t.isochoricHeatCapacity,
+                      &t.isobaricHeatCapacity, &t.speedOfSound, &t.enthalpy, &t.entropy, &t.internalEnergy,
+                      &t.gibbsEnergy, &t.jouleThomsonCoefficient, &t.isentropicExponent,
+                      &t.isothermalCompressibility, &t.thermalExpansion, &t.lnFugacityCoefficient,
+                      &t.idealGasHeatCapacity, &t.saturationPressure, &t.equationUncertainty,
+                      &t.uncertaintyCoverage, &t.spinodalPressure}) {
+        quanel::FpBarrier(*d);
+    }
+}
+
+// A whole-state array call's arguments: those of a state array and the
+// branch.
+struct ThermoCall {
+    const quanel::CatalogueEntry* entry;
+    const double* temperature;
+    const double* pressure;
+    int32_t branch;
+    QuanelThermoState* out;
+};
+
+void ThermoElement(const ThermoCall& call, quanel::StateWorkspace& workspace, int64_t i) {
+    QuanelThermoState t = quanel::PublicThermo(
+        quanel::ThermoStateOf(call.entry, workspace, call.temperature[i], call.pressure[i], call.branch));
+    PinThermo(t);
+    call.out[i] = t;
 }
 
 // A saturation array call's arguments: the temperatures (or pressures) of
@@ -393,6 +423,48 @@ QUANEL_EXT_API int64_t QUANEL_CALL QuanelVaporisationEnthalpyArray(int64_t count
     int64_t found = 0;
     for (int64_t i = 0; i < count; ++i) found += enthalpy[i] == enthalpy[i];
     return found;
+}
+
+QUANEL_EXT_API int32_t QUANEL_CALL QuanelThermo(double temperature, double pressure, uint32_t fluidCode,
+                                                uint32_t variantFlag, int32_t branch, QuanelThermoState* out) {
+    FpScope scope(temperature, pressure);
+    QuanelThermoState t = quanel::PublicThermo(
+        quanel::ThermoStateOf(quanel::SelectEntry(fluidCode, variantFlag), gWorkspace, temperature, pressure, branch));
+    PinThermo(t);
+    scope.Leave();
+    if (out != nullptr) *out = t;
+    return t.status;
+}
+
+QUANEL_EXT_API int64_t QUANEL_CALL QuanelThermoArray(int64_t count, const double* temperature,
+                                                     const double* pressure, uint32_t fluidCode,
+                                                     uint32_t variantFlag, int32_t branch, QuanelThermoState* out,
+                                                     int32_t threads) {
+    if (count <= 0 || temperature == nullptr || pressure == nullptr || out == nullptr) return 0;
+    const ThermoCall call{quanel::SelectEntry(fluidCode, variantFlag), temperature, pressure, branch, out};
+    FpScope scope;
+    quanel::RunElements<quanel::StateWorkspace, ThermoCall, ThermoElement>(count, threads, call, gWorkspace);
+    scope.Leave();
+    int64_t densities = 0;
+    for (int64_t i = 0; i < count; ++i) densities += out[i].status == QUANEL_STATUS_OK;
+    return densities;
+}
+
+QUANEL_EXT_API int32_t QUANEL_CALL QuanelSaturationThermo(double temperature, uint32_t fluidCode,
+                                                          uint32_t variantFlag, QuanelThermoState* liquid,
+                                                          QuanelThermoState* vapour) {
+    FpScope scope(temperature);
+    quanel::ThermoOutcome l{}, v{};
+    const quanel::StateStatus status =
+        quanel::SaturationThermoOf(quanel::SelectEntry(fluidCode, variantFlag), gWorkspace, temperature, l, v);
+    QuanelThermoState publicLiquid = quanel::PublicThermo(l);
+    QuanelThermoState publicVapour = quanel::PublicThermo(v);
+    PinThermo(publicLiquid);
+    PinThermo(publicVapour);
+    scope.Leave();
+    if (liquid != nullptr) *liquid = publicLiquid;
+    if (vapour != nullptr) *vapour = publicVapour;
+    return quanel::PublicCode(status);
 }
 
 QUANEL_EXT_API int32_t QUANEL_CALL QuanelMixture(double temperature, double pressure, const double* moleFractions,

@@ -62,6 +62,7 @@ std::vector<double> gTemperature, gPressure, gDensity;
 std::vector<QuanelState> gStates;
 std::vector<QuanelProperties> gProperties;
 std::vector<QuanelSaturationState> gSaturation;
+std::vector<QuanelThermoState> gThermo;
 std::vector<QuanelMixtureState> gMixture;
 // A carbon capture stream and CO2 with 3 % hydrogen (CO2, N2, H2, O2, Ar).
 constexpr double kStreams[2][5] = {{0.96, 0.02, 0.005, 0.01, 0.005}, {0.97, 0.0, 0.03, 0.0, 0.0}};
@@ -83,6 +84,11 @@ void Single() {
                     QuanelLiquidProperties(s[0], s[1], code, flag, &properties);
                     QuanelVaporisationEnthalpy(s[0], code, flag);
                     QuanelInputUncertainty(s[0], s[1], code, flag, 0.01, 1.0);
+                    QuanelThermoState liquid, vapour;
+                    for (int32_t branch = -1; branch <= 3; ++branch) {
+                        QuanelThermo(s[0], s[1], code, flag, branch, &liquid);
+                    }
+                    QuanelSaturationThermo(s[0], code, flag, &liquid, &vapour);
                 }
             }
         }
@@ -114,6 +120,10 @@ void Arrays(std::size_t count, int threads) {
                                          gDensity.data(), gSaturation.data(), threads);
         QuanelVaporisationEnthalpyArray(static_cast<int64_t>(count), gTemperature.data(), code, code & 1,
                                         gDensity.data(), threads);
+        for (int32_t branch = 0; branch <= 2; ++branch) {
+            QuanelThermoArray(static_cast<int64_t>(count), gTemperature.data(), gPressure.data(), code, code & 1,
+                              branch, gThermo.data(), threads);
+        }
     }
     QuanelMixtureArray(static_cast<int64_t>(count), gTemperature.data(), gPressure.data(), kStreams[0], 1, 2,
                        gMixture.data(), threads);
@@ -132,6 +142,7 @@ int main() {
     gStates.resize(gTemperature.size());
     gProperties.resize(gTemperature.size());
     gSaturation.resize(gTemperature.size());
+    gThermo.resize(gTemperature.size());
     gMixture.resize(gTemperature.size());
     Single();  // this thread's first state
 

@@ -90,6 +90,29 @@ int main(void) {
         }
     }
     {
+        /* The whole state from C: the liquid branch's density the classic
+           bits, the array's elements the single calls' bits, the saturated
+           phases at the saturation state's densities, a branch out of range
+           refused. */
+        QuanelThermoState thermo, thermoArray[3], liquid, vapour;
+        if (QuanelThermo(250.0, 5000.0, QUANEL_CARBON_DIOXIDE, QUANEL_REFERENCE, QUANEL_BRANCH_LIQUID, &thermo) !=
+                QUANEL_STATUS_OK ||
+            memcmp(&thermo.density, &classic, sizeof classic) != 0 || thermo.branch != QUANEL_BRANCH_LIQUID ||
+            !(thermo.isobaricHeatCapacity > thermo.isochoricHeatCapacity) || !(thermo.speedOfSound > 0.0) ||
+            QuanelThermoArray(3, t, p, QUANEL_NITROUS_OXIDE, 0, QUANEL_BRANCH_LIQUID, thermoArray, 2) != 3 ||
+            memcmp(&thermoArray[0].density, &states[0].density, sizeof(double)) != 0 ||
+            QuanelThermo(250.0, 5000.0, QUANEL_CARBON_DIOXIDE, QUANEL_REFERENCE, -1, &thermo) !=
+                QUANEL_STATUS_INVALID_INPUT ||
+            QuanelSaturationThermo(250.0, QUANEL_CARBON_DIOXIDE, QUANEL_REFERENCE, &liquid, &vapour) !=
+                QUANEL_STATUS_OK ||
+            memcmp(&liquid.density, &saturation.liquidDensity, sizeof(double)) != 0 ||
+            memcmp(&vapour.density, &saturation.vapourDensity, sizeof(double)) != 0 ||
+            vapour.phase != QUANEL_PHASE_VAPOUR || vapour.branch != QUANEL_BRANCH_VAPOUR) {
+            printf("FAIL: whole state: status %d density %.17g\n", (int)thermo.status, thermo.density);
+            ++faults;
+        }
+    }
+    {
         /* The mixture calls from C: a carbon capture stream's liquid, the
            array's element the single call's bits, the bubble and dew
            temperatures at its bubble pressure back at 280 K. */

@@ -9,7 +9,10 @@ next to the library's density:
   state table (tests/state_table/states.csv), a liquid at low pressure, two
   states near Tc and a gas-like one, at the density of QuanelLiquidState;
 * saturated states: both phases at the densities and pressure of
-  QuanelSaturation, from the minimum temperature to near Tc.
+  QuanelSaturation, from the minimum temperature to near Tc;
+* stable and metastable vapour: at the same temperatures, half the
+  saturation pressure and halfway from it to the vapour spinodal pressure,
+  at the density of QuanelThermo on the vapour branch.
 
 Bounds: cv, cp, w, the isentropic exponent, kappa_T, alpha_P and cp0 within
 1e-9 relative; mu_JT within 1e-9 relative or 1e-12 K/kPa; h and u within
@@ -41,7 +44,7 @@ sys.dont_write_bytecode = True
 
 import extended_properties_check as common  # noqa: E402
 import extended_eos  # noqa: E402  (on the path through the module above)
-from quanel._structures import SaturationRecord, StateRecord  # noqa: E402
+from quanel._structures import SaturationRecord, StateRecord, ThermoRecord  # noqa: E402
 
 mpmath.mp.dps = 40
 
@@ -61,6 +64,9 @@ def library(path):
     lib.QuanelSaturation.argtypes = [ctypes.c_double, ctypes.c_uint32, ctypes.c_uint32,
                                      ctypes.POINTER(SaturationRecord)]
     lib.QuanelSaturation.restype = ctypes.c_int32
+    lib.QuanelThermo.argtypes = [ctypes.c_double, ctypes.c_double, ctypes.c_uint32, ctypes.c_uint32, ctypes.c_int32,
+                                 ctypes.POINTER(ThermoRecord)]
+    lib.QuanelThermo.restype = ctypes.c_int32
     return lib
 
 
@@ -81,6 +87,13 @@ def states(lib, name, code, flag, eq):
             continue
         out.append(("saturated liquid", t, record.liquidDensity, record.pressure))
         out.append(("saturated vapour", t, record.vapourDensity, record.pressure))
+        psat = record.pressure
+        above = ThermoRecord()
+        lib.QuanelThermo(t, 2.0 * psat, code, flag, 1, ctypes.byref(above))  # the vapour spinodal at T
+        for kind, p in (("vapour", 0.5 * psat), ("metastable vapour", psat + 0.5 * (above.spinodalPressure - psat))):
+            vapour = ThermoRecord()
+            if math.isfinite(p) and lib.QuanelThermo(t, p, code, flag, 1, ctypes.byref(vapour)) == 0:
+                out.append((kind, t, vapour.density, p))
     return out
 
 

@@ -16,7 +16,6 @@
 #include "eos/compiled_curves.h"
 #include "eos/ideal_gas.h"
 #include "eos/thermo_properties.h"
-#include "ideal_gas_parts.h"
 #include "quanel_ext.h"
 #include "test_support.h"
 
@@ -27,7 +26,7 @@ struct Engine {
     std::unique_ptr<ActiveEquation> state = std::make_unique<ActiveEquation>();
     const IdealGasPart* part;
 
-    explicit Engine(const FluidEquation& record) : part(IdealGasPartOf(record)) {
+    explicit Engine(const FluidEquation& record) : part(EntryOf(record)->idealGas) {
         std::int32_t status = 0;
         const CatalogueEntry& entry = *EntryOf(record);
         ActivateEquation(*state, record, status, entry.plan, entry.curves);
@@ -51,7 +50,7 @@ IdealGasState IdealGasStateAt(const FluidEquation& e, const IdealGasPart& part, 
 // 101.325 kPa has h = 0 and s = 0 to the rounding of a1 and a2 in double.
 TEST(IdealGasPart, EveryRecordHasTheOneZeroPoint) {
     for (const NamedRecord& r : AllRecords()) {
-        const IdealGasPart* part = IdealGasPartOf(*r.record);
+        const IdealGasPart* part = r.entry->idealGas;
         ASSERT_NE(part, nullptr) << r.name;
         const IdealGasState zero = IdealGasStateAt(*r.record, *part, kZeroPointTemperature, kZeroPointPressure);
         EXPECT_LT(std::fabs(zero.enthalpy), 1e-10) << r.name;
@@ -84,7 +83,7 @@ TEST(IdealGasPart, OffsetsGiveThePublishedZeroPoints) {
         {"ArgonGerg", 0.0, 1e-6, 0.0, 1e-8},
     };
     for (const Case& c : cases) {
-        const IdealGasPart& part = *IdealGasPartOf(*RecordNamed(c.record).record);
+        const IdealGasPart& part = *RecordNamed(c.record).entry->idealGas;
         EXPECT_NEAR(part.publishedEnthalpyOffset, c.enthalpy, c.enthalpyTolerance) << c.record;
         EXPECT_NEAR(part.publishedEntropyOffset, c.entropy, c.entropyTolerance) << c.record;
     }
@@ -118,7 +117,7 @@ TEST(IdealGasPart, EnthalpyAndEntropyAreTheIntegralsOfCp0) {
                                    0.2369268850561891, 0.2369268850561891};
     for (const NamedRecord& r : AllRecords()) {
         const FluidEquation& e = *r.record;
-        const IdealGasPart& part = *IdealGasPartOf(e);
+        const IdealGasPart& part = *r.entry->idealGas;
         for (const double t : {e.minTemperature, 0.5 * (e.minTemperature + kZeroPointTemperature),
                                e.criticalTemperature, 500.0, e.maxTemperature}) {
             double h = 0.0;

@@ -11,7 +11,6 @@
 #include "eos/active_equation.h"
 #include "eos/thermo_properties.h"
 #include "fluids/catalogue.h"
-#include "ideal_gas_parts.h"
 
 namespace {
 

@@ -150,3 +150,32 @@ quanel_tool_test(tool_saturation_properties RC 0 LINES 2 ARGS --saturation 77 n2
   STDOUT_REGEX "^temperature_K,saturation_pressure_kPa,liquid_density_mol_per_L,vapour_density_mol_per_L,status,vaporisation_enthalpy_J_per_mol\n77,${number},${number},${number},ok,55[0-9][0-9]\\.[0-9]+\n$")
 quanel_tool_test(tool_isotherm_properties RC 0 LINES 3 ARGS --isotherm 30 --from 2000 --to 2000000 --steps 2 --log h2 --properties
   STDOUT_REGEX "^${header_without_newline},${properties_header},note\n30,2000,h2,0,${number},ok,liquid,true${fields_11},0\\.10000000000000001,2,\n30,2000000,h2,0,${number},ok,liquid,true${fields_5},-[0-9.e-]+,")
+
+# --branch and --thermo: the vapour root of one state, the branch's end, the
+# whole-state columns on one state, per kg, on both saturated phases and in a
+# batch; the options' checks.
+set(thermo_columns "mass_density_kg_per_m3,Z,cv_J_per_mol_K,cp_J_per_mol_K,speed_of_sound_m_per_s,enthalpy_J_per_mol,entropy_J_per_mol_K,internal_energy_J_per_mol,gibbs_energy_J_per_mol,joule_thomson_K_per_kPa,isentropic_exponent,kappa_T,alpha_P,ln_phi,cp0_J_per_mol_K,saturation_pressure_kPa,spinodal_pressure_kPa,equation_uncertainty_percent,coverage_factor,branch")
+string(REPEAT ",${signed}" 17 fields_17)
+quanel_tool_test(tool_branch_vapour RC 0 LINES 1 ARGS 250 1000 co2 --branch vapour -v
+  STDOUT_REGEX "^0\\.532499[0-9]+\n$"
+  STDERR_REGEX "^quanel-density: state 250 K, 1000 kPa, co2 variant 0: branch vapour, phase vapour\n$")
+quanel_tool_test(tool_branch_stable_liquid RC 0 LINES 1 ARGS 250 5000 co2 --branch stable
+  STDOUT_REGEX "^24\\.0596[0-9]+\n$")
+quanel_tool_test(tool_branch_vapour_ends RC 1 LINES 0 ARGS 250 5000 co2 --branch vapour
+  STDERR_REGEX "^quanel-density: no vapour root: the vapour branch at 250 K ends at 2879\\.8 kPa")
+quanel_tool_test(tool_branch_unknown RC 2 LINES 0 ARGS 250 5000 co2 --branch gas
+  STDERR_REGEX "--branch: 'gas' is not a branch \\(use liquid, vapour or stable\\)")
+quanel_tool_test(tool_thermo_single RC 0 LINES 2 ARGS 250 1000 co2 --thermo --branch stable
+  STDOUT_REGEX "^${header_without_newline},${thermo_columns},note\n250,1000,co2,0,0\\.532499[0-9]+,ok,vapour,true${fields_17},0\\.05[0-9]*,,stable,\n$")
+quanel_tool_test(tool_thermo_mass_basis RC 0 LINES 2 ARGS 250 5000 co2 --thermo --mass-basis
+  STDOUT_REGEX "^${header_without_newline},mass_density_kg_per_m3,Z,cv_J_per_kg_K,cp_J_per_kg_K,speed_of_sound_m_per_s,enthalpy_J_per_kg,entropy_J_per_kg_K,internal_energy_J_per_kg,gibbs_energy_J_per_kg,joule_thomson_K_per_kPa,isentropic_exponent,kappa_T,alpha_P,ln_phi,cp0_J_per_kg_K,[A-Za-z_,]+,note\n250,5000,co2,0,24\\.0596[0-9]+,ok,liquid,true,1058\\.[0-9]+,${signed},[0-9]+\\.[0-9]+,")
+quanel_tool_test(tool_thermo_no_vapour_root RC 0 LINES 3 ARGS --isotherm 250 --from 1000 --to 5000 --steps 2 co2 --thermo --branch vapour
+  STDOUT_REGEX "\n250,5000,co2,0,,no vapour root,,true,,,,,,,,,,,,,,,,1785\\.[0-9]+,2879\\.[0-9]+,,,vapour,vapour branch ends at 2879\\.8 kPa\n$")
+quanel_tool_test(tool_saturation_thermo RC 0 LINES 3 ARGS --saturation 77 n2 --thermo
+  STDOUT_REGEX "^${header_without_newline},${thermo_columns},note\n77,(${number}),n2,0,${number},ok,liquid,true,[^\n]*,liquid,saturated\n77,${number},n2,0,${number},ok,vapour,true,[^\n]*,vapour,saturated\n$")
+quanel_tool_test(tool_batch_thermo RC 0 LINES 6 ARGS --batch ${data}/batch_states.csv --thermo --branch stable
+  STDOUT_REGEX "^${header_without_newline},${thermo_columns},note\n250,5000,co2,0,24\\.0596[0-9]+,ok,liquid,true,[^\n]*,stable,\n")
+quanel_tool_test(tool_mass_basis_alone RC 2 LINES 0 ARGS 250 5000 co2 --mass-basis
+  STDERR_REGEX "--mass-basis belongs to --thermo")
+quanel_tool_test(tool_thermo_with_properties RC 2 LINES 0 ARGS 250 5000 co2 --thermo --properties
+  STDERR_REGEX "--thermo and --properties exclude each other")

@@ -2,7 +2,8 @@ Attribute VB_Name = "Quanel"
 ' SPDX-License-Identifier: MIT
 ' quanel for Excel: the liquid molar density (mol/L) of six pure fluids,
 ' with its compressibility, expansion, phase and the equation's stated
-' uncertainty.
+' uncertainty; the density of the stable phase, the speed of sound, cp, cv,
+' enthalpy, entropy and the Joule-Thomson coefficient on any branch.
 '
 ' Import this module into the workbook (VBA editor: File > Import File) and
 ' put quanel.dll and quanel-ext.dll of the same bitness as Office (32-bit or
@@ -15,6 +16,17 @@ Attribute VB_Name = "Quanel"
 '     =QuanelExpansion(250; 5000; "co2")          alpha_P in 1/K
 '     =QuanelEquationUncertainty(250; 5000; "co2")  relative, e.g. 0.0005
 '     =QuanelPhase(250; 5000; "co2")              "liquid", ...
+'     =QuanelStableDensity(250; 1000; "co2")      the vapour there, mol/L
+'     =QuanelSpeedOfSound(250; 1000; "co2")       m/s, of the stable phase
+'     =QuanelCp(250; 5000; "co2"; FALSE; "liquid")  J/(mol K), on the liquid branch
+'     =QuanelCv(...), QuanelEnthalpy(...) (J/mol), QuanelEntropy(...) (J/(mol K)),
+'     =QuanelJouleThomson(...) (K/kPa)
+'
+' The whole-state functions take an optional Branch after Gerg: "stable"
+' (the default: the phase that is stable at T and P), "liquid" (the root of
+' QuanelDensity) or "vapour" (the vapour root, up to the vapour spinodal),
+' or the codes 2, 0, 1.  Enthalpy and entropy are zero for the ideal gas at
+' 298.15 K and 101.325 kPa, for every equation.
 '     =QuanelMixtureDensity(280; 10000; 0.96; 0.02; 0.005; 0.01; 0.005)
 '                                 a GERG-2008 mixture (CO2, N2, H2, O2, Ar)
 '     =QuanelBubblePressure(280; 0.96; 0.02; 0.005; 0.01; 0.005)   kPa
@@ -25,7 +37,8 @@ Attribute VB_Name = "Quanel"
 ' Fluids: 0 or co2, 1 or n2, 2 or h2, 3 or o2, 4 or ar, 5 or n2o.
 ' End of the generated fluid names.
 ' The cell shows #NUM! where the library has no density (NaN: invalid input,
-' or no liquid root at that pressure) and #VALUE! for an unknown fluid;
+' or no liquid root at that pressure) and #VALUE! for an unknown fluid or
+' branch;
 ' QuanelEquationUncertainty shows #N/A where the equation's publication
 ' states no figure for the state (nitrous oxide, the GERG-2004 equations,
 ' outside the stated ranges), QuanelPhase "" where there is no density.
@@ -41,6 +54,9 @@ Option Explicit
 '                                uint32_t fluidCode, uint32_t variantFlag,
 '                                QuanelProperties *out);
 ' const char *QuanelPhaseText(int32_t phase);
+' int32_t QuanelThermo(double temperature, double pressure,
+'                      uint32_t fluidCode, uint32_t variantFlag,
+'                      int32_t branch, QuanelThermoState *out);
 ' int32_t QuanelMixture(double temperature, double pressure,
 '                       const double *moleFractions, int32_t branch,
 '                       QuanelMixtureState *out);
@@ -74,6 +90,35 @@ Private Type QuanelProperties
     reserved As Long
 End Type
 
+' QuanelThermoState, 176 bytes: twenty doubles, then four 32-bit integers;
+' no padding under any alignment.
+Private Type QuanelThermoState
+    density As Double                       ' mol/L
+    massDensity As Double                   ' kg/m3
+    compressibilityFactor As Double         ' Z
+    isochoricHeatCapacity As Double         ' cv, J/(mol K)
+    isobaricHeatCapacity As Double          ' cp, J/(mol K)
+    speedOfSound As Double                  ' m/s
+    enthalpy As Double                      ' J/mol
+    entropy As Double                       ' J/(mol K)
+    internalEnergy As Double                ' J/mol
+    gibbsEnergy As Double                   ' J/mol
+    jouleThomsonCoefficient As Double       ' K/kPa
+    isentropicExponent As Double
+    isothermalCompressibility As Double     ' 1/kPa
+    thermalExpansion As Double              ' 1/K
+    lnFugacityCoefficient As Double
+    idealGasHeatCapacity As Double          ' J/(mol K)
+    saturationPressure As Double            ' kPa
+    equationUncertainty As Double           ' relative
+    uncertaintyCoverage As Double           ' coverage factor
+    spinodalPressure As Double              ' kPa
+    status As Long
+    phase As Long
+    inRange As Long
+    branch As Long
+End Type
+
 ' QuanelMixtureState, 112 bytes: twelve doubles, then four 32-bit integers;
 ' no padding under any alignment.
 Private Type QuanelMixtureState
@@ -105,6 +150,10 @@ Private Declare PtrSafe Function QuanelLiquidProperties Lib "quanel-ext.dll" ( _
     ByVal temperature As Double, ByVal pressure As Double, _
     ByVal fluidCode As Long, ByVal variantFlag As Long, _
     ByRef out As QuanelProperties) As Long
+Private Declare PtrSafe Function QuanelThermo Lib "quanel-ext.dll" ( _
+    ByVal temperature As Double, ByVal pressure As Double, _
+    ByVal fluidCode As Long, ByVal variantFlag As Long, ByVal branch As Long, _
+    ByRef out As QuanelThermoState) As Long
 Private Declare PtrSafe Function QuanelPhaseText Lib "quanel-ext.dll" (ByVal phase As Long) As LongPtr
 Private Declare PtrSafe Function QuanelMixture Lib "quanel-ext.dll" ( _
     ByVal temperature As Double, ByVal pressure As Double, _
@@ -271,6 +320,123 @@ Public Function QuanelPhase(ByVal Temperature As Double, ByVal Pressure As Doubl
     QuanelPhase = StrConv(bytes, vbUnicode)
 End Function
 
+' The branch code 0 to 2 of a branch name ("liquid", "vapour", "vapor",
+' "stable", any case) or code; -1 if unknown.
+Private Function BranchCode(ByVal Branch As Variant) As Long
+    Select Case LCase$(Trim$(CStr(Branch)))
+        Case "0", "liquid": BranchCode = 0
+        Case "1", "vapour", "vapor": BranchCode = 1
+        Case "2", "stable": BranchCode = 2
+        Case Else: BranchCode = -1
+    End Select
+End Function
+
+' The whole state on a branch, False for an unknown fluid or branch.
+Private Function ThermoOf(ByVal Temperature As Double, ByVal Pressure As Double, ByVal Fluid As Variant, _
+                          ByVal Gerg As Boolean, ByVal Branch As Variant, ByRef out As QuanelThermoState) As Boolean
+    Dim code As Long
+    Dim branchNumber As Long
+    code = QuanelFluidCode(Fluid)
+    branchNumber = BranchCode(Branch)
+    If code < 0 Or branchNumber < 0 Then Exit Function
+    LoadFromWorkbookFolder
+    QuanelThermo Temperature, Pressure, code, IIf(Gerg, 1, 0), branchNumber, out
+    ThermoOf = True
+End Function
+
+' Worksheet function: the density in mol/L of the phase that is stable at
+' Temperature (K) and Pressure (kPa): the liquid at or above the saturation
+' pressure, the vapour below, the one root above the critical temperature;
+' #NUM! where there is none, #VALUE! for an unknown fluid.
+Public Function QuanelStableDensity(ByVal Temperature As Double, ByVal Pressure As Double, _
+                                    ByVal Fluid As Variant, Optional ByVal Gerg As Boolean = False) As Variant
+    Dim t As QuanelThermoState
+    If Not ThermoOf(Temperature, Pressure, Fluid, Gerg, 2, t) Then
+        QuanelStableDensity = CVErr(xlErrValue)
+    Else
+        QuanelStableDensity = CellValue(t.density, xlErrNum)
+    End If
+End Function
+
+' Worksheet function: the speed of sound in m/s on Branch (default
+' "stable"); #NUM! where there is no density, #VALUE! for an unknown fluid
+' or branch.
+Public Function QuanelSpeedOfSound(ByVal Temperature As Double, ByVal Pressure As Double, _
+                                   ByVal Fluid As Variant, Optional ByVal Gerg As Boolean = False, _
+                                   Optional ByVal Branch As Variant = "stable") As Variant
+    Dim t As QuanelThermoState
+    If Not ThermoOf(Temperature, Pressure, Fluid, Gerg, Branch, t) Then
+        QuanelSpeedOfSound = CVErr(xlErrValue)
+    Else
+        QuanelSpeedOfSound = CellValue(t.speedOfSound, xlErrNum)
+    End If
+End Function
+
+' Worksheet function: the isobaric heat capacity cp in J/(mol K) on Branch
+' (default "stable"); errors as QuanelSpeedOfSound.
+Public Function QuanelCp(ByVal Temperature As Double, ByVal Pressure As Double, _
+                         ByVal Fluid As Variant, Optional ByVal Gerg As Boolean = False, _
+                         Optional ByVal Branch As Variant = "stable") As Variant
+    Dim t As QuanelThermoState
+    If Not ThermoOf(Temperature, Pressure, Fluid, Gerg, Branch, t) Then
+        QuanelCp = CVErr(xlErrValue)
+    Else
+        QuanelCp = CellValue(t.isobaricHeatCapacity, xlErrNum)
+    End If
+End Function
+
+' Worksheet function: the isochoric heat capacity cv in J/(mol K) on Branch
+' (default "stable"); errors as QuanelSpeedOfSound.
+Public Function QuanelCv(ByVal Temperature As Double, ByVal Pressure As Double, _
+                         ByVal Fluid As Variant, Optional ByVal Gerg As Boolean = False, _
+                         Optional ByVal Branch As Variant = "stable") As Variant
+    Dim t As QuanelThermoState
+    If Not ThermoOf(Temperature, Pressure, Fluid, Gerg, Branch, t) Then
+        QuanelCv = CVErr(xlErrValue)
+    Else
+        QuanelCv = CellValue(t.isochoricHeatCapacity, xlErrNum)
+    End If
+End Function
+
+' Worksheet function: the enthalpy in J/mol (zero: the ideal gas at
+' 298.15 K and 101.325 kPa) on Branch (default "stable"); errors as
+' QuanelSpeedOfSound.
+Public Function QuanelEnthalpy(ByVal Temperature As Double, ByVal Pressure As Double, _
+                               ByVal Fluid As Variant, Optional ByVal Gerg As Boolean = False, _
+                               Optional ByVal Branch As Variant = "stable") As Variant
+    Dim t As QuanelThermoState
+    If Not ThermoOf(Temperature, Pressure, Fluid, Gerg, Branch, t) Then
+        QuanelEnthalpy = CVErr(xlErrValue)
+    Else
+        QuanelEnthalpy = CellValue(t.enthalpy, xlErrNum)
+    End If
+End Function
+
+' Worksheet function: the entropy in J/(mol K) (same zero) on Branch
+' (default "stable"); errors as QuanelSpeedOfSound.
+Public Function QuanelEntropy(ByVal Temperature As Double, ByVal Pressure As Double, _
+                              ByVal Fluid As Variant, Optional ByVal Gerg As Boolean = False, _
+                              Optional ByVal Branch As Variant = "stable") As Variant
+    Dim t As QuanelThermoState
+    If Not ThermoOf(Temperature, Pressure, Fluid, Gerg, Branch, t) Then
+        QuanelEntropy = CVErr(xlErrValue)
+    Else
+        QuanelEntropy = CellValue(t.entropy, xlErrNum)
+    End If
+End Function
+
+' Worksheet function: the Joule-Thomson coefficient (dT/dP) at constant
+' enthalpy in K/kPa on Branch (default "stable"); errors as
+' QuanelSpeedOfSound.
+Public Function QuanelJouleThomson(ByVal Temperature As Double, ByVal Pressure As Double, _
+                                   ByVal Fluid As Variant, Optional ByVal Gerg As Boolean = False, _
+                                   Optional ByVal Branch As Variant = "stable") As Variant
+    Dim t As QuanelThermoState
+    If Not ThermoOf(Temperature, Pressure, Fluid, Gerg, Branch, t) Then
+        QuanelJouleThomson = CVErr(xlErrValue)
+    Else
+        QuanelJouleThomson = CellValue(t.jouleThomsonCoefficient, xlErrNum)
+    End If
 ' Worksheet function: the molar density (mol/L) of a GERG-2008 mixture of
 ' carbon dioxide, nitrogen, hydrogen, oxygen and argon, mole fractions
 ' summing to 1, on a branch: 0 the liquid or dense root (the default), 1 the

@@ -12,6 +12,9 @@ coefficient, residual enthalpy and entropy and the equation's stated
 uncertainty, input_uncertainty the density uncertainty of uncertain inputs;
 saturation, saturation_temperature and equation give the equation's
 saturation state (with the enthalpy of vaporisation) and published data;
+thermo gives the whole state (cp, cv, the speed of sound, enthalpy,
+entropy, the Joule-Thomson coefficient, ...) on the liquid, vapour or
+stable branch, saturation_thermo both saturated phases.
 mixture, bubble_point and dew_point the states, bubble and dew points of
 GERG-2008 mixtures of carbon dioxide, nitrogen, hydrogen, oxygen and argon.
 
@@ -29,12 +32,14 @@ from ._library import load_library
 from ._mixture import (MixtureState, NoMixtureStateError, SaturationPoint, bubble_point, bubble_temperature,
                        dew_point, dew_temperature, mixture)
 from ._properties import input_uncertainty, liquid_properties
-from ._results import Equation, LiquidProperties, LiquidState, Saturation, SaturationTemperature
+from ._results import (Equation, LiquidProperties, LiquidState, Saturation, SaturationTemperature, SaturationThermo,
+                       Thermo)
 from ._saturation import saturation, saturation_temperature
+from ._thermo import BRANCHES, saturation_thermo, thermo
 from ._version import __version__
 
-__all__ = ["FLUIDS", "Equation", "LiquidProperties", "LiquidState", "MixtureState", "NoDensityError",
-           "NoMixtureStateError", "NoSaturationError", "Saturation", "SaturationPoint", "bubble_point",
-           "bubble_temperature", "dew_point", "dew_temperature", "mixture",
-           "SaturationTemperature", "equation", "fluid_code", "input_uncertainty", "liquid_density",
-           "liquid_properties", "liquid_state", "load_library", "saturation", "saturation_temperature"]
+__all__ = ["BRANCHES", "FLUIDS", "Equation", "LiquidProperties", "LiquidState", "MixtureState", "NoDensityError",
+           "NoMixtureStateError", "NoSaturationError", "Saturation", "SaturationPoint", "SaturationTemperature",
+           "SaturationThermo", "Thermo", "bubble_point", "bubble_temperature", "dew_point", "dew_temperature",
+           "equation", "fluid_code", "input_uncertainty", "liquid_density", "liquid_properties", "liquid_state",
+           "load_library", "mixture", "saturation", "saturation_temperature", "saturation_thermo", "thermo"]

@@ -11,12 +11,14 @@ class NoDensityError(ValueError):
     ``"invalid input"``, ``"no root"``, ``"not converged"``); ``temperature``
     (K) and ``pressure`` (kPa) of the state; ``fluid`` (its code); ``gerg``;
     ``index``, the position of the state in the array (a tuple for NumPy
-    input, an int for a sequence, None for scalars).
+    input, an int for a sequence, None for scalars).  From thermo, the
+    message names the branch ("no density on the vapour branch").
     """
 
-    def __init__(self, reason, temperature, pressure, fluid, gerg, index=None):
+    def __init__(self, reason, temperature, pressure, fluid, gerg, index=None, branch="liquid"):
         where = "" if index is None else f" at index {index}"
-        super().__init__(f"no liquid density{where}: T = {temperature!r} K, P = {pressure!r} kPa, {fluid_name(fluid)}"
+        what = "no liquid density" if branch == "liquid" else f"no density on the {branch} branch"
+        super().__init__(f"{what}{where}: T = {temperature!r} K, P = {pressure!r} kPa, {fluid_name(fluid)}"
                          f"{' (GERG-2004)' if gerg else ''}: {reason}")
         self.reason = reason
         self.temperature = temperature

@@ -19,7 +19,7 @@ import os
 import struct
 import sys
 
-from ._structures import EquationRecord, MixtureRecord, PropertiesRecord, SaturationRecord, StateRecord
+from ._structures import EquationRecord, MixtureRecord, PropertiesRecord, SaturationRecord, StateRecord, ThermoRecord
 
 _EXT_NAMES = {
     "win32": ["quanel-ext.dll", "libquanel-ext.dll"],
@@ -94,6 +94,13 @@ def _declare(library):
                                                               ctypes.POINTER(SaturationRecord), ctypes.c_int32]),
         "QuanelVaporisationEnthalpyArray": (ctypes.c_int64, [ctypes.c_int64, c_double_p, ctypes.c_uint32,
                                                              ctypes.c_uint32, c_double_p, ctypes.c_int32]),
+        "QuanelThermo": (ctypes.c_int32, [ctypes.c_double, ctypes.c_double, ctypes.c_uint32, ctypes.c_uint32,
+                                          ctypes.c_int32, ctypes.POINTER(ThermoRecord)]),
+        "QuanelThermoArray": (ctypes.c_int64, [ctypes.c_int64, c_double_p, c_double_p, ctypes.c_uint32,
+                                               ctypes.c_uint32, ctypes.c_int32, ctypes.POINTER(ThermoRecord),
+                                               ctypes.c_int32]),
+        "QuanelSaturationThermo": (ctypes.c_int32, [ctypes.c_double, ctypes.c_uint32, ctypes.c_uint32,
+                                                    ctypes.POINTER(ThermoRecord), ctypes.POINTER(ThermoRecord)]),
         "QuanelMixtureArray": (ctypes.c_int64, [ctypes.c_int64, c_double_p, c_double_p, c_double_p, ctypes.c_int32,
                                                 ctypes.c_int32, ctypes.POINTER(MixtureRecord), ctypes.c_int32]),
         "QuanelBubblePoint": (ctypes.c_int32, [ctypes.c_double, c_double_p, c_double_p, c_double_p]),

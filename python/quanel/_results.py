@@ -115,3 +115,51 @@ class Equation:
 def snake_case(name):
     """criticalTemperature -> critical_temperature."""
     return re.sub(r"(?<!^)(?=[A-Z])", "_", name).lower()
+
+
+class Thermo(NamedTuple):
+    """The whole state on a branch of the isotherm: the residual part and
+    the equation's ideal-gas part at the branch's root.
+
+    h, s, u and g share one zero point for every equation: the ideal gas at
+    298.15 K and 101.325 kPa has h = 0 and s = 0 (docs/properties.md gives
+    each equation's offset to its publication's own zero point).  For a
+    scalar input each field is a scalar; for sequences, lists; for NumPy
+    arrays, arrays of the broadcast shape.  Every number is NaN where there
+    is no density but saturation_pressure and spinodal_pressure, given where
+    the temperature has them.
+    """
+
+    density: Any                     #: mol/L; on the liquid branch the bits of liquid_density
+    mass_density: Any                #: kg/m3
+    compressibility_factor: Any      #: Z = P / (rho R T), with the given P
+    isochoric_heat_capacity: Any     #: cv, J/(mol K)
+    isobaric_heat_capacity: Any      #: cp, J/(mol K)
+    speed_of_sound: Any              #: m/s
+    enthalpy: Any                    #: J/mol
+    entropy: Any                     #: J/(mol K)
+    internal_energy: Any             #: J/mol
+    gibbs_energy: Any                #: J/mol
+    joule_thomson_coefficient: Any   #: (dT/dP) at constant h, K/kPa
+    isentropic_exponent: Any         #: -(v/P)(dP/dv) at constant s = w^2 M rho / P
+    isothermal_compressibility: Any  #: kappa_T, 1/kPa
+    thermal_expansion: Any           #: alpha_P, 1/K
+    ln_fugacity_coefficient: Any     #: ln phi
+    ideal_gas_heat_capacity: Any     #: cp0 at T, J/(mol K)
+    saturation_pressure: Any         #: kPa at T; NaN where there is none
+    equation_uncertainty: Any        #: relative; NaN where the publication states none
+    uncertainty_coverage: Any        #: coverage factor k of that figure
+    spinodal_pressure: Any           #: kPa: the spinodal of the branch whose root is returned; NaN where none
+    phase: Any                       #: "liquid", "metastable liquid", "vapour", "metastable vapour", ...
+    in_range: Any                    #: True inside the equation's stated range
+    reason: Any                      #: "ok", or why there is no density ("no vapour root", ...)
+    branch: Any                      #: the branch asked for: "liquid", "vapour" or "stable"
+
+
+class SaturationThermo(NamedTuple):
+    """The two saturated phases at a temperature, each a Thermo: the liquid
+    on the liquid branch, the vapour on the vapour branch, at the pressure
+    and densities of saturation()."""
+
+    liquid: Thermo
+    vapour: Thermo

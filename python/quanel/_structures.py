@@ -114,6 +114,62 @@ for _record, _size in SIZES.items():
     assert ctypes.sizeof(_record) == _size, (_record.__name__, ctypes.sizeof(_record))
 
 
+class ThermoRecord(ctypes.Structure):
+    """QuanelThermoState: the whole state on a branch (176 bytes)."""
+
+    _fields_ = [
+        ("density", ctypes.c_double),                    # mol/L
+        ("massDensity", ctypes.c_double),                # kg/m3
+        ("compressibilityFactor", ctypes.c_double),      # Z = P / (rho R T)
+        ("isochoricHeatCapacity", ctypes.c_double),      # cv, J/(mol K)
+        ("isobaricHeatCapacity", ctypes.c_double),       # cp, J/(mol K)
+        ("speedOfSound", ctypes.c_double),               # m/s
+        ("enthalpy", ctypes.c_double),                   # J/mol
+        ("entropy", ctypes.c_double),                    # J/(mol K)
+        ("internalEnergy", ctypes.c_double),             # J/mol
+        ("gibbsEnergy", ctypes.c_double),                # J/mol
+        ("jouleThomsonCoefficient", ctypes.c_double),    # K/kPa
+        ("isentropicExponent", ctypes.c_double),
+        ("isothermalCompressibility", ctypes.c_double),  # 1/kPa
+        ("thermalExpansion", ctypes.c_double),           # 1/K
+        ("lnFugacityCoefficient", ctypes.c_double),
+        ("idealGasHeatCapacity", ctypes.c_double),       # cp0, J/(mol K)
+        ("saturationPressure", ctypes.c_double),         # kPa
+        ("equationUncertainty", ctypes.c_double),        # relative
+        ("uncertaintyCoverage", ctypes.c_double),        # coverage factor k
+        ("spinodalPressure", ctypes.c_double),           # kPa
+        ("status", ctypes.c_int32),
+        ("phase", ctypes.c_int32),
+        ("inRange", ctypes.c_int32),
+        ("branch", ctypes.c_int32),
+    ]
+
+
+# The doubles of ThermoRecord, by the names of Thermo.
+THERMO_FIELDS = (
+    ("density", "density"),
+    ("mass_density", "massDensity"),
+    ("compressibility_factor", "compressibilityFactor"),
+    ("isochoric_heat_capacity", "isochoricHeatCapacity"),
+    ("isobaric_heat_capacity", "isobaricHeatCapacity"),
+    ("speed_of_sound", "speedOfSound"),
+    ("enthalpy", "enthalpy"),
+    ("entropy", "entropy"),
+    ("internal_energy", "internalEnergy"),
+    ("gibbs_energy", "gibbsEnergy"),
+    ("joule_thomson_coefficient", "jouleThomsonCoefficient"),
+    ("isentropic_exponent", "isentropicExponent"),
+    ("isothermal_compressibility", "isothermalCompressibility"),
+    ("thermal_expansion", "thermalExpansion"),
+    ("ln_fugacity_coefficient", "lnFugacityCoefficient"),
+    ("ideal_gas_heat_capacity", "idealGasHeatCapacity"),
+    ("saturation_pressure", "saturationPressure"),
+    ("equation_uncertainty", "equationUncertainty"),
+    ("uncertainty_coverage", "uncertaintyCoverage"),
+    ("spinodal_pressure", "spinodalPressure"),
+)
+
+assert ctypes.sizeof(ThermoRecord) == 176, ctypes.sizeof(ThermoRecord)
 class MixtureRecord(ctypes.Structure):
     """QuanelMixtureState: a state of a mixture on a branch, with its bubble
     and dew pressures and phase (112 bytes)."""

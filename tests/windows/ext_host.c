@@ -41,6 +41,11 @@ typedef int64_t(QUANEL_CALL *SaturationArrayFunction)(int64_t, const double *, u
 typedef int64_t(QUANEL_CALL *SaturationTemperatureArrayFunction)(int64_t, const double *, uint32_t, uint32_t,
                                                                   double *, QuanelSaturationState *, int32_t);
 typedef int64_t(QUANEL_CALL *EnthalpyArrayFunction)(int64_t, const double *, uint32_t, uint32_t, double *, int32_t);
+typedef int32_t(QUANEL_CALL *ThermoFunction)(double, double, uint32_t, uint32_t, int32_t, QuanelThermoState *);
+typedef int64_t(QUANEL_CALL *ThermoArrayFunction)(int64_t, const double *, const double *, uint32_t, uint32_t,
+                                                   int32_t, QuanelThermoState *, int32_t);
+typedef int32_t(QUANEL_CALL *SaturationThermoFunction)(double, uint32_t, uint32_t, QuanelThermoState *,
+                                                        QuanelThermoState *);
 typedef int32_t(QUANEL_CALL *MixtureFunction)(double, double, const double *, int32_t, QuanelMixtureState *);
 typedef int64_t(QUANEL_CALL *MixtureArrayFunction)(int64_t, const double *, const double *, const double *, int32_t,
                                                     int32_t, QuanelMixtureState *, int32_t);
@@ -65,20 +70,24 @@ struct Ext {
     SaturationArrayFunction saturationArray;
     SaturationTemperatureArrayFunction saturationTemperatureArray;
     EnthalpyArrayFunction vaporisationEnthalpyArray;
+    ThermoFunction thermo;
+    ThermoArrayFunction thermoArray;
+    SaturationThermoFunction saturationThermo;
     MixtureFunction mixture;
     MixtureArrayFunction mixtureArray;
     MixtureDensitiesFunction mixtureDensities;
     SaturationPointFunction saturationPoint[4]; /* bubble, dew at T; bubble, dew at P */
 };
 
-#define EXT_NAMES 23
+#define EXT_NAMES 26
 static const char *const kNames[EXT_NAMES] = {
     "QuanelLiquidState",           "QuanelLiquidStates",         "QuanelDensities",
     "QuanelSaturation",            "QuanelEquation",             "QuanelStatusText",
     "QuanelPhaseText",             "QuanelExtVersion",           "QuanelSaturationTemperature",
     "QuanelLiquidProperties",      "QuanelLiquidPropertiesArray", "QuanelVaporisationEnthalpy",
     "QuanelInputUncertainty",      "QuanelSaturationArray",      "QuanelSaturationTemperatureArray",
-    "QuanelVaporisationEnthalpyArray", "QuanelMixture",              "QuanelMixtureArray",
+    "QuanelVaporisationEnthalpyArray", "QuanelThermo",               "QuanelThermoArray",
+    "QuanelSaturationThermo",      "QuanelMixture",              "QuanelMixtureArray",
     "QuanelMixtureDensities",      "QuanelBubblePoint",          "QuanelDewPoint",
     "QuanelBubbleTemperature",     "QuanelDewTemperature"};
 
@@ -113,10 +122,13 @@ static struct Ext LoadExt(const char *path) {
     e.saturationArray = AS(SaturationArrayFunction, Find(module, kNames[13]));
     e.saturationTemperatureArray = AS(SaturationTemperatureArrayFunction, Find(module, kNames[14]));
     e.vaporisationEnthalpyArray = AS(EnthalpyArrayFunction, Find(module, kNames[15]));
-    e.mixture = AS(MixtureFunction, Find(module, kNames[16]));
-    e.mixtureArray = AS(MixtureArrayFunction, Find(module, kNames[17]));
-    e.mixtureDensities = AS(MixtureDensitiesFunction, Find(module, kNames[18]));
-    for (int k = 0; k < 4; ++k) e.saturationPoint[k] = AS(SaturationPointFunction, Find(module, kNames[19 + k]));
+    e.thermo = AS(ThermoFunction, Find(module, kNames[16]));
+    e.thermoArray = AS(ThermoArrayFunction, Find(module, kNames[17]));
+    e.saturationThermo = AS(SaturationThermoFunction, Find(module, kNames[18]));
+    e.mixture = AS(MixtureFunction, Find(module, kNames[19]));
+    e.mixtureArray = AS(MixtureArrayFunction, Find(module, kNames[20]));
+    e.mixtureDensities = AS(MixtureDensitiesFunction, Find(module, kNames[21]));
+    for (int k = 0; k < 4; ++k) e.saturationPoint[k] = AS(SaturationPointFunction, Find(module, kNames[22 + k]));
     return e;
 }
 
@@ -206,6 +218,31 @@ static int Exports(const char *path) {
           "saturation temperature array differs from the single calls");
     CHECK(e.vaporisationEnthalpyArray(4, st, 1, 0, hArray, 2) == 3 && memcmp(hArray, hSingle, sizeof hSingle) == 0,
           "enthalpy of vaporisation array differs from the single calls");
+    /* The whole state through its stdcall names: the liquid branch's density
+       the bits of the state call, the array's elements the single calls'
+       bits, cp - cv that of the property call, the saturated phases at the
+       saturation state's densities. */
+    QuanelThermoState thermoSingle[3], thermoArray[3];
+    for (int i = 0; i < 3; ++i) {
+        CHECK(e.thermo(pt[i], pp[i], 1, 0, QUANEL_BRANCH_LIQUID, &thermoSingle[i]) == QUANEL_STATUS_OK &&
+                  Bits(thermoSingle[i].density) == Bits(single[i].density) &&
+                  fabs((thermoSingle[i].isobaricHeatCapacity - thermoSingle[i].isochoricHeatCapacity) /
+                           single[i].heatCapacityDifference - 1.0) < 1e-10,
+              "whole state at %g K, %g kPa: status %d", pt[i], pp[i], (int)thermoSingle[i].status);
+    }
+    CHECK(e.thermoArray(3, pt, pp, 1, 0, QUANEL_BRANCH_LIQUID, thermoArray, 2) == 3 &&
+              memcmp(thermoArray, thermoSingle, sizeof thermoSingle) == 0,
+          "whole-state array differs from the single calls");
+    CHECK(e.thermo(90.0, 1000.0, 1, 0, 3, &thermoArray[0]) == QUANEL_STATUS_INVALID_INPUT &&
+              isnan(thermoArray[0].density) && thermoArray[0].branch == 3,
+          "branch 3: status %d", (int)thermoArray[0].status);
+    QuanelThermoState satLiquid, satVapour;
+    CHECK(e.saturationThermo(77.0, 1, 0, &satLiquid, &satVapour) == QUANEL_STATUS_OK &&
+              Bits(satLiquid.density) == Bits(satSingle[0].liquidDensity) &&
+              Bits(satVapour.density) == Bits(satSingle[0].vapourDensity) &&
+              satLiquid.phase == QUANEL_PHASE_LIQUID && satVapour.phase == QUANEL_PHASE_VAPOUR &&
+              fabs((satVapour.enthalpy - satLiquid.enthalpy) / hSingle[0] - 1.0) < 1e-10,
+          "saturated phases at 77 K: status %d", (int)satLiquid.status);
     /* The mixture calls through their stdcall names: a carbon capture
        stream's liquid (20.459 mol/L), the array's elements the single call's
        bits, its bubble point and the dew point of its incipient vapour. */
@@ -228,10 +265,10 @@ static int Exports(const char *path) {
               QUANEL_STATUS_OK && fabs(dew / bubble - 1.0) < 1e-8,
           "bubble point %.17g kPa, dew point of its vapour %.17g kPa", bubble, dew);
     printf("version %s; the structs: QuanelState %u, QuanelSaturationState %u, QuanelEquationInfo %u, "
-           "QuanelProperties %u, QuanelMixtureState %u bytes\n",
+           "QuanelProperties %u, QuanelThermoState %u, QuanelMixtureState %u bytes\n",
            e.version(), (unsigned)sizeof(QuanelState), (unsigned)sizeof(QuanelSaturationState),
            (unsigned)sizeof(QuanelEquationInfo), (unsigned)sizeof(QuanelProperties),
-           (unsigned)sizeof(QuanelMixtureState));
+           (unsigned)sizeof(QuanelThermoState), (unsigned)sizeof(QuanelMixtureState));
     return failures;
 }
 
