@@ -102,6 +102,24 @@ bool ClearlyBelowLiquidSpinodal(const CompiledCurves& curves, double temperature
     return pressure < spinodal - kSpinodalMargin * scale;
 }
 
+CurveSpinodal VapourSpinodalFromCurves(const CompiledCurves& curves, double temperature) {
+    if (!InRange(curves, temperature)) return {kNaN, kNaN, false};
+    if (temperature == curves.criticalTemperature) {
+        return {curves.criticalPressure, curves.criticalDensity, true};
+    }
+    const CurvePiece& piece = PieceAt(curves.vapourSpinodal, curves.vapourSpinodalCount, temperature);
+    const double y = PieceVariable(piece, temperature);
+    return {Expansion(curves, piece, 0, y), Expansion(curves, piece, 1, y), true};
+}
+
+bool ClearlyAboveVapourSpinodal(const CompiledCurves& curves, double temperature, double pressure) {
+    if (!(temperature >= curves.minTemperature && temperature < curves.criticalTemperature)) return false;
+    const CurvePiece& piece = PieceAt(curves.vapourSpinodal, curves.vapourSpinodalCount, temperature);
+    if (!(pressure > piece.bound)) return false;
+    const double spinodal = Expansion(curves, piece, 0, PieceVariable(piece, temperature));
+    return pressure > spinodal + kSpinodalMargin * curves.criticalPressure;
+}
+
 CurveSaturationTemperature SaturationTemperatureFromCurves(const CompiledCurves& curves, double pressure) {
     if (!(pressure > 0.0 && pressure <= curves.criticalPressure)) return {kNaN, false};
     if (pressure == curves.criticalPressure) return {curves.criticalTemperature, true};

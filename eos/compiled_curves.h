@@ -49,6 +49,18 @@ CurveSpinodal LiquidSpinodalFromCurves(const CompiledCurves& curves, double temp
 inline constexpr double kSpinodalMargin = 1e-6;
 bool ClearlyBelowLiquidSpinodal(const CompiledCurves& curves, double temperature, double pressure);
 
+// The vapour spinodal at T (walking up in density from the dilute gas, the
+// first dP/drho = 0: the highest pressure of the vapour branch), found over
+// the same temperatures as the saturation state.
+CurveSpinodal VapourSpinodalFromCurves(const CompiledCurves& curves, double temperature);
+
+// Whether P lies above the vapour spinodal pressure at T by more than the
+// curve's error can explain: true only for minimum temperature <= T < own
+// critical temperature and P > spinodal pressure + kSpinodalMargin times the
+// own critical pressure.  Cheap where P is below the lowest vapour spinodal
+// pressure of the piece that holds T: then no expansion is summed.
+bool ClearlyAboveVapourSpinodal(const CompiledCurves& curves, double temperature, double pressure);
+
 // The saturation temperature at a pressure (kPa): found for pressures from
 // the saturation pressure at the minimum temperature up to the own critical
 // pressure; to about 1e-12 relative in temperature.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The layout of a record's compiled saturation and liquid-spinodal curves
+// The layout of a record's compiled saturation, liquid- and vapour-spinodal curves
 // (fluids/curves/, written by fluids/generate/generate_curves.py).
 #pragma once
 
@@ -21,7 +21,8 @@ struct CurvePiece {
     double scale;             // 1/K
     double centre;
     double inverseHalfWidth;
-    double bound;  // spinodal pieces: no spinodal pressure of the piece exceeds it (kPa);
+    double bound;  // liquid-spinodal pieces: no spinodal pressure of the piece exceeds it (kPa);
+                   // vapour-spinodal pieces: none lies below it (kPa);
                    // saturation pieces: ln p at the upper temperature (p in kPa)
     std::int32_t offset[3];      // of each expansion's first coefficient
     std::int32_t degree[3];      // saturation: ln p, rho_liq, ln rho_vap; spinodal: p, rho (-1: none)
@@ -37,6 +38,9 @@ struct CompiledCurves {
     std::int32_t saturationCount;
     const CurvePiece* spinodal;
     std::int32_t spinodalCount;
+    // The vapour spinodal (the highest pressure of the vapour branch): p, rho.
+    const CurvePiece* vapourSpinodal;
+    std::int32_t vapourSpinodalCount;
     const double* coefficients;
     // No spinodal pressure in bin k of the temperatures exceeds spinodalBins[k];
     // k = (T - minTemperature) * spinodalBinScale, the last bin up to the

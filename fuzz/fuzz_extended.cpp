@@ -351,6 +351,13 @@ void CheckState(double t, double p, std::uint32_t code, std::uint32_t flag, cons
         case QUANEL_PHASE_SUPERCRITICAL_GAS_LIKE:
             if (subcritical) fail("a supercritical phase below Tc");
             break;
+        case QUANEL_PHASE_VAPOUR:
+            // The one root below the own critical density, above the own
+            // critical temperature but below the stored one.
+            if (!subcritical || t < e.ownCriticalTemperature || !(s.density < e.ownCriticalDensity)) {
+                fail("a vapour from the liquid state");
+            }
+            break;
         default:
             fail("an unknown phase");
     }
@@ -361,7 +368,10 @@ void CheckState(double t, double p, std::uint32_t code, std::uint32_t flag, cons
             if (!subcritical || !(p < s.spinodalPressure)) fail("no liquid root where the branch reaches P");
             break;
         case QUANEL_STATUS_NO_ROOT:
-            if (subcritical || !(p < 0.0)) fail("no root other than at a negative pressure above Tc");
+            // Above Tc, or above the own critical temperature below it.
+            if ((subcritical && t < e.ownCriticalTemperature) || !(p < 0.0)) {
+                fail("no root other than at a negative pressure above Tc");
+            }
             break;
         case QUANEL_STATUS_NOT_CONVERGED:
             if (subcritical ? p < s.spinodalPressure : p < 0.0) fail("not converged where there is no root");
@@ -942,8 +952,8 @@ void Texts(Reader& in, const Mode&) {
     const char* s = QuanelStatusText(status);
     const char* p = QuanelPhaseText(phase);
     if (s == nullptr || p == nullptr) Fail("a null text", std::to_string(status) + " " + std::to_string(phase));
-    const bool knownStatus = status >= QUANEL_STATUS_OK && status <= QUANEL_STATUS_NO_SATURATION;
-    const bool knownPhase = phase >= QUANEL_PHASE_NONE && phase <= QUANEL_PHASE_SUPERCRITICAL_GAS_LIKE;
+    const bool knownStatus = status >= QUANEL_STATUS_OK && status <= QUANEL_STATUS_NO_VAPOUR_ROOT;
+    const bool knownPhase = phase >= QUANEL_PHASE_NONE && phase <= QUANEL_PHASE_METASTABLE_VAPOUR;
     if (knownStatus == (std::strcmp(s, "unknown status") == 0)) Fail("status text", std::to_string(status));
     if (knownPhase == (std::strcmp(p, "unknown phase") == 0)) Fail("phase text", std::to_string(phase));
     // The version: digits and points, "x.y.z".

@@ -38,8 +38,12 @@
  *     spinodalPressure are those of the equation at T, from its compiled
  *     saturation and liquid-spinodal curves (nothing iterates for them).
  *   - Between the hydrogen reference equation's own critical temperature
- *     and its stored Tc the equation has no two phases: a dense root there
- *     is QUANEL_PHASE_LIQUID with no saturation or spinodal pressure (NaN).
+ *     and its stored Tc (and in bands of 1e-9 K and less below the stored
+ *     Tc of other records) the equation has no two phases: its isotherm has
+ *     one root, which the density is; it is QUANEL_PHASE_LIQUID at or above
+ *     the own critical density and QUANEL_PHASE_VAPOUR below it, with no
+ *     saturation or spinodal pressure (NaN); a negative pressure there is
+ *     QUANEL_STATUS_NO_ROOT.
  *   - Below the record's minimum temperature there is no saturation state:
  *     a density there is QUANEL_PHASE_LIQUID, saturationPressure is NaN and
  *     inRange is 0; the spinodal pressure is found by a walk along the
@@ -59,10 +63,13 @@
  *     154.71 K against 154.595 K, and 150.79 K against 150.687 K; hence their
  *     pressure at the stored critical point is 0.4 % below the stored
  *     critical pressure).  The classification goes by the stored Tc, as the
- *     density solver does: in the band between the two a state is
- *     supercritical dense or gas-like by the region line, while
- *     QuanelSaturation gives the equation's saturation states there, up to
- *     its own critical temperature.
+ *     density solver does: in the band between the two (and in the narrower
+ *     ones of the oxygen reference equation and nitrous oxide) a state is
+ *     supercritical, dense or gas-like by its density against the own
+ *     critical density (the solver returns the gas-like root on or above
+ *     the region line where the dense branch does not reach down to P),
+ *     while QuanelSaturation gives the equation's saturation states there,
+ *     up to its own critical temperature.
  *   - inRange: minimum temperature <= T <= maximum temperature and
  *     0 < P <= maximum pressure of the record (a liquid under tension is an
  *     extrapolation); independent of the phase.
@@ -141,6 +148,7 @@
 #define QUANEL_STATUS_NO_ROOT 4          /* at or above Tc: P negative, the equation has no root */
 #define QUANEL_STATUS_NOT_CONVERGED 5    /* an iteration did not converge */
 #define QUANEL_STATUS_NO_SATURATION 6    /* saturation: T above the own Tc or below the minimum temperature */
+#define QUANEL_STATUS_NO_VAPOUR_ROOT 7   /* vapour branch, below the own Tc: P above the vapour spinodal pressure */
 
 /* Phase of a density. */
 #define QUANEL_PHASE_NONE 0              /* no density */
@@ -148,6 +156,13 @@
 #define QUANEL_PHASE_METASTABLE_LIQUID 2 /* T < Tc, P below it: the vapour is the stable phase */
 #define QUANEL_PHASE_SUPERCRITICAL_DENSE 3   /* T >= Tc, the dense root (T > Tc: on or above the region line) */
 #define QUANEL_PHASE_SUPERCRITICAL_GAS_LIKE 4 /* T >= Tc, the gas-like root (T > Tc: below the region line) */
+#define QUANEL_PHASE_VAPOUR 5            /* T < Tc, the vapour branch at or below the saturation pressure */
+#define QUANEL_PHASE_METASTABLE_VAPOUR 6 /* T < Tc, the vapour branch above it: the liquid is the stable phase */
+
+/* Branch of an isotherm asked for. */
+#define QUANEL_BRANCH_LIQUID 0           /* the root of QuanelLiquidDensity, the liquid branch below Tc */
+#define QUANEL_BRANCH_VAPOUR 1           /* below Tc the root on the branch continuous with the dilute gas */
+#define QUANEL_BRANCH_STABLE 2           /* the stable phase: liquid at P >= Psat, vapour below */
 
 typedef struct QuanelState {        /* 40 bytes, no padding */
     double density;                 /* mol/L; NaN where there is none */

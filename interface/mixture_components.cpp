@@ -29,6 +29,13 @@ static_assert([] {
     return true;
 }(), "every mixture component needs its GERG-2004 record, every pair two of the components");
 
+constexpr MixtureComponentCurves GergCurves() {
+    MixtureComponentCurves curves{};
+    for (std::size_t code = 0; code < curves.size(); ++code) curves[code] = kCatalogue[kFluids[code].gergRecord].curves;
+    return curves;
+}
+constexpr MixtureComponentCurves kCatalogueMixtureCurves = GergCurves();
+
 constexpr MixtureModel kCatalogueMixture{GergComponents(), kMixturePairs,
                                          static_cast<std::int32_t>(std::size(kMixturePairs)), kMixtureDepartures,
                                          static_cast<std::int32_t>(std::size(kMixtureDepartures))};
@@ -36,5 +43,7 @@ constexpr MixtureModel kCatalogueMixture{GergComponents(), kMixturePairs,
 }  // namespace
 
 const MixtureModel& CatalogueMixtureModel() { return kCatalogueMixture; }
+
+const MixtureComponentCurves& CatalogueMixtureCurves() { return kCatalogueMixtureCurves; }
 
 }  // namespace quanel

@@ -9,6 +9,7 @@
 
 #include "eos/compiled_curves.h"
 #include "fluids/catalogue_entry.h"
+#include "interface/branch_state.h"
 #include "interface/liquid_properties.h"
 #include "quanel_ext.h"
 #include "solver/state_outcome.h"
@@ -22,12 +23,18 @@ static_assert(static_cast<std::int32_t>(StateStatus::kNoLiquidRoot) == QUANEL_ST
 static_assert(static_cast<std::int32_t>(StateStatus::kNoRoot) == QUANEL_STATUS_NO_ROOT);
 static_assert(static_cast<std::int32_t>(StateStatus::kNotConverged) == QUANEL_STATUS_NOT_CONVERGED);
 static_assert(static_cast<std::int32_t>(StateStatus::kNoSaturation) == QUANEL_STATUS_NO_SATURATION);
+static_assert(static_cast<std::int32_t>(StateStatus::kNoVapourRoot) == QUANEL_STATUS_NO_VAPOUR_ROOT);
 static_assert(static_cast<std::int32_t>(StatePhase::kNone) == QUANEL_PHASE_NONE);
 static_assert(static_cast<std::int32_t>(StatePhase::kLiquid) == QUANEL_PHASE_LIQUID);
 static_assert(static_cast<std::int32_t>(StatePhase::kMetastableLiquid) == QUANEL_PHASE_METASTABLE_LIQUID);
 static_assert(static_cast<std::int32_t>(StatePhase::kSupercriticalDense) == QUANEL_PHASE_SUPERCRITICAL_DENSE);
 static_assert(static_cast<std::int32_t>(StatePhase::kSupercriticalGasLike) ==
               QUANEL_PHASE_SUPERCRITICAL_GAS_LIKE);
+static_assert(static_cast<std::int32_t>(StatePhase::kVapour) == QUANEL_PHASE_VAPOUR);
+static_assert(static_cast<std::int32_t>(StatePhase::kMetastableVapour) == QUANEL_PHASE_METASTABLE_VAPOUR);
+static_assert(static_cast<std::int32_t>(StateBranch::kLiquid) == QUANEL_BRANCH_LIQUID);
+static_assert(static_cast<std::int32_t>(StateBranch::kVapour) == QUANEL_BRANCH_VAPOUR);
+static_assert(static_cast<std::int32_t>(StateBranch::kStable) == QUANEL_BRANCH_STABLE);
 
 inline std::int32_t PublicCode(StateStatus status) { return static_cast<std::int32_t>(status); }
 inline std::int32_t PublicCode(StatePhase phase) { return static_cast<std::int32_t>(phase); }
@@ -119,6 +126,7 @@ inline const char* StatusText(int status) {
         case QUANEL_STATUS_NO_ROOT: return "no root";
         case QUANEL_STATUS_NOT_CONVERGED: return "not converged";
         case QUANEL_STATUS_NO_SATURATION: return "no saturation state";
+        case QUANEL_STATUS_NO_VAPOUR_ROOT: return "no vapour root";
         default: return "unknown status";
     }
 }
@@ -130,6 +138,8 @@ inline const char* PhaseText(int phase) {
         case QUANEL_PHASE_METASTABLE_LIQUID: return "metastable liquid";
         case QUANEL_PHASE_SUPERCRITICAL_DENSE: return "supercritical dense";
         case QUANEL_PHASE_SUPERCRITICAL_GAS_LIKE: return "supercritical gas-like";
+        case QUANEL_PHASE_VAPOUR: return "vapour";
+        case QUANEL_PHASE_METASTABLE_VAPOUR: return "metastable vapour";
         default: return "unknown phase";
     }
 }

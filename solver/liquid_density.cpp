@@ -9,6 +9,7 @@
 #include "solver/liquid_branch.h"
 #include "solver/liquid_spinodal.h"
 #include "solver/no_liquid_root.h"
+#include "solver/vapour_density.h"
 
 namespace quanel {
 namespace {
@@ -89,6 +90,17 @@ struct Solve {
         if (root.found) {
             density = root.density;
             return;
+        }
+        // Above the equation's own critical temperature (below the stored
+        // one) the isotherm has no liquid branch apart: P rises over every
+        // density, and its one root is the answer.
+        if (state.curves != nullptr && !HasVapourBranch(state, temperature)) {
+            const VapourRoot one = RootOnRisingIsotherm(state, temperature, pressure, &work);
+            if (one.outcome == VapourOutcome::kRoot) {
+                lastIterate.held = false;
+                density = one.density;
+                return;
+            }
         }
         errorCode = StateStatus::kNoLiquidRoot;
     }

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "eos/compiled_curves.h"
+#include "fluids/compiled_curves_data.h"
 #include "solver/liquid_density.h"
 #include "solver/liquid_spinodal.h"
 
@@ -35,11 +36,29 @@ TemperaturePressures PressuresBelowTc(ActiveEquation& state, double temperature)
 // solver's side gives it: the gas-like root below the region line.  At Tc
 // itself the liquid side converges on either root, so the density tells:
 // below the critical density it is the gas-like root.
+// Below the equation's own critical temperature (above the stored one) the
+// solver's side is not the root's: on or above the region line, below the
+// dense branch's lowest pressure, it returns the gas-like root, which lies
+// below the own critical density.
 StatePhase SupercriticalPhase(ActiveEquation& state, double temperature, double pressure, double density) {
     const CriticalParameters critical = GetCriticalParametersOrDefaults(state);
-    const bool gasLike = temperature == critical.temperature ? density < critical.density
-                                                             : IsGasLikeSupercritical(critical, temperature, pressure);
+    const CompiledCurves* curves = state.curves;
+    const bool belowOwnTc = curves != nullptr && temperature < curves->criticalTemperature;
+    const bool gasLike = belowOwnTc ? density < curves->criticalDensity
+                         : temperature == critical.temperature ? density < critical.density
+                                                               : IsGasLikeSupercritical(critical, temperature, pressure);
     return gasLike ? StatePhase::kSupercriticalGasLike : StatePhase::kSupercriticalDense;
+}
+
+// Above the own critical temperature but below the stored one the isotherm
+// has one root; where it lies below the own critical density it is a
+// vapour, not a liquid.
+bool AboveOwnCriticalTemperature(const ActiveEquation& state, double temperature) {
+    return state.curves != nullptr && temperature >= state.curves->criticalTemperature;
+}
+
+bool BelowOwnCriticalDensityAboveOwnTc(const ActiveEquation& state, double temperature, double density) {
+    return AboveOwnCriticalTemperature(state, temperature) && density < state.curves->criticalDensity;
 }
 
 }  // namespace
@@ -62,6 +81,8 @@ StateOutcome ClassifyState(const FluidEquation& e, ActiveEquation& state, Temper
         out.status = StateStatus::kOk;
         if (std::fabs(pressure) < kZeroPressure) {
             out.phase = StatePhase::kNone;  // the zero-pressure 0 is no root of any phase
+        } else if (belowTc && BelowOwnCriticalDensityAboveOwnTc(state, temperature, call.density)) {
+            out.phase = StatePhase::kVapour;
         } else if (belowTc) {
             out.phase = pressure < out.saturationPressure ? StatePhase::kMetastableLiquid : StatePhase::kLiquid;
         } else {
@@ -69,7 +90,9 @@ StateOutcome ClassifyState(const FluidEquation& e, ActiveEquation& state, Temper
         }
         return out;
     }
-    if (belowTc) {
+    if (belowTc && pressure < 0.0 && AboveOwnCriticalTemperature(state, temperature)) {
+        out.status = StateStatus::kNoRoot;  // the one root rises from P = 0
+    } else if (belowTc) {
         out.status = pressure < out.spinodalPressure ? StateStatus::kNoLiquidRoot : StateStatus::kNotConverged;
     } else {
         out.status = pressure < 0.0 ? StateStatus::kNoRoot : StateStatus::kNotConverged;

@@ -26,6 +26,7 @@ enum class StateStatus : std::int32_t {
                         // the state: T >= Tc, P negative
     kNotConverged = 5,  // an iteration gave up (the solve: the vapour side used up its iterations)
     kNoSaturation = 6,  // saturation: T above the own Tc or below the minimum temperature
+    kNoVapourRoot = 7,  // the vapour branch, below the own Tc: P above the vapour spinodal pressure
 };
 
 enum class StatePhase : std::int32_t {
@@ -34,6 +35,9 @@ enum class StatePhase : std::int32_t {
     kMetastableLiquid = 2,      // T < Tc, P below the saturation pressure
     kSupercriticalDense = 3,    // T >= Tc, the dense root
     kSupercriticalGasLike = 4,  // T >= Tc, the gas-like root
+    kVapour = 5,                // T < Tc, the vapour branch at or below the saturation pressure (or
+                                // none: the one root below the own Dc between the own and the stored Tc)
+    kMetastableVapour = 6,      // T < Tc, the vapour branch above the saturation pressure
 };
 
 // What the liquid-root call gives: a density and the solve's verdict.
@@ -47,7 +51,8 @@ struct DensityResult {
 struct StateOutcome {
     double density;             // mol/L; NaN unless status is kOk
     double saturationPressure;  // kPa at T; NaN at or above Tc, below Tmin, and above the own Tc
-    double spinodalPressure;    // kPa at T; NaN at or above Tc and where the branch has none
+    double spinodalPressure;    // kPa at T of the branch whose root it is (the liquid spinodal, or on the
+                                // vapour branch the vapour spinodal); NaN at or above Tc and where none
     StateStatus status;
     StatePhase phase;
     bool inRange;  // Tmin <= T <= Tmax and 0 < P <= Pmax

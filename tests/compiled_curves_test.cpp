@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The compiled saturation and liquid-spinodal curves: held against the
+// The compiled saturation, liquid- and vapour-spinodal curves: held against the
 // library's own iterative solvers and the equation itself, answering at every
 // temperature of their range with ordered values, and inverted by the
 // saturation temperature.
@@ -17,6 +17,7 @@
 #include "interface/selection.h"
 #include "solver/liquid_spinodal.h"
 #include "solver/saturation.h"
+#include "solver/slope_zero.h"
 #include "test_support.h"
 
 namespace quanel::testing {
@@ -233,6 +234,83 @@ TEST(CompiledCurves, ClearlyBelowTheSpinodal) {
             for (int i = 0; i <= 100; ++i) {
                 const double t = std::fmin(curves.minTemperature + width * (k + i / 100.0), curves.criticalTemperature);
                 EXPECT_LE(LiquidSpinodalFromCurves(curves, t).pressure, curves.spinodalBins[k]) << r.name << " T " << t;
+            }
+        }
+    }
+}
+
+// The vapour spinodal from the curves: dP/drho = 0 there, rising below it
+// (on the vapour branch), the walk up from the dilute gas finds the same
+// zero, its pressure lies above the saturation pressure and its density
+// between the saturated vapour's and the saturated liquid's; it meets the
+// critical point continuously and is not found outside the range.
+TEST(CompiledCurves, VapourSpinodalMeetsItsConditions) {
+    for (const NamedRecord& r : AllRecords()) {
+        const CompiledCurves& curves = CurvesOf(r);
+        const OwnCriticalPoint c = OwnCritical(curves);
+        auto state = Activated(*r.record);
+        double worstWalk = 0.0;
+        for (double t : Scan(curves, 397, 1e-4)) {
+            const double rt = r.record->gasConstant * t;
+            const CurveSpinodal v = VapourSpinodalFromCurves(curves, t);
+            const CurveSaturation sat = SaturationFromCurves(curves, t);
+            ASSERT_TRUE(v.found && sat.found) << r.name << " T " << t;
+            EXPECT_NEAR(Pressure(*state, t, v.density), v.pressure, 1e-11 * v.pressure) << r.name << " T " << t;
+            // The slope a density error of 1e-11 relative explains, where the
+            // zero is steep (the nitrogen reference equation's between its
+            // jumps, far up the branch).
+            const PressureDerivatives d = PressureWithDensityDerivatives(*state, t, v.density);
+            EXPECT_LT(std::fabs(d.slope), std::fmax(1e-8 * rt, 1e-11 * std::fabs(d.curvature) * v.density))
+                << r.name << " T " << t;
+            EXPECT_GT(PressureDensityDerivative(*state, t, v.density * (1.0 - 1e-4)), 0.0) << r.name << " T " << t;
+            EXPECT_GT(v.pressure, sat.pressure) << r.name << " T " << t;
+            EXPECT_GT(v.density, sat.vapourDensity) << r.name << " T " << t;
+            EXPECT_LT(v.density, sat.liquidDensity) << r.name << " T " << t;
+            std::int32_t evaluations = 0;
+            const SlopeZero walk = FindSlopeZero(*state, t, 1e-6 * c.density, r.record->maxDensity, Walk::kUp, 0.25,
+                                                 0.02, 400, evaluations);
+            ASSERT_TRUE(walk.found) << r.name << " T " << t;
+            if (RelativeDifference(walk.density, v.density) < 1e-3) {
+                const double d = std::fmax(RelativeDifference(walk.pressure, v.pressure),
+                                           RelativeDifference(walk.density, v.density));
+                EXPECT_LT(d, 1e-11) << r.name << " T " << t;
+                worstWalk = std::fmax(worstWalk, d);
+            }
+        }
+        std::printf("%-24s vapour spinodal: largest difference from the walk %.2e\n", r.name, worstWalk);
+        const double near = c.temperature * (1.0 - 1e-12);
+        const CurveSpinodal close = VapourSpinodalFromCurves(curves, near);
+        EXPECT_NEAR(close.pressure, c.pressure, 1e-9 * c.pressure) << r.name;
+        EXPECT_NEAR(close.density, c.density, 1e-4 * c.density) << r.name;
+        const CurveSpinodal at = VapourSpinodalFromCurves(curves, c.temperature);
+        EXPECT_TRUE(at.found && at.pressure == c.pressure && at.density == c.density) << r.name;
+        for (double t : {std::nextafter(curves.minTemperature, 0.0), std::nextafter(c.temperature, 1e9),
+                         std::nan("")}) {
+            EXPECT_FALSE(VapourSpinodalFromCurves(curves, t).found) << r.name << " T " << t;
+            EXPECT_FALSE(ClearlyAboveVapourSpinodal(curves, t, 1e300)) << r.name << " T " << t;
+        }
+        EXPECT_FALSE(ClearlyAboveVapourSpinodal(curves, c.temperature, 1e300)) << r.name;
+    }
+}
+
+// Clearly above means above the vapour spinodal pressure by more than the
+// margin; each piece's lowest pressure bounds its spinodal pressures.
+TEST(CompiledCurves, ClearlyAboveTheVapourSpinodal) {
+    for (const NamedRecord& r : AllRecords()) {
+        const CompiledCurves& curves = CurvesOf(r);
+        for (double t : Scan(curves, 3000, 1e-9)) {
+            const CurveSpinodal v = VapourSpinodalFromCurves(curves, t);
+            const double margin = kSpinodalMargin * curves.criticalPressure;
+            EXPECT_TRUE(ClearlyAboveVapourSpinodal(curves, t, v.pressure + 1.01 * margin)) << r.name << " T " << t;
+            EXPECT_FALSE(ClearlyAboveVapourSpinodal(curves, t, v.pressure + 0.99 * margin)) << r.name << " T " << t;
+            EXPECT_FALSE(ClearlyAboveVapourSpinodal(curves, t, std::nan(""))) << r.name << " T " << t;
+        }
+        for (std::int32_t k = 0; k < curves.vapourSpinodalCount; ++k) {
+            const CurvePiece& piece = curves.vapourSpinodal[k];
+            const double low = k == 0 ? curves.minTemperature : curves.vapourSpinodal[k - 1].upperTemperature;
+            for (int i = 1; i <= 200; ++i) {
+                const double t = low + (piece.upperTemperature - low) * i / 200.0;
+                EXPECT_GE(VapourSpinodalFromCurves(curves, t).pressure, piece.bound) << r.name << " T " << t;
             }
         }
     }

@@ -14,6 +14,12 @@ two zones next to the own critical point.  Targets, by 1 - T/Tc (own):
                   where |p| < 1e-3 Pc), spinodal density 1e-11
   1e-6 to 1e-4    all 1e-9
 
+The vapour spinodal is checked the same way at its own piece boundaries and
+spread (pressure and density 1e-11 relative above 1e-4, 1e-9 within it):
+dP/drho = 0 at a density found by Newton from the curve's, and dP/drho > 0
+everywhere below it down to the dilute gas (a fine geometric scan in
+doubles, every local minimum confirmed at extended precision).
+
 The saturation state is solved by Newton from the curves' densities (it
 converges to the state wherever it starts this close).  The spinodal is
 checked as what it is: dP/drho = 0 at a density found by Newton from the
@@ -69,6 +75,75 @@ def spinodal_check(eq, T, rho_curve, rho_low):
     if eq.dp_drho(T, mpf(above)) <= 0:
         return rho, 'dP/drho <= 0 just above the spinodal'
     return rho, None
+
+
+def vapour_spinodal_check(eq, T, rho_curve, rhoc):
+    """The zero of dP/drho next to rho_curve, after confirming that dP/drho
+    stays above zero from the dilute gas up to just below it."""
+    T = mpf(T)
+    rho = mpf(rho_curve)
+    for _ in range(50):
+        _, d1, d2 = eq.pressure_derivatives(T, rho, 3)
+        step = d1 / d2
+        rho -= step
+        if abs(step) < rho * mpf('1e-34'):
+            break
+    below = float(rho) * (1 - 1e-9)
+    grid = numpy.geomspace(1e-9 * rhoc, below, 20001)
+    _, d1, d2 = eq.pressure_derivatives_array(float(T), grid)
+    if (d1 <= 0).any():
+        k = int(numpy.nonzero(d1 <= 0)[0][0])
+        return rho, 'dP/drho <= 0 at %.9g below the vapour spinodal' % grid[k]
+    for k in numpy.nonzero((d2[:-1] < 0) & (d2[1:] >= 0))[0]:
+        m = mpf(grid[k] + (grid[k + 1] - grid[k]) * d2[k] / (d2[k] - d2[k + 1]))
+        for _ in range(40):
+            _, _, c2, c3 = eq.pressure_derivatives(T, m, 4)
+            m -= c2 / c3
+        if eq.dp_drho(T, m) <= 0 and m < below:
+            return rho, 'a dip of dP/drho below zero at %s below the vapour spinodal' % mp.nstr(m, 10)
+    if eq.dp_drho(T, mpf(below)) <= 0:
+        return rho, 'dP/drho <= 0 just below the vapour spinodal'
+    return rho, None
+
+
+def vapour_main(program, names, critical):
+    """The vapour spinodal's checks: a list of failures, and the worst errors."""
+    pieces = {row[0]: [float(v) for v in row[2:]]
+              for row in curve_values(program, [(name, 'vapourpieces') for name in names])}
+    requests, zones = [], {}
+    for name in names:
+        eq = extended_eos.load(name)
+        Tc = critical[name][0]
+        Tmin = float(eq.Tmin)
+        temperatures = [Tmin + (Tc - Tmin) * ((k * GOLDEN) % 1) * (1 - 1e-4) for k in range(1, 9)] + [Tmin]
+        for b in pieces[name][:-1]:
+            temperatures += [b * (1 + e) for e in (-3e-7, 3e-7, -1e-11, 1e-11)]
+        temperatures += [Tc * (1 - e) for e in (9.1e-5, 3.3e-5, 7.7e-6, 1.3e-6, 1.2e-4, 4.5e-4)]
+        for T in temperatures:
+            gap = 1 - T / Tc
+            if T < Tmin or gap <= 1e-6:
+                continue
+            zones[(name, repr(T))] = 'range' if gap > 1e-4 else 'near'
+            requests.append((name, 'vapour %s' % repr(T)))
+    failures, worst = [], {}
+    for (name, request), row in zip(requests, curve_values(program, requests)):
+        T = request.split()[1]
+        zone = zones[(name, T)]
+        psp, rhosp = float(row[2]), float(row[3])
+        eq = extended_eos.load(name)
+        rho, problem = vapour_spinodal_check(eq, T, rhosp, critical[name][2])
+        if problem:
+            failures.append('%s T = %s: %s' % (name, T, problem))
+        p = eq.pressure(mpf(T), rho)
+        limit = 1e-11 if zone == 'range' else 1e-9
+        for key, error in (('p_vapour_spinodal', abs((psp - p) / p)), ('rho_vapour_spinodal', abs((rhosp - rho) / rho))):
+            error = float(error)
+            slot = worst.setdefault((name, zone, key), [0.0, None])
+            if error > slot[0]:
+                slot[:] = [error, T]
+            if error > limit:
+                failures.append('%s T = %s: %s off by %.3g (limit %.0e)' % (name, T, key, error, limit))
+    return failures, worst
 
 
 def main(argv):
@@ -135,6 +210,14 @@ def main(argv):
     for name in names:
         for zone in ('range', 'near'):
             print('%-24s %-6s ' % (name, zone) + ' '.join('%12.2e' % worst[(name, zone, k)][0] for k in keys))
+    vapour_failures, vapour_worst = vapour_main(program, names, critical)
+    failures += vapour_failures
+    keys = ['p_vapour_spinodal', 'rho_vapour_spinodal']
+    print('%-24s %-6s ' % ('record', 'zone') + ' '.join('%20s' % k for k in keys))
+    for name in names:
+        for zone in ('range', 'near'):
+            print('%-24s %-6s ' % (name, zone) +
+                  ' '.join('%20.2e' % vapour_worst.get((name, zone, k), [0.0])[0] for k in keys))
     for failure in failures:
         print('FAILED: ' + failure)
     return 1 if failures else 0

@@ -9,6 +9,13 @@
 //   RECORD pieces          RECORD pieces and the upper temperatures of the
 //                          liquid spinodal's pieces
 //   RECORD state T rho     RECORD state P dP/drho d2P/drho2 (the engine)
+//   RECORD vapour T        RECORD vapour p_spinodal rho_spinodal (the compiled
+//                          vapour spinodal)
+//   RECORD vapourpieces    RECORD vapourpieces and the upper temperatures of
+//                          the vapour spinodal's pieces
+//   RECORD branch B T P    RECORD branch status phase density p_sat p_spinodal
+//                          (the state on branch B, interface/branch_state.h)
+//   RECORD classic T P     RECORD classic density (QuanelLiquidDensity's)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +26,8 @@
 #include "eos/pressure.h"
 #include "fluids/catalogue.h"
 #include "fluids/compiled_curves_data.h"
+#include "interface/branch_state.h"
+#include "interface/density_call.h"
 
 namespace {
 
@@ -35,6 +44,7 @@ int main() {
     char name[64];
     char word[64];
     auto state = std::make_unique<quanel::ActiveEquation>();
+    auto workspace = std::make_unique<quanel::StateWorkspace>();
     while (std::scanf("%63s %63s", name, word) == 2) {
         const quanel::CatalogueEntry* entry = EntryNamed(name);
         const quanel::FluidEquation* record = entry ? entry->record : nullptr;
@@ -54,6 +64,38 @@ int main() {
                 std::printf(" %.17g", curves->spinodal[k].upperTemperature);
             }
             std::printf("\n");
+            continue;
+        }
+        if (std::strcmp(word, "vapourpieces") == 0) {
+            std::printf("%s vapourpieces", name);
+            for (std::int32_t k = 0; k < curves->vapourSpinodalCount; ++k) {
+                std::printf(" %.17g", curves->vapourSpinodal[k].upperTemperature);
+            }
+            std::printf("\n");
+            continue;
+        }
+        if (std::strcmp(word, "vapour") == 0) {
+            double t = 0.0;
+            if (std::scanf("%lf", &t) != 1) return 1;
+            const quanel::CurveSpinodal v = quanel::VapourSpinodalFromCurves(*curves, t);
+            std::printf("%s vapour %.17g %.17g\n", name, v.pressure, v.density);
+            continue;
+        }
+        if (std::strcmp(word, "branch") == 0) {
+            int branch = 0;
+            double t = 0.0;
+            double p = 0.0;
+            if (std::scanf("%d %lf %lf", &branch, &t, &p) != 3) return 1;
+            const quanel::StateOutcome b = quanel::StateOnBranch(entry, *workspace, t, p, branch);
+            std::printf("%s branch %d %d %.17g %.17g %.17g\n", name, static_cast<int>(b.status),
+                        static_cast<int>(b.phase), b.density, b.saturationPressure, b.spinodalPressure);
+            continue;
+        }
+        if (std::strcmp(word, "classic") == 0) {
+            double t = 0.0;
+            double p = 0.0;
+            if (std::scanf("%lf %lf", &t, &p) != 2) return 1;
+            std::printf("%s classic %.17g\n", name, quanel::LiquidDensityOf(entry, *state, t, p));
             continue;
         }
         if (std::strcmp(word, "state") == 0) {

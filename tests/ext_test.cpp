@@ -287,14 +287,18 @@ TEST(ExtTexts, StatusAndPhaseTexts) {
         {2, "unknown fluid", "metastable liquid"},
         {3, "no liquid root", "supercritical dense"},
         {4, "no root", "supercritical gas-like"},
-        {5, "not converged", "unknown phase"},
-        {6, "no saturation state", "unknown phase"},
-        {7, "unknown status", "unknown phase"},
+        {5, "not converged", "vapour"},
+        {6, "no saturation state", "metastable vapour"},
+        {7, "no vapour root", "unknown phase"},
+        {8, "unknown status", "unknown phase"},
         {-1, "unknown status", "unknown phase"},
         {std::numeric_limits<std::int32_t>::min(), "unknown status", "unknown phase"},
     };
     static_assert(QUANEL_PHASE_LIQUID == 1 && QUANEL_PHASE_SUPERCRITICAL_GAS_LIKE == 4);
+    static_assert(QUANEL_PHASE_VAPOUR == 5 && QUANEL_PHASE_METASTABLE_VAPOUR == 6);
     static_assert(QUANEL_STATUS_INVALID_INPUT == 1 && QUANEL_STATUS_NO_SATURATION == 6);
+    static_assert(QUANEL_STATUS_NO_VAPOUR_ROOT == 7);
+    static_assert(QUANEL_BRANCH_LIQUID == 0 && QUANEL_BRANCH_VAPOUR == 1 && QUANEL_BRANCH_STABLE == 2);
     for (const auto& c : cases) {
         EXPECT_STREQ(QuanelStatusText(c.code), c.status) << c.code;
         EXPECT_STREQ(QuanelPhaseText(c.code), c.phase) << c.code;

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
-"""Write every record's compiled saturation and liquid-spinodal curves
+"""Write every record's compiled saturation, liquid- and vapour-spinodal curves
 (fluids/curves/*.h) from an extended-precision solve of its equation of state
 (fluids/generate/extended_eos.py, which reads the coefficient tables and nothing else).
 
@@ -13,14 +13,18 @@ Per record:
     spinodal (the first dP/drho = 0 walking down in density from the maximum
     density: the first local minimum of dP/drho below zero, found on a fine
     scan of the isotherm in doubles and refined at extended precision, and
-    the zero above it) from the minimum temperature to the own critical one;
+    the zero above it) and the vapour spinodal (the first dP/drho = 0 walking
+    up in density from the dilute gas, bracketed above the saturated vapour)
+    from the minimum temperature to the own critical one;
   * the temperatures where the spinodal jumps (a dip of dP/drho whose minimum
     touches zero: the critical-point system started at the dip);
   * piecewise Chebyshev expansions on Chebyshev-Lobatto nodes in
     x = sqrt(|T - T0| / S): T0 the own critical temperature and S the same,
     or, beside a jump on the side where the dip takes over, T0 the jump
     temperature and S = 1 K, where the spinodal folds.  The saturation curves
-    are ln p, rho_liq and ln rho_vap; the spinodal's are p and rho.  A piece
+    are ln p, rho_liq and ln rho_vap; the spinodals' are p and rho (the
+    vapour spinodal on the saturation curve's pieces: it is smooth, which a
+    scan in temperature checks).  A piece
     is halved until every expansion's tail is below its tolerance at some
     degree up to MAX_DEGREE and two off-node temperatures agree with a fresh
     solve.
@@ -57,6 +61,9 @@ SCAN_POINTS = 3000
 # spinodal is bracketed by the critical density and the saturated liquid.
 NEAR_CRITICAL = 1e-8
 JUMP_SCAN_STEP = 0.02  # K, the temperature scan that finds the jumps
+# The scan of an isotherm from the saturated vapour up to the own critical
+# density that brackets the vapour spinodal.
+VAPOUR_SCAN_POINTS = 400
 
 
 def setup():
@@ -177,6 +184,122 @@ def liquid_spinodal(eq, T, rho_low, near_critical=None):
         rho_neg, rho_pos = first_negative(eq, T, rho_low)
         rho = slope_zero_between(eq, mpf(T), rho_neg, rho_pos)
     return eq.pressure(T, rho), rho
+
+
+def slope_zero_falling(eq, T, low, high):
+    """The zero of dP/drho between low (dP/drho > 0) and high (< 0): Newton
+    steps kept within the bracket, bisection where a step leaves it."""
+    low, high = mpf(low), mpf(high)
+    rho = (low + high) / 2
+    for _ in range(200):
+        _, d1, d2 = eq.pressure_derivatives(T, rho, 3)
+        if d1 > 0:
+            low = rho
+        else:
+            high = rho
+        new = rho - d1 / d2 if d2 != 0 else (low + high) / 2
+        if not (low < new < high):
+            new = (low + high) / 2
+        if abs(new - rho) < rho * mpf(10) ** (-DIGITS + 6):
+            return new
+        rho = new
+    raise ArithmeticError('%s: no vapour slope zero at T = %s' % (eq.name, T))
+
+
+def vapour_first_negative(eq, T, rho_low, rho_high, precise=True):
+    """The dilute-side structure of the isotherm between rho_low (on the
+    vapour branch) and rho_high: (rho_pos, rho_neg), dP/drho > 0 at rho_pos,
+    < 0 at rho_neg > rho_pos, nothing below zero between rho_low and rho_pos;
+    rho_neg is a dip's minimum when one is the first below zero.  None where
+    dP/drho stays above zero up to rho_high."""
+    import numpy
+    grid = numpy.linspace(float(rho_low), float(rho_high), VAPOUR_SCAN_POINTS)
+    _, d1, d2 = eq.pressure_derivatives_array(float(T), grid)
+    turns = numpy.nonzero((d2[:-1] < 0) & (d2[1:] >= 0))[0]  # walking up: dP/drho turns to rise
+    minima = []
+    if len(turns):
+        w = d2[turns] / (d2[turns] - d2[turns + 1])
+        at = grid[turns] + w * (grid[turns + 1] - grid[turns])
+        minima = list(zip(at, eq.pressure_derivatives_array(float(T), at)[1]))
+    candidates = sorted([(g, v, False) for g, v in zip(grid, d1)] + [(m, v, True) for m, v in minima],
+                        key=lambda c: c[0])
+    scale = float(eq.R * T)
+    previous = mpf(rho_low)
+    for rho, value, is_dip in candidates:
+        if is_dip and (value < 0 or abs(value) < 1e-8 * scale):
+            if not precise and abs(value) >= 1e-8 * scale:
+                return previous, mpf(rho)
+            m, v = refine_minimum(eq, mpf(T), rho)
+            if v < 0:
+                return previous, m
+        elif value < 0:
+            return previous, mpf(rho)
+        elif rho > previous:
+            previous = mpf(rho)
+    return None
+
+
+def vapour_spinodal(eq, T, rho_vap, rhoc_own, near_critical=False):
+    """(p, rho) of the vapour spinodal at T: walking up in density from the
+    dilute gas, the first dP/drho = 0.  The saturated vapour lies on the
+    vapour branch, so the zero lies above it: a scan from it up to the own
+    critical density (and on to the maximum density where dP/drho stays
+    above zero) brackets the first zero, dips of dP/drho decided at extended
+    precision; next to the critical point (`near_critical`) the bracket is the
+    saturated vapour and the critical density."""
+    T = mpf(T)
+    if near_critical:
+        bracket = mpf(rho_vap), mpf(rhoc_own)
+    else:
+        bracket = (vapour_first_negative(eq, T, rho_vap, rhoc_own)
+                   or vapour_first_negative(eq, T, rhoc_own, eq.rhomax))
+        if bracket is None:
+            raise ArithmeticError('%s: no vapour spinodal at T = %s' % (eq.name, T))
+    rho = slope_zero_falling(eq, T, bracket[0], bracket[1])
+    return eq.pressure(T, rho), rho
+
+
+def find_vapour_jumps(eq, Tc_own, rhoc_own):
+    """The temperatures where the vapour spinodal jumps, as find_jumps gives
+    the liquid spinodal's: [(Tj, rho_j, p_j, side)], side -1 when the dip
+    (the zero at the lower density) holds it below Tj, +1 above.  A scan in
+    temperature of the first dP/drho <= 0 on a geometric grid of densities
+    from 1e-9 of the critical density up to the maximum density; a change its
+    trend does not explain is a jump, located at extended precision where the
+    dip's minimum is zero."""
+    import numpy
+    temperatures = list(numpy.arange(float(eq.Tmin), float(Tc_own) * (1 - 1e-3), 5 * JUMP_SCAN_STEP))
+    temperatures += [float(Tc_own) * (1 - e) for e in numpy.geomspace(1e-3, 1e-6, 100)]
+    grid = numpy.geomspace(1e-9 * float(rhoc_own), float(eq.rhomax), 6000)
+    history = []
+    jumps = []
+    for T in temperatures:
+        slope = eq.pressure_derivatives_array(T, grid)[1]
+        falling = numpy.nonzero(slope <= 0)[0]
+        if len(falling) == 0 or falling[0] == 0:
+            raise ArithmeticError('%s: no vapour spinodal from the dilute gas at T = %s' % (eq.name, T))
+        k = int(falling[0])
+        zero = grid[k - 1] + (grid[k] - grid[k - 1]) * slope[k - 1] / (slope[k - 1] - slope[k])
+        s = math.sqrt(1 - T / float(Tc_own))
+        if len(history) >= 2:
+            (s1, z1, _), (s2, z2, _) = history[-2], history[-1]
+            predicted = z2 + (s - s2) * (z2 - z1) / (s2 - s1)
+            if abs(zero - predicted) > 0.02 * float(rhoc_own) + 4 * abs(z2 - z1):
+                jumps.append((history[-1], (s, zero, T)))
+                history = []
+        history.append((s, zero, T))
+    found = []
+    for (_, zero_a, T_a), (_, zero_b, T_b) in jumps:
+        side = -1 if zero_a < zero_b else +1
+        T_dip = T_a if side < 0 else T_b
+        dip = vapour_first_negative(eq, T_dip, 1e-9 * float(rhoc_own), float(rhoc_own))
+        if dip is None:
+            raise ArithmeticError('%s: no dip at the vapour spinodal jump near %s' % (eq.name, T_dip))
+        Tj, rhoj = slope_zero_point(eq, T_dip, dip[1])
+        if not (min(T_a, T_b) - 1e-9 <= Tj <= max(T_a, T_b) + 1e-9):
+            raise ArithmeticError('%s: vapour jump between %s and %s located at %s' % (eq.name, T_a, T_b, Tj))
+        found.append((Tj, rhoj, eq.pressure(Tj, rhoj), side))
+    return found
 
 
 def find_jumps(eq, Tc_own, rhoc_own):
@@ -308,6 +431,28 @@ class Solver:
                 mp.dps = old
         return liquid_spinodal(self.eq, T, float(self.rhoc))
 
+    def vapour_spinodal(self, T, fold=None):
+        """(p, rho) of the vapour spinodal at T, `self.jumps` its jumps and
+        `fold` as for spinodal()."""
+        T = mpf(T)
+        if T >= self.Tc:
+            return self.pc, self.rhoc
+        for Tj, rhoj, pj, side in self.jumps:
+            if T == Tj:
+                if fold == Tj:
+                    return pj, rhoj
+                T = T * (1 - side * mpf(10) ** (-DIGITS + 12))
+        rho_vap = self.saturation(T)[2]
+        near = 1 - T / self.Tc < NEAR_CRITICAL
+        if 1 - T / self.Tc < mpf('1e-3'):
+            old = mp.dps
+            mp.dps = DIGITS + 20
+            try:
+                return vapour_spinodal(self.eq, T, rho_vap, self.rhoc, near)
+            finally:
+                mp.dps = old
+        return vapour_spinodal(self.eq, T, rho_vap, self.rhoc, near)
+
 
 # --- expansions ---------------------------------------------------------------
 
@@ -351,6 +496,8 @@ def _curves(solver, kind, T, origin):
     if kind == 'saturation':
         p, l, v = solver.saturation(T)
         return [mp.log(p), l, mp.log(v)]
+    if kind == 'vapour':
+        return list(solver.vapour_spinodal(T, origin))
     p, rho = solver.spinodal(T, origin)
     return [p, rho]
 
@@ -421,9 +568,10 @@ def analyse(name):
     eq = extended_eos.load(name)
     critical = own_critical_point(eq)
     jumps = find_jumps(eq, critical[0], critical[2])
+    vapour_jumps = find_vapour_jumps(eq, critical[0], critical[2])
     solver = Solver(name, critical, jumps)
     solver.build_backbone()
-    return name, critical, jumps, solver.backbone
+    return name, critical, jumps, solver.backbone, vapour_jumps
 
 
 def initial_pieces(name, critical, jumps, eq):
@@ -488,22 +636,25 @@ def solve_all(names, processes=None):
     with multiprocessing.Pool(processes, initializer=setup) as pool:
         analyses = pool.map(analyse, names)
         tasks = []
-        for name, critical, jumps, backbone in analyses:
+        for name, critical, jumps, backbone, vapour_jumps in analyses:
             eq = extended_eos.load(name)
             saturation, spinodal = initial_pieces(name, critical, jumps, eq)
-            for kind, pieces in (('saturation', saturation), ('spinodal', spinodal)):
+            vapour = initial_pieces(name, critical, vapour_jumps, eq)[1]
+            for kind, pieces, kind_jumps in (('saturation', saturation, jumps), ('spinodal', spinodal, jumps),
+                                             ('vapour', vapour, vapour_jumps)):
                 for origin, scale, sign, x_a, x_b in pieces:
-                    tasks.append((kind, name, critical, jumps, origin, scale, sign, x_a, x_b, backbone))
+                    tasks.append((kind, name, critical, kind_jumps, origin, scale, sign, x_a, x_b, backbone))
         # Longest first: the records with the most terms.
         order = sorted(range(len(tasks)), key=lambda k: -len(extended_eos.load(tasks[k][1]).ordinary)
                        - 10 * len(extended_eos.load(tasks[k][1]).non_analytic))
         fitted = pool.map(fit_piece, [tasks[k] for k in order], chunksize=1)
-    results = {name: {'critical': critical, 'jumps': jumps, 'saturation': [], 'spinodal': []}
-               for name, critical, jumps, _ in analyses}
+    results = {name: {'critical': critical, 'jumps': jumps, 'vapour_jumps': vapour_jumps, 'saturation': [],
+                      'spinodal': [], 'vapour': []}
+               for name, critical, jumps, _, vapour_jumps in analyses}
     for k, pieces in zip(order, fitted):
         results[tasks[k][1]][tasks[k][0]].extend(pieces)
     for result in results.values():
-        for kind in ('saturation', 'spinodal'):
+        for kind in ('saturation', 'spinodal', 'vapour'):
             result[kind].sort(key=lambda p: piece_bounds(p)[0])
     return results
 
@@ -549,6 +700,9 @@ def render_record(name, result):
     for piece in result['spinodal']:
         highest.append(piece_highest_pressure(piece))
         lines_spin.append(piece_line(piece, highest[-1]))
+    lines_vap = []
+    for piece in result['vapour']:
+        lines_vap.append(piece_line(piece, piece_lowest_pressure(piece)))
     # Every bin takes the highest pressure of the pieces that reach into it.
     bin_width = (Tc - eq.Tmin) / BIN_COUNT
     bins = []
@@ -557,10 +711,12 @@ def render_record(name, result):
         bins.append(max(h for piece, h in zip(result['spinodal'], highest)
                         if piece_bounds(piece)[0] <= T_b and piece_bounds(piece)[1] >= T_a))
     jumps = ', '.join('%.6f K' % float(j[0]) for j in result['jumps']) or 'none'
+    vapour_jumps = ', '.join('%.6f K' % float(j[0]) for j in result['vapour_jumps']) or 'none'
     out = [
         '// SPDX-License-Identifier: MIT',
-        '// %s: the saturation and liquid-spinodal curves of the equation, from its' % name,
-        '// minimum temperature to its own critical point; the liquid spinodal jumps at: %s.' % jumps,
+        '// %s: the saturation, liquid-spinodal and vapour-spinodal curves of the equation, from its' % name,
+        '// minimum temperature to its own critical point; the liquid spinodal jumps at: %s;' % jumps,
+        '// the vapour spinodal at: %s.' % vapour_jumps,
         '// Generated by fluids/generate/generate_curves.py from the coefficient tables; do not edit.',
         '#pragma once',
         '',
@@ -588,6 +744,11 @@ def render_record(name, result):
     ] + lines_spin + [
         '};',
         '',
+        '// The vapour spinodal, with the lowest pressure of the piece: p, rho.',
+        'inline constexpr CurvePiece %sVapourSpinodalPieces[] = {' % name,
+    ] + lines_vap + [
+        '};',
+        '',
         '// The highest spinodal pressure in each of %d equal bins of the temperatures.' % BIN_COUNT,
         'inline constexpr double %sSpinodalBins[] = {' % name,
     ] + ['    ' + ' '.join(double(b) + ',' for b in bins[k:k + 4]) for k in range(0, len(bins), 4)] + [
@@ -603,6 +764,8 @@ def render_record(name, result):
         '    .saturationCount = %d,' % len(lines_sat),
         '    .spinodal = %sSpinodalPieces,' % name,
         '    .spinodalCount = %d,' % len(lines_spin),
+        '    .vapourSpinodal = %sVapourSpinodalPieces,' % name,
+        '    .vapourSpinodalCount = %d,' % len(lines_vap),
         '    .coefficients = %sCurveCoefficients,' % name,
         '    .spinodalBins = %sSpinodalBins,' % name,
         '    .spinodalBinCount = %d,' % BIN_COUNT,
@@ -613,6 +776,16 @@ def render_record(name, result):
         '',
     ]
     return '\n'.join(out)
+
+
+def piece_lowest_pressure(piece):
+    """A bound below the vapour spinodal pressures of the piece, as
+    piece_highest_pressure bounds the liquid spinodal's from above."""
+    series = [mpf(c) for c in piece['series'][0]]
+    values = [clenshaw(series, mp.cos(mp.pi * k / 400)) for k in range(401)]
+    bottom = min(values)
+    slope = sum(k * abs(c) for k, c in enumerate(series))
+    return bottom - slope * mp.pi / 800 - sum(abs(c) for c in series) * mpf('1e-13')
 
 
 def piece_highest_pressure(piece):

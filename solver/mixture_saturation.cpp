@@ -1,0 +1,560 @@
+// SPDX-License-Identifier: MIT
+#include "solver/mixture_saturation.h"
+
+#include <cmath>
+#include <limits>
+
+#include "eos/mixture_properties.h"
+#include "solver/mixture_density.h"
+#include "solver/mixture_stability.h"
+
+namespace quanel {
+
+namespace {
+
+constexpr int N = kMixtureComponents;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Successive substitution steps before Newton, and until the largest change
+// of ln k falls below kSubstitutionDone.
+constexpr int kSubstitutionSteps = 12;
+constexpr double kSubstitutionDone = 1e-3;
+constexpr int kNewtonSteps = 30;
+constexpr int kBacktracks = 8;
+// Converged where every |F| is below kConverged (fugacities equal to that
+// relative difference), or where the Newton step is below kStepFloor with
+// every |F| below kRoundingFloor (the rounding of ln phi).
+constexpr double kConverged = 2e-13;
+constexpr double kStepFloor = 1e-15;
+constexpr double kRoundingFloor = 1e-11;
+// The trivial solution: the incipient phase is the parent (compositions
+// within kTrivialComposition, densities within kTrivialDensity relative).
+constexpr double kTrivialComposition = 1e-5;
+constexpr double kTrivialDensity = 1e-4;
+// Step limits of Newton's method: ln k, ln P, ln T.
+constexpr double kLnKStep = 2.0;
+constexpr double kLnPStep = 0.3;
+constexpr double kLnTStep = 0.05;
+// The Wilson-type vapour pressure ln(P/Pc) = 5.373 (1 + omega) (1 - Tc/T).
+constexpr double kWilsonSlope = 5.373;
+
+bool Trivial(const double* w, const double* z, double incipientDensity, double parentDensity) {
+    for (int i = 0; i < N; ++i) {
+        if (std::fabs(w[i] - z[i]) > kTrivialComposition) return false;
+    }
+    return std::fabs(incipientDensity - parentDensity) <= kTrivialDensity * parentDensity;
+}
+
+}  // namespace
+
+double ComponentVapourPressure(const MixtureComponentConstants& c, double temperature) {
+    const CurveSaturation s = SaturationFromCurves(*c.curves, temperature);
+    if (s.found) return s.pressure;
+    return c.criticalPressure *
+           std::exp(kWilsonSlope * (1.0 + c.acentricFactor) * (1.0 - c.criticalTemperature / temperature));
+}
+
+namespace {
+
+// The components present in z.
+struct Active {
+    int count = 0;
+    int index[N];
+};
+
+Active ActiveOf(const double* z) {
+    Active a;
+    for (int i = 0; i < N; ++i) {
+        if (z[i] > 0.0) a.index[a.count++] = i;
+    }
+    return a;
+}
+
+// The variable besides ln k: ln P at a temperature, ln T at a pressure.
+struct Point {
+    double lnk[N];
+    double temperature;
+    double pressure;
+};
+
+// F and its Jacobian at a point, with what successive substitution needs.
+struct Evaluation {
+    bool parentSolved;
+    bool incipientSolved;
+    double w[N];  // the incipient phase's mole fractions
+    double sum;   // sum_i z_i k_i
+    double parentDensity;
+    double incipientDensity;
+    double f[N + 1];
+    double jacobian[N + 1][N + 2];  // the last column: dF/d(ln P) and dF/d(ln T) for the other variable
+    double byPressure[N];     // P (d ln phi_i(z)/dP - d ln phi_i(w)/dP)
+    double byTemperature[N];  // T (d ln phi_i(z)/dT - d ln phi_i(w)/dT)
+    double shift[N];          // ln phi_i(z) - ln phi_i(w)
+};
+
+struct Solver {
+    MixturePhaseWork& work;
+    SaturationKind kind;
+    const double* z;
+    Active active;
+    bool byTemperature;  // the unknown besides ln k is ln T (else ln P)
+    std::int32_t evaluations = 0;
+
+    MixtureBranch ParentBranch() const {
+        return kind == SaturationKind::kBubble ? MixtureBranch::kLiquid : MixtureBranch::kVapour;
+    }
+    MixtureBranch IncipientBranch() const {
+        return kind == SaturationKind::kBubble ? MixtureBranch::kVapour : MixtureBranch::kLiquid;
+    }
+
+    void Evaluate(const Point& p, Evaluation& e) {
+        ++evaluations;
+        const int m = active.count;
+        double w[N] = {};
+        double sum = 0.0;
+        for (int a = 0; a < m; ++a) {
+            const int i = active.index[a];
+            w[i] = z[i] * std::exp(p.lnk[i]);
+            sum += w[i];
+        }
+        e.sum = sum;
+        for (int i = 0; i < N; ++i) e.w[i] = w[i] / sum;
+        const MixtureDensity parent = SolveMixtureDensity(work.parent, p.temperature, p.pressure, z, ParentBranch());
+        const MixtureDensity incipient =
+            SolveMixtureDensity(work.incipient, p.temperature, p.pressure, e.w, IncipientBranch());
+        e.parentSolved = parent.status == kMixtureDensitySolved;
+        e.incipientSolved = incipient.status == kMixtureDensitySolved;
+        e.parentDensity = parent.density;
+        e.incipientDensity = incipient.density;
+        if (!e.parentSolved || !e.incipientSolved) return;
+        MixtureFugacity fp;
+        MixtureFugacity fi;
+        MixtureFugacityAt(work.parent, p.temperature, parent.density, z, fp);
+        MixtureFugacityAt(work.incipient, p.temperature, incipient.density, e.w, fi);
+        for (int a = 0; a < m; ++a) {
+            const int i = active.index[a];
+            e.shift[i] = fp.lnPhi[i] - fi.lnPhi[i];
+            e.byPressure[i] = p.pressure * (fp.lnPhiPressure[i] - fi.lnPhiPressure[i]);
+            e.byTemperature[i] = p.temperature * (fp.lnPhiTemperature[i] - fi.lnPhiTemperature[i]);
+            e.f[a] = p.lnk[i] - e.shift[i];
+            for (int b = 0; b < m; ++b) {
+                const int j = active.index[b];
+                e.jacobian[a][b] = (a == b ? 1.0 : 0.0) + fi.lnPhiMoles[i][j] * e.w[j];
+            }
+            e.jacobian[a][m] = -(byTemperature ? e.byTemperature[i] : e.byPressure[i]);
+            e.jacobian[a][m + 1] = -(byTemperature ? e.byPressure[i] : e.byTemperature[i]);
+        }
+        e.f[m] = sum - 1.0;
+        for (int b = 0; b < m; ++b) e.jacobian[m][b] = w[active.index[b]];
+        e.jacobian[m][m] = 0.0;
+        e.jacobian[m][m + 1] = 0.0;
+    }
+
+    double Variable(const Point& p) const { return byTemperature ? std::log(p.temperature) : std::log(p.pressure); }
+    void SetVariable(Point& p, double value) const {
+        if (byTemperature) {
+            p.temperature = std::exp(value);
+        } else {
+            p.pressure = std::exp(value);
+        }
+    }
+};
+
+// Solves J d = -F (size m + 1, the column m the variable's) by elimination
+// with partial pivoting; false where J is singular.
+bool SolveLinear(const Evaluation& e, int m, double* d) {
+    const int n = m + 1;
+    double a[N + 1][N + 2];
+    for (int r = 0; r < n; ++r) {
+        for (int c = 0; c < n; ++c) a[r][c] = e.jacobian[r][c];
+        a[r][n] = -e.f[r];
+    }
+    for (int c = 0; c < n; ++c) {
+        int pivot = c;
+        for (int r = c + 1; r < n; ++r) {
+            if (std::fabs(a[r][c]) > std::fabs(a[pivot][c])) pivot = r;
+        }
+        if (!(std::fabs(a[pivot][c]) > 0.0)) return false;
+        if (pivot != c) {
+            for (int k = 0; k <= n; ++k) {
+                const double t = a[c][k];
+                a[c][k] = a[pivot][k];
+                a[pivot][k] = t;
+            }
+        }
+        for (int r = c + 1; r < n; ++r) {
+            const double factor = a[r][c] / a[c][c];
+            for (int k = c; k <= n; ++k) a[r][k] -= factor * a[c][k];
+        }
+    }
+    for (int r = n - 1; r >= 0; --r) {
+        double s = a[r][n];
+        for (int k = r + 1; k < n; ++k) s -= a[r][k] * d[k];
+        d[r] = s / a[r][r];
+    }
+    for (int r = 0; r < n; ++r) {
+        if (!std::isfinite(d[r])) return false;
+    }
+    return true;
+}
+
+double LargestResidual(const Evaluation& e, int m) {
+    double worst = 0.0;
+    for (int a = 0; a <= m; ++a) worst = std::fmax(worst, std::fabs(e.f[a]));
+    return worst;
+}
+
+MixtureSaturationPoint NotFound(std::int32_t evaluations) {
+    MixtureSaturationPoint out;
+    out.temperature = kNaN;
+    out.pressure = kNaN;
+    for (double& w : out.incipient) w = kNaN;
+    out.parentDensity = kNaN;
+    out.incipientDensity = kNaN;
+    out.residual = kNaN;
+    out.status = kMixtureNoSaturation;
+    out.evaluations = evaluations;
+    return out;
+}
+
+MixtureSaturationPoint Found(const Solver& s, const Point& p, const Evaluation& e) {
+    // The liquid is the denser phase: a solution with the roles exchanged
+    // (a dew point reached from a bubble point's start, where both
+    // branches give the one root) is none.
+    const bool bubble = s.kind == SaturationKind::kBubble;
+    const double liquid = bubble ? e.parentDensity : e.incipientDensity;
+    const double vapour = bubble ? e.incipientDensity : e.parentDensity;
+    if (!(liquid > vapour)) return NotFound(s.evaluations);
+    MixtureSaturationPoint out;
+    out.temperature = p.temperature;
+    out.pressure = p.pressure;
+    for (int i = 0; i < N; ++i) out.incipient[i] = e.w[i];
+    out.parentDensity = e.parentDensity;
+    out.incipientDensity = e.incipientDensity;
+    out.residual = LargestResidual(e, s.active.count);
+    out.status = kMixtureSaturationFound;
+    out.evaluations = s.evaluations;
+    return out;
+}
+
+// Successive substitution from p (at most kSubstitutionSteps), the
+// variable moved by Newton's step on ln(sum z_i k_i); false where it lands
+// on the trivial solution or cannot place both phases.
+bool Substitute(Solver& s, Point& p) {
+    const int m = s.active.count;
+    Evaluation e;
+    int misses = 0;
+    for (int step = 0; step < kSubstitutionSteps; ++step) {
+        s.Evaluate(p, e);
+        if (!e.parentSolved || !e.incipientSolved) {
+            // The liquid has no root below its spinodal pressure (raise P,
+            // lower T), the vapour none above its own (the reverse).
+            if (++misses > kBacktracks) return false;
+            const bool liquidMissing = (s.kind == SaturationKind::kBubble) ? !e.parentSolved : !e.incipientSolved;
+            const double sign = liquidMissing ? 1.0 : -1.0;
+            s.SetVariable(p, s.Variable(p) + (s.byTemperature ? -0.02 * sign : 0.1 * sign));
+            continue;
+        }
+        if (Trivial(e.w, s.z, e.incipientDensity, e.parentDensity)) return false;
+        double change = 0.0;
+        double sum = 0.0;
+        double slope = 0.0;
+        for (int a = 0; a < m; ++a) {
+            const int i = s.active.index[a];
+            change = std::fmax(change, std::fabs(e.shift[i] - p.lnk[i]));
+            p.lnk[i] = e.shift[i];
+            const double w = s.z[i] * std::exp(p.lnk[i]);
+            sum += w;
+            slope += w * (s.byTemperature ? e.byTemperature[i] : e.byPressure[i]);
+        }
+        slope /= sum;
+        const double lnSum = std::log(sum);
+        double move = -lnSum / slope;
+        const double limit = s.byTemperature ? kLnTStep : kLnPStep;
+        if (!std::isfinite(move)) move = 0.0;
+        move = std::fmax(-limit, std::fmin(limit, move));
+        s.SetVariable(p, s.Variable(p) + move);
+        if (change < kSubstitutionDone && std::fabs(lnSum) < kSubstitutionDone) return true;
+    }
+    return true;
+}
+
+// Newton's method on (ln k, variable) from p; the answer, or not found.
+MixtureSaturationPoint Newton(Solver& s, Point p) {
+    const int m = s.active.count;
+    Evaluation e;
+    Point good = p;
+    double step[N + 1] = {};
+    bool haveGood = false;
+    int backtracks = 0;
+    double lastResidual = std::numeric_limits<double>::infinity();
+    for (int iteration = 0; iteration < kNewtonSteps; ++iteration) {
+        s.Evaluate(p, e);
+        if (!e.parentSolved || !e.incipientSolved || !std::isfinite(LargestResidual(e, m))) {
+            if (!haveGood || ++backtracks > kBacktracks) return NotFound(s.evaluations);
+            // Half the last step from the last point that evaluated.
+            for (int a = 0; a <= m; ++a) step[a] *= 0.5;
+            p = good;
+            for (int a = 0; a < m; ++a) p.lnk[s.active.index[a]] += step[a];
+            s.SetVariable(p, s.Variable(good) + step[m]);
+            continue;
+        }
+        if (Trivial(e.w, s.z, e.incipientDensity, e.parentDensity)) return NotFound(s.evaluations);
+        const double residual = LargestResidual(e, m);
+        if (residual <= kConverged) return Found(s, p, e);
+        // At the rounding of ln phi, where Newton's steps stop gaining.
+        if (residual <= kRoundingFloor && residual > 0.5 * lastResidual) return Found(s, p, e);
+        lastResidual = residual;
+        double d[N + 1];
+        if (!SolveLinear(e, m, d)) return NotFound(s.evaluations);
+        double scale = 1.0;
+        for (int a = 0; a < m; ++a) scale = std::fmin(scale, kLnKStep / std::fmax(std::fabs(d[a]), 1e-300));
+        scale = std::fmin(scale, (s.byTemperature ? kLnTStep : kLnPStep) / std::fmax(std::fabs(d[m]), 1e-300));
+        double largest = 0.0;
+        for (int a = 0; a <= m; ++a) {
+            step[a] = scale * d[a];
+            largest = std::fmax(largest, std::fabs(step[a]));
+        }
+        if (largest <= kStepFloor && residual <= kRoundingFloor) return Found(s, p, e);
+        good = p;
+        haveGood = true;
+        backtracks = 0;
+        for (int a = 0; a < m; ++a) p.lnk[s.active.index[a]] += step[a];
+        s.SetVariable(p, s.Variable(good) + step[m]);
+    }
+    return NotFound(s.evaluations);
+}
+
+// The start at (T, P): Raoult's k from the components' vapour pressures.
+void RaoultStart(const MixturePhaseWork& work, SaturationKind kind, const Active& active, Point& p) {
+    for (int i = 0; i < N; ++i) p.lnk[i] = 0.0;
+    for (int a = 0; a < active.count; ++a) {
+        const int i = active.index[a];
+        const double ratio = ComponentVapourPressure(work.components[i], p.temperature) / p.pressure;
+        p.lnk[i] = kind == SaturationKind::kBubble ? std::log(ratio) : -std::log(ratio);
+    }
+}
+
+// The pressure of Raoult's law at T: sum z_i Psat_i (bubble) or
+// 1 / sum (z_i / Psat_i) (dew).
+double RaoultPressure(const MixturePhaseWork& work, SaturationKind kind, const double* z, const Active& active,
+                      double temperature) {
+    double sum = 0.0;
+    for (int a = 0; a < active.count; ++a) {
+        const int i = active.index[a];
+        const double ps = ComponentVapourPressure(work.components[i], temperature);
+        sum += kind == SaturationKind::kBubble ? z[i] * ps : z[i] / ps;
+    }
+    return kind == SaturationKind::kBubble ? sum : 1.0 / sum;
+}
+
+MixtureSaturationPoint SolveFrom(Solver& s, Point p) {
+    if (!Substitute(s, p)) return NotFound(s.evaluations);
+    return Newton(s, p);
+}
+
+MixtureSaturationPoint SolveAtTemperature(Solver& s, double temperature) {
+    Point p;
+    p.temperature = temperature;
+    p.pressure = RaoultPressure(s.work, s.kind, s.z, s.active, temperature);
+    RaoultStart(s.work, s.kind, s.active, p);
+    return SolveFrom(s, p);
+}
+
+void PointOf(const MixtureSaturationPoint& answer, const double* z, Point& p) {
+    p.temperature = answer.temperature;
+    p.pressure = answer.pressure;
+    for (int i = 0; i < N; ++i) p.lnk[i] = z[i] > 0.0 ? std::log(answer.incipient[i] / z[i]) : 0.0;
+}
+
+// One component: its compiled saturation curve.
+MixtureSaturationPoint SingleComponent(const MixturePhaseWork& work, SaturationKind kind, int i, bool atPressure,
+                                       double value) {
+    const CompiledCurves& curves = *work.components[i].curves;
+    double temperature = value;
+    if (atPressure) {
+        const CurveSaturationTemperature t = SaturationTemperatureFromCurves(curves, value);
+        if (!t.found) return NotFound(0);
+        temperature = t.temperature;
+    }
+    const CurveSaturation s = SaturationFromCurves(curves, temperature);
+    if (!s.found || !(s.liquidDensity > s.vapourDensity)) return NotFound(0);
+    MixtureSaturationPoint out;
+    out.temperature = temperature;
+    out.pressure = atPressure ? value : s.pressure;
+    for (int k = 0; k < N; ++k) out.incipient[k] = k == i ? 1.0 : 0.0;
+    const bool bubble = kind == SaturationKind::kBubble;
+    out.parentDensity = bubble ? s.liquidDensity : s.vapourDensity;
+    out.incipientDensity = bubble ? s.vapourDensity : s.liquidDensity;
+    out.residual = 0.0;
+    out.status = kMixtureSaturationFound;
+    out.evaluations = 0;
+    return out;
+}
+
+// Offsets of the neighbouring temperatures a continuation starts from, K.
+constexpr double kContinuationOffsets[] = {-3.0, -8.0, -20.0, 3.0};
+constexpr double kContinuationFinest = 0.01;  // K
+constexpr int kContinuationSteps = 30;
+
+}  // namespace
+
+void ActivateMixturePhaseWork(MixturePhaseWork& work, const MixtureModel& model,
+                              const CompiledCurves* const* componentCurves, std::int32_t& status) {
+    ActivateMixture(work.parent, model, status);
+    if (status != kMixtureActivated) return;
+    ActivateMixture(work.incipient, model, status);
+    if (status != kMixtureActivated) return;
+    for (int i = 0; i < N; ++i) {
+        MixtureComponentConstants& c = work.components[i];
+        c.curves = componentCurves[i];
+        if (c.curves == nullptr || c.curves->record != model.components[i]) {
+            status = kMixtureUnsupportedModel;
+            return;
+        }
+        const CompiledCurves& critical = *c.curves;
+        c.criticalTemperature = critical.criticalTemperature;
+        c.criticalPressure = critical.criticalPressure;
+        // The acentric factor at 0.7 Tc, or (where that lies below the
+        // curve) the Wilson-type slope through the curve's lowest point.
+        const double reference = std::fmax(0.7 * critical.criticalTemperature, CurvesMinTemperature(*c.curves));
+        const CurveSaturation s = SaturationFromCurves(*c.curves, reference);
+        c.acentricFactor = std::log(s.pressure / critical.criticalPressure) /
+                               (kWilsonSlope * (1.0 - critical.criticalTemperature / reference)) -
+                           1.0;
+    }
+}
+
+MixtureSaturationPoint MixtureSaturationAtTemperature(MixturePhaseWork& work, SaturationKind kind,
+                                                      double temperature, const double* z) {
+    Solver s{work, kind, z, ActiveOf(z), false};
+    if (s.active.count == 1) return SingleComponent(work, kind, s.active.index[0], false, temperature);
+    // Above the highest critical temperature of the components present
+    // these mixtures have no two phases.
+    double highest = 0.0;
+    for (int a = 0; a < s.active.count; ++a) {
+        highest = std::fmax(highest, work.components[s.active.index[a]].criticalTemperature);
+    }
+    if (temperature >= highest) return NotFound(0);
+    MixtureSaturationPoint direct = SolveAtTemperature(s, temperature);
+    if (direct.status == kMixtureSaturationFound) return direct;
+    // Continuation: from a neighbouring temperature that solves, in steps
+    // towards T, each from the last answer.
+    for (double offset : kContinuationOffsets) {
+        MixtureSaturationPoint near = SolveAtTemperature(s, temperature + offset);
+        if (near.status != kMixtureSaturationFound) continue;
+        double step = -offset;
+        for (int k = 0; k < kContinuationSteps && std::fabs(step) >= kContinuationFinest; ++k) {
+            const double remaining = temperature - near.temperature;
+            if (std::fabs(step) > std::fabs(remaining)) step = remaining;
+            Point p;
+            PointOf(near, z, p);
+            p.temperature = near.temperature + step;
+            if (std::fabs(temperature - p.temperature) < 1e-9 * temperature) p.temperature = temperature;
+            const MixtureSaturationPoint next = Newton(s, p);
+            if (next.status == kMixtureSaturationFound) {
+                if (next.temperature == temperature) return next;
+                near = next;
+            } else {
+                step *= 0.5;
+            }
+        }
+        break;  // a neighbour solved but the curve does not reach T from there
+    }
+    return NotFound(s.evaluations);
+}
+
+MixtureSaturationPoint MixtureSaturationAtPressure(MixturePhaseWork& work, SaturationKind kind, double pressure,
+                                                   const double* z) {
+    Solver s{work, kind, z, ActiveOf(z), true};
+    if (s.active.count == 1) return SingleComponent(work, kind, s.active.index[0], true, pressure);
+    // The temperature of Raoult's law at P, by bisection in ln T: the
+    // components' vapour pressures rise with T.
+    double lo = std::log(10.0);
+    double hi = std::log(3000.0);
+    for (int k = 0; k < 60; ++k) {
+        const double mid = 0.5 * (lo + hi);
+        if (RaoultPressure(work, kind, z, s.active, std::exp(mid)) < pressure) {
+            lo = mid;
+        } else {
+            hi = mid;
+        }
+    }
+    Point p;
+    p.temperature = std::exp(0.5 * (lo + hi));
+    p.pressure = pressure;
+    RaoultStart(work, kind, s.active, p);
+    return SolveFrom(s, p);
+}
+
+MixtureSaturationPoint SecondBubblePressure(MixturePhaseWork& work, const double* z,
+                                            const MixtureSaturationPoint& lower) {
+    if (lower.status != kMixtureSaturationFound) return lower;
+    Solver atT{work, SaturationKind::kBubble, z, ActiveOf(z), false};
+    if (atT.active.count == 1) return NotFound(0);
+    const int m = atT.active.count;
+    const double target = lower.temperature;
+    // The curve's slope at the lower point: J d = -(dF/d ln T) d ln T.
+    Point p;
+    PointOf(lower, z, p);
+    Evaluation e;
+    atT.Evaluate(p, e);
+    if (!e.parentSolved || !e.incipientSolved) return NotFound(atT.evaluations);
+    Evaluation tangent = e;
+    for (int a = 0; a <= m; ++a) tangent.f[a] = tangent.jacobian[a][m + 1];
+    double d[N + 1];
+    if (!SolveLinear(tangent, m, d) || !(d[m] < 0.0)) return NotFound(atT.evaluations);
+    // d[m] = d ln P / d ln T along the curve < 0: the pressure rises as T
+    // falls.  Where the liquid is stable at the ceiling the curve does not
+    // return to T below it; else follow the curve upwards in ln P by bubble
+    // temperatures.
+    const MixtureDensity top = SolveMixtureDensity(work.parent, target, kUpperBubbleCeiling, z, MixtureBranch::kLiquid);
+    if (top.status == kMixtureDensitySolved) {
+        // The trial: the incipient vapour of the lower bubble point, the
+        // hydrogen-rich phase that becomes the dense second phase.
+        const MixtureStability test = MixtureTrialStabilityTest(work, target, kUpperBubbleCeiling, z, top.density,
+                                                                lower.incipient, MixtureBranch::kVapour);
+        atT.evaluations += test.evaluations;
+        if (test.stable) return NotFound(atT.evaluations);
+    }
+    Solver atP{work, SaturationKind::kBubble, z, atT.active, true};
+    double step = 0.08;
+    bool below = false;
+    Point last = p;
+    for (int k = 0; k < 60 && step >= 0.01; ++k) {
+        Point next = last;
+        next.pressure = last.pressure * std::exp(step);
+        if (next.pressure > kUpperBubbleCeiling) break;
+        const MixtureSaturationPoint answer = Newton(atP, next);
+        if (answer.status != kMixtureSaturationFound) {
+            step *= 0.5;
+            continue;
+        }
+        Point reached;
+        PointOf(answer, z, reached);
+        if (reached.temperature < target) {
+            below = true;
+        } else if (below) {
+            // Back at T between last and reached: solve there at T, from
+            // the point interpolated in temperature.
+            const double f = (target - last.temperature) / (reached.temperature - last.temperature);
+            Point start = reached;
+            start.temperature = target;
+            start.pressure = std::exp(std::log(last.pressure) + f * (std::log(reached.pressure) - std::log(last.pressure)));
+            for (int i = 0; i < N; ++i) start.lnk[i] = last.lnk[i] + f * (reached.lnk[i] - last.lnk[i]);
+            atT.evaluations += atP.evaluations;
+            MixtureSaturationPoint upper = Newton(atT, start);
+            if (upper.status == kMixtureSaturationFound && !(upper.pressure > lower.pressure * (1.0 + 1e-6))) {
+                return NotFound(atT.evaluations);
+            }
+            return upper;
+        } else {
+            break;  // the curve rises in temperature: it does not turn back
+        }
+        last = reached;
+        step = std::fmin(0.2, step * 1.5);
+    }
+    return NotFound(atT.evaluations + atP.evaluations);
+}
+
+}  // namespace quanel
