@@ -6,6 +6,7 @@
 #include <iterator>
 #include <limits>
 
+#include "eos/numeric.h"
 
 namespace quanel {
 namespace {
@@ -61,6 +62,19 @@ double LogSaturationPressure(const CompiledCurves& curves, double temperature) {
     return Expansion(curves, piece, 0, PieceVariable(piece, temperature));
 }
 
+// A spinodal (pressure, density) at T from its pieces: the critical point
+// at the own Tc, none outside the curves' range.
+QUANEL_ALWAYS_INLINE CurveSpinodal SpinodalFromPieces(const CompiledCurves& curves, const CurvePiece* pieces,
+                                                      std::int32_t count, double temperature) {
+    if (!InRange(curves, temperature)) return {kNaN, kNaN, false};
+    if (temperature == curves.criticalTemperature) {
+        return {curves.criticalPressure, curves.criticalDensity, true};
+    }
+    const CurvePiece& piece = PieceAt(pieces, count, temperature);
+    const double y = PieceVariable(piece, temperature);
+    return {Expansion(curves, piece, 0, y), Expansion(curves, piece, 1, y), true};
+}
+
 }  // namespace
 
 double CurvesMinTemperature(const CompiledCurves& curves) { return curves.minTemperature; }
@@ -77,13 +91,7 @@ CurveSaturation SaturationFromCurves(const CompiledCurves& curves, double temper
 }
 
 CurveSpinodal LiquidSpinodalFromCurves(const CompiledCurves& curves, double temperature) {
-    if (!InRange(curves, temperature)) return {kNaN, kNaN, false};
-    if (temperature == curves.criticalTemperature) {
-        return {curves.criticalPressure, curves.criticalDensity, true};
-    }
-    const CurvePiece& piece = PieceAt(curves.spinodal, curves.spinodalCount, temperature);
-    const double y = PieceVariable(piece, temperature);
-    return {Expansion(curves, piece, 0, y), Expansion(curves, piece, 1, y), true};
+    return SpinodalFromPieces(curves, curves.spinodal, curves.spinodalCount, temperature);
 }
 
 bool ClearlyBelowLiquidSpinodal(const CompiledCurves& curves, double temperature, double pressure) {
@@ -103,13 +111,7 @@ bool ClearlyBelowLiquidSpinodal(const CompiledCurves& curves, double temperature
 }
 
 CurveSpinodal VapourSpinodalFromCurves(const CompiledCurves& curves, double temperature) {
-    if (!InRange(curves, temperature)) return {kNaN, kNaN, false};
-    if (temperature == curves.criticalTemperature) {
-        return {curves.criticalPressure, curves.criticalDensity, true};
-    }
-    const CurvePiece& piece = PieceAt(curves.vapourSpinodal, curves.vapourSpinodalCount, temperature);
-    const double y = PieceVariable(piece, temperature);
-    return {Expansion(curves, piece, 0, y), Expansion(curves, piece, 1, y), true};
+    return SpinodalFromPieces(curves, curves.vapourSpinodal, curves.vapourSpinodalCount, temperature);
 }
 
 bool ClearlyAboveVapourSpinodal(const CompiledCurves& curves, double temperature, double pressure) {

@@ -28,29 +28,16 @@ void RefreshDeltaTables(EvaluationCache& cache, const TermPlan& plan, double del
     const double delta2 = delta * delta;
     const double delta3 = delta2 * delta;
     const double delta4 = delta3 * delta;
+    // delta^l for the whole exponents l = 1 to 4, at the positions of their forms.
+    const double wholePowers[] = {0.0, delta, delta2, delta3, delta4};
     for (int r = 0; r < index.expPairCount; ++r) {
-        const double l = index.expPairs[r].exponent;
+        const ExpArgumentForm form = plan.expArgumentForm[r];
         const double gamma = index.expPairs[r].coefficient;
-        double argument;
-        switch (plan.expArgumentForm[r]) {
-            case ExpArgumentForm::kZero:
-                argument = 0.0;
-                break;
-            case ExpArgumentForm::kDelta:
-                argument = gamma * delta;
-                break;
-            case ExpArgumentForm::kSquare:
-                argument = delta2 * gamma;
-                break;
-            case ExpArgumentForm::kCube:
-                argument = delta3 * gamma;
-                break;
-            case ExpArgumentForm::kFourth:
-                argument = delta4 * gamma;
-                break;
-            default:
-                argument = RealPower(delta, l) * gamma;
-                break;
+        double argument = 0.0;
+        if (form == ExpArgumentForm::kPower) {
+            argument = RealPower(delta, index.expPairs[r].exponent) * gamma;
+        } else if (form != ExpArgumentForm::kZero) {
+            argument = wholePowers[static_cast<int>(form)] * gamma;
         }
         cache.expArgument[r] = argument;
     }

@@ -4,6 +4,7 @@
 // here; the status and phase values are the public codes (checked below).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -19,25 +20,39 @@
 
 namespace quanel {
 
-static_assert(static_cast<std::int32_t>(StateStatus::kOk) == QUANEL_STATUS_OK);
-static_assert(static_cast<std::int32_t>(StateStatus::kInvalidInput) == QUANEL_STATUS_INVALID_INPUT);
-static_assert(static_cast<std::int32_t>(StateStatus::kUnknownFluid) == QUANEL_STATUS_UNKNOWN_FLUID);
-static_assert(static_cast<std::int32_t>(StateStatus::kNoLiquidRoot) == QUANEL_STATUS_NO_LIQUID_ROOT);
-static_assert(static_cast<std::int32_t>(StateStatus::kNoRoot) == QUANEL_STATUS_NO_ROOT);
-static_assert(static_cast<std::int32_t>(StateStatus::kNotConverged) == QUANEL_STATUS_NOT_CONVERGED);
-static_assert(static_cast<std::int32_t>(StateStatus::kNoSaturation) == QUANEL_STATUS_NO_SATURATION);
-static_assert(static_cast<std::int32_t>(StateStatus::kNoVapourRoot) == QUANEL_STATUS_NO_VAPOUR_ROOT);
-static_assert(static_cast<std::int32_t>(StatePhase::kNone) == QUANEL_PHASE_NONE);
-static_assert(static_cast<std::int32_t>(StatePhase::kLiquid) == QUANEL_PHASE_LIQUID);
-static_assert(static_cast<std::int32_t>(StatePhase::kMetastableLiquid) == QUANEL_PHASE_METASTABLE_LIQUID);
-static_assert(static_cast<std::int32_t>(StatePhase::kSupercriticalDense) == QUANEL_PHASE_SUPERCRITICAL_DENSE);
-static_assert(static_cast<std::int32_t>(StatePhase::kSupercriticalGasLike) ==
-              QUANEL_PHASE_SUPERCRITICAL_GAS_LIKE);
-static_assert(static_cast<std::int32_t>(StatePhase::kVapour) == QUANEL_PHASE_VAPOUR);
-static_assert(static_cast<std::int32_t>(StatePhase::kMetastableVapour) == QUANEL_PHASE_METASTABLE_VAPOUR);
-static_assert(static_cast<std::int32_t>(StateBranch::kLiquid) == QUANEL_BRANCH_LIQUID);
-static_assert(static_cast<std::int32_t>(StateBranch::kVapour) == QUANEL_BRANCH_VAPOUR);
-static_assert(static_cast<std::int32_t>(StateBranch::kStable) == QUANEL_BRANCH_STABLE);
+// Every core code is its public value: one table per vocabulary, held
+// equal at compile time.
+template <typename Code>
+struct CodeAndPublicValue {
+    Code code;
+    std::int32_t value;
+};
+
+template <typename Code, std::size_t N>
+constexpr bool CodesArePublic(const CodeAndPublicValue<Code> (&table)[N]) {
+    for (const CodeAndPublicValue<Code>& entry : table) {
+        if (static_cast<std::int32_t>(entry.code) != entry.value) return false;
+    }
+    return true;
+}
+
+constexpr CodeAndPublicValue<StateStatus> kPublicStatus[] = {
+    {StateStatus::kOk, QUANEL_STATUS_OK}, {StateStatus::kInvalidInput, QUANEL_STATUS_INVALID_INPUT},
+    {StateStatus::kUnknownFluid, QUANEL_STATUS_UNKNOWN_FLUID}, {StateStatus::kNoLiquidRoot, QUANEL_STATUS_NO_LIQUID_ROOT},
+    {StateStatus::kNoRoot, QUANEL_STATUS_NO_ROOT}, {StateStatus::kNotConverged, QUANEL_STATUS_NOT_CONVERGED},
+    {StateStatus::kNoSaturation, QUANEL_STATUS_NO_SATURATION}, {StateStatus::kNoVapourRoot, QUANEL_STATUS_NO_VAPOUR_ROOT}};
+constexpr CodeAndPublicValue<StatePhase> kPublicPhase[] = {
+    {StatePhase::kNone, QUANEL_PHASE_NONE}, {StatePhase::kLiquid, QUANEL_PHASE_LIQUID},
+    {StatePhase::kMetastableLiquid, QUANEL_PHASE_METASTABLE_LIQUID},
+    {StatePhase::kSupercriticalDense, QUANEL_PHASE_SUPERCRITICAL_DENSE},
+    {StatePhase::kSupercriticalGasLike, QUANEL_PHASE_SUPERCRITICAL_GAS_LIKE},
+    {StatePhase::kVapour, QUANEL_PHASE_VAPOUR}, {StatePhase::kMetastableVapour, QUANEL_PHASE_METASTABLE_VAPOUR}};
+constexpr CodeAndPublicValue<StateBranch> kPublicBranch[] = {{StateBranch::kLiquid, QUANEL_BRANCH_LIQUID},
+                                                             {StateBranch::kVapour, QUANEL_BRANCH_VAPOUR},
+                                                             {StateBranch::kStable, QUANEL_BRANCH_STABLE}};
+static_assert(CodesArePublic(kPublicStatus), "a status code differs from its QUANEL_STATUS_ value");
+static_assert(CodesArePublic(kPublicPhase), "a phase code differs from its QUANEL_PHASE_ value");
+static_assert(CodesArePublic(kPublicBranch), "a branch code differs from its QUANEL_BRANCH_ value");
 
 static_assert(static_cast<std::int32_t>(MixtureStatus::kOk) == QUANEL_STATUS_OK);
 static_assert(static_cast<std::int32_t>(MixtureStatus::kInvalidInput) == QUANEL_STATUS_INVALID_INPUT);

@@ -2,6 +2,7 @@
 #include "solver/liquid_branch.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "eos/compiled_curves.h"
@@ -31,6 +32,23 @@ constexpr double kAtTheSpinodalPressure = 1e-12;
 // and the one at the root before them.
 constexpr int kStableSideReserve = kStableSideSteps + 1;
 
+// The pressure and its density derivatives at a density, each evaluation
+// counted; `Done` adds the count to the caller's work and passes the root on.
+struct CountedPressure {
+    ActiveEquation& state;
+    double temperature;
+    std::int32_t evaluations;
+
+    PressureDerivatives operator()(double rho) {
+        ++evaluations;
+        return PressureWithDensityDerivatives(state, temperature, rho);
+    }
+    BranchRoot Done(BranchRoot root, SolverWork* work) const {
+        if (work != nullptr) work->branchEvaluations += evaluations;
+        return root;
+    }
+};
+
 // The density itself where dP/drho >= kClearlyRising R T there, else the
 // nearest density above it found so by the steps above, its pressure still
 // within `tolerance` of `pressure`; none where they run out or leave it.
@@ -59,15 +77,9 @@ BranchRoot BranchRootAbove(ActiveEquation& state, double temperature, double pre
     constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
     const BranchRoot none{kNone, false};
     if (!spinodal.found || !(pressure >= spinodal.pressure)) return none;
-    std::int32_t evaluations = 0;
-    const auto evaluate = [&](double rho) {
-        ++evaluations;
-        return PressureWithDensityDerivatives(state, temperature, rho);
-    };
-    const auto done = [&](BranchRoot root) {
-        if (work != nullptr) work->branchEvaluations += evaluations;
-        return root;
-    };
+    CountedPressure evaluate{state, temperature, 0};
+    std::int32_t& evaluations = evaluate.evaluations;
+    const auto done = [&](BranchRoot root) { return evaluate.Done(root, work); };
 
     // The bracket: P(lo) <= pressure < P(hi), P rising throughout.
     double lo = spinodal.density;
@@ -105,15 +117,9 @@ BranchRoot StableBranchRootAbove(ActiveEquation& state, double temperature, doub
     SolverWork rootWork{};
     BranchRoot root = BranchRootAbove(state, temperature, pressure, spinodal, evaluationLimit - kStableSideReserve,
                                       &rootWork);
-    std::int32_t evaluations = rootWork.branchEvaluations;
-    const auto evaluate = [&](double rho) {
-        ++evaluations;
-        return PressureWithDensityDerivatives(state, temperature, rho);
-    };
-    const auto done = [&](BranchRoot result) {
-        if (work != nullptr) work->branchEvaluations += evaluations;
-        return result;
-    };
+    CountedPressure evaluate{state, temperature, rootWork.branchEvaluations};
+    const std::int32_t& evaluations = evaluate.evaluations;
+    const auto done = [&](BranchRoot result) { return evaluate.Done(result, work); };
     const double tolerance = PressureTolerance(pressure, spinodal.density * rT);
     if (!root.found) {
         // At the spinodal pressure to the compiled curves' accuracy (below

@@ -197,6 +197,26 @@ MixtureDensity SolveMixtureDensity(MixtureEquation& state, double temperature, d
     MixturePressure atEdge = at;
     bool endKnown = false;
     bool fromEdge = false;  // rho came from a Newton step off the edge
+    // Down the liquid branch from the edge, no lower than `floor`: lost (the
+    // evaluations ran out), no root (its spinodal above P), the root above
+    // the branch's end (which raises lo), or P rising all the way down, still
+    // above P there (which lowers the edge; the end is open again).
+    enum class Descent { kLost, kNoRoot, kRootAbove, kRisingBelow };
+    const auto descend = [&](double floor) {
+        endKnown = true;
+        const BranchEnd end = DescendLiquidBranch(evaluate, edge, atEdge, floor);
+        if (!end.found) return Descent::kLost;
+        if (end.spinodal && end.at.pressure > pressure) return Descent::kNoRoot;
+        if (end.spinodal || end.at.pressure <= pressure) {
+            lo = std::fmax(lo, end.density);
+            return Descent::kRootAbove;
+        }
+        hi = end.density;
+        edge = end.density;
+        atEdge = end.at;
+        endKnown = false;
+        return Descent::kRisingBelow;
+    };
     // The iterate before rho where rho came from a Halley step off it, both
     // on the branch (for the third derivative of P by a difference).
     bool haveBefore = false;
@@ -230,23 +250,12 @@ MixtureDensity SolveMixtureDensity(MixtureEquation& state, double temperature, d
             }
         } else if (!endKnown) {
             // The branch ends between rho and the edge: its spinodal decides.
-            endKnown = true;
             if (liquid) {
-                const BranchEnd end = DescendLiquidBranch(evaluate, edge, atEdge, rho);
-                if (!end.found) break;
-                if (end.spinodal && end.at.pressure > pressure) {
-                    return Failed(kMixtureNoRootOnBranch, evaluate.evaluations);
-                }
-                if (end.spinodal || end.at.pressure <= pressure) {
-                    lo = std::fmax(lo, end.density);
-                } else {
-                    // Rising all the way down to end.density, still above P.
-                    hi = end.density;
-                    edge = end.density;
-                    atEdge = end.at;
-                    endKnown = false;
-                }
+                const Descent descent = descend(rho);
+                if (descent == Descent::kLost) break;
+                if (descent == Descent::kNoRoot) return Failed(kMixtureNoRootOnBranch, evaluate.evaluations);
             } else {
+                endKnown = true;
                 const Spinodal spinodal = FindSpinodal(evaluate, rho, edge, atEdge);
                 if (std::isnan(spinodal.pressure)) break;
                 if (spinodal.pressure < pressure) return Failed(kMixtureNoRootOnBranch, evaluate.evaluations);
@@ -289,22 +298,10 @@ MixtureDensity SolveMixtureDensity(MixtureEquation& state, double temperature, d
         if (!newton) {
             if (liquid && !endKnown && rho - newtonStep <= lo) {
                 // The tangent leaves the branch below: find where it ends.
-                endKnown = true;
-                const BranchEnd end = DescendLiquidBranch(evaluate, edge, atEdge, lo);
-                if (!end.found) break;
-                if (end.spinodal && end.at.pressure > pressure) {
-                    return Failed(kMixtureNoRootOnBranch, evaluate.evaluations);
-                }
-                if (end.spinodal || end.at.pressure <= pressure) {
-                    lo = std::fmax(lo, end.density);
-                    next = 0.5 * (lo + std::fmin(hi, edge));
-                } else {
-                    hi = end.density;
-                    edge = end.density;
-                    atEdge = end.at;
-                    endKnown = false;
-                    next = 0.5 * (lo + hi);
-                }
+                const Descent descent = descend(lo);
+                if (descent == Descent::kLost) break;
+                if (descent == Descent::kNoRoot) return Failed(kMixtureNoRootOnBranch, evaluate.evaluations);
+                next = descent == Descent::kRootAbove ? 0.5 * (lo + std::fmin(hi, edge)) : 0.5 * (lo + hi);
             } else if (hi < inf) {
                 next = 0.5 * (lo + hi);
             } else {

@@ -254,17 +254,45 @@ Private Function CellValue(ByVal x As Double, ByVal errorCode As Long) As Varian
     End If
 End Function
 
+' The numbers of a state's properties that a worksheet function shows.  A new
+' worksheet function adds its member here and its Case in PropertyValue.
+Private Enum PropertyField
+    FieldCompressibility
+    FieldExpansion
+    FieldEquationUncertainty
+End Enum
+
+' One number of a state's properties.
+Private Function PropertyValue(ByRef p As QuanelProperties, ByVal field As PropertyField) As Double
+    Select Case field
+        Case FieldCompressibility: PropertyValue = p.isothermalCompressibility
+        Case FieldExpansion: PropertyValue = p.thermalExpansion
+        Case FieldEquationUncertainty: PropertyValue = p.equationUncertainty
+    End Select
+End Function
+
+' A property of a state for a cell: #VALUE! for an unknown fluid, #NUM!
+' where there is no density, `missing` where the state has a density but not
+' this number, else the number.
+Private Function PropertyCell(ByVal Temperature As Double, ByVal Pressure As Double, ByVal Fluid As Variant, _
+                              ByVal Gerg As Boolean, ByVal field As PropertyField, _
+                              Optional ByVal missing As Long = xlErrNum) As Variant
+    Dim p As QuanelProperties
+    If Not PropertiesOf(Temperature, Pressure, Fluid, Gerg, p) Then
+        PropertyCell = CVErr(xlErrValue)
+    ElseIf IsNaN(p.density) Then
+        PropertyCell = CVErr(xlErrNum)
+    Else
+        PropertyCell = CellValue(PropertyValue(p, field), missing)
+    End If
+End Function
+
 ' Worksheet function: the isothermal compressibility kappa_T = (1/rho)
 ' (d rho/d P) at constant T, in 1/kPa; #NUM! where there is no density,
 ' #VALUE! for an unknown fluid.
 Public Function QuanelCompressibility(ByVal Temperature As Double, ByVal Pressure As Double, _
                                       ByVal Fluid As Variant, Optional ByVal Gerg As Boolean = False) As Variant
-    Dim p As QuanelProperties
-    If Not PropertiesOf(Temperature, Pressure, Fluid, Gerg, p) Then
-        QuanelCompressibility = CVErr(xlErrValue)
-    Else
-        QuanelCompressibility = CellValue(p.isothermalCompressibility, xlErrNum)
-    End If
+    QuanelCompressibility = PropertyCell(Temperature, Pressure, Fluid, Gerg, FieldCompressibility)
 End Function
 
 ' Worksheet function: the thermal expansion alpha_P = -(1/rho) (d rho/d T)
@@ -272,12 +300,7 @@ End Function
 ' #NUM! where there is no density, #VALUE! for an unknown fluid.
 Public Function QuanelExpansion(ByVal Temperature As Double, ByVal Pressure As Double, _
                                 ByVal Fluid As Variant, Optional ByVal Gerg As Boolean = False) As Variant
-    Dim p As QuanelProperties
-    If Not PropertiesOf(Temperature, Pressure, Fluid, Gerg, p) Then
-        QuanelExpansion = CVErr(xlErrValue)
-    Else
-        QuanelExpansion = CellValue(p.thermalExpansion, xlErrNum)
-    End If
+    QuanelExpansion = PropertyCell(Temperature, Pressure, Fluid, Gerg, FieldExpansion)
 End Function
 
 ' Worksheet function: the density uncertainty the equation's publication
@@ -286,14 +309,7 @@ End Function
 ' there is no density, #VALUE! for an unknown fluid.
 Public Function QuanelEquationUncertainty(ByVal Temperature As Double, ByVal Pressure As Double, _
                                           ByVal Fluid As Variant, Optional ByVal Gerg As Boolean = False) As Variant
-    Dim p As QuanelProperties
-    If Not PropertiesOf(Temperature, Pressure, Fluid, Gerg, p) Then
-        QuanelEquationUncertainty = CVErr(xlErrValue)
-    ElseIf IsNaN(p.density) Then
-        QuanelEquationUncertainty = CVErr(xlErrNum)
-    Else
-        QuanelEquationUncertainty = CellValue(p.equationUncertainty, xlErrNA)
-    End If
+    QuanelEquationUncertainty = PropertyCell(Temperature, Pressure, Fluid, Gerg, FieldEquationUncertainty, xlErrNA)
 End Function
 
 ' Worksheet function: the phase of the density, the library's word
