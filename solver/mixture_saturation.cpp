@@ -558,3 +558,90 @@ MixtureSaturationPoint SecondBubblePressure(MixturePhaseWork& work, const double
 }
 
 }  // namespace quanel
+
+namespace quanel {
+
+MixtureSaturationPoint SecondDewPressure(MixturePhaseWork& work, const double* z, const MixtureSaturationPoint& found) {
+    if (found.status != kMixtureSaturationFound) return found;
+    Solver atT{work, SaturationKind::kDew, z, ActiveOf(z), false};
+    if (atT.active.count == 1) return NotFound(0);
+    const int m = atT.active.count;
+    const double target = found.temperature;
+    // The curve's slope at the point found: J d = -(dF/d ln T) d ln T.
+    Point p;
+    PointOf(found, z, p);
+    Evaluation e;
+    atT.Evaluate(p, e);
+    if (!e.parentSolved || !e.incipientSolved) return NotFound(atT.evaluations);
+    Evaluation tangent = e;
+    for (int a = 0; a <= m; ++a) tangent.f[a] = tangent.jacobian[a][m + 1];
+    double d[N + 1];
+    if (!SolveLinear(tangent, m, d) || !std::isfinite(d[m])) return NotFound(atT.evaluations);
+    // The curve is followed from the point found in the direction of rising
+    // temperature (d[a], d[m]: d ln k, d ln P per unit ln T along it): up in
+    // pressure from the lower dew point, down from the upper, over the
+    // cricondentherm until the temperature returns to T.  Each step is
+    // predicted along the last secant (the tangent at first) and corrected
+    // by Newton's method with ln P fixed, or with ln T fixed where the
+    // curve runs flatter in pressure than kSecondDewScale times in
+    // temperature (near the cricondenbar, where ln P fixed has no nearby
+    // solution).
+    Solver atP{work, SaturationKind::kDew, z, atT.active, true};
+    double vk[N] = {};
+    double vt = 1.0;
+    double vp = d[m];
+    for (int a = 0; a < m; ++a) vk[atT.active.index[a]] = d[a];
+    double step = kSecondDewFirst;
+    bool beyond = false;
+    Point last = p;
+    for (int k = 0; k < kSecondDewSteps && step >= kSecondDewFinest; ++k) {
+        const double norm = std::fmax(kSecondDewScale * std::fabs(vt), std::fabs(vp));
+        if (!(norm > 0.0) || !std::isfinite(norm)) break;
+        Point next = last;
+        for (int i = 0; i < N; ++i) next.lnk[i] = last.lnk[i] + step * vk[i] / norm;
+        next.temperature = last.temperature * std::exp(step * vt / norm);
+        next.pressure = last.pressure * std::exp(step * vp / norm);
+        if (next.pressure > kUpperBubbleCeiling || next.pressure < kSecondDewFloor) break;
+        const bool fixPressure = std::fabs(vp) >= kSecondDewScale * std::fabs(vt);
+        const MixtureSaturationPoint answer = Newton(fixPressure ? atP : atT, next);
+        if (answer.status != kMixtureSaturationFound) {
+            step *= 0.5;
+            continue;
+        }
+        Point reached;
+        PointOf(answer, z, reached);
+        if (reached.temperature > target) {
+            beyond = true;
+        } else if (beyond) {
+            // Back at T between last and reached: solve there at T, from
+            // the point interpolated in temperature.
+            const double f = (target - last.temperature) / (reached.temperature - last.temperature);
+            Point start = reached;
+            start.temperature = target;
+            start.pressure =
+                std::exp(std::log(last.pressure) + f * (std::log(reached.pressure) - std::log(last.pressure)));
+            for (int i = 0; i < N; ++i) start.lnk[i] = last.lnk[i] + f * (reached.lnk[i] - last.lnk[i]);
+            atT.evaluations += atP.evaluations;
+            MixtureSaturationPoint other = Newton(atT, start);
+            if (other.status == kMixtureSaturationFound &&
+                !(std::fabs(std::log(other.pressure / found.pressure)) > 1e-6)) {
+                return NotFound(atT.evaluations);
+            }
+            return other;
+        } else {
+            // The temperature rises this way: a step that lands below T has
+            // crossed the whole loop (the band can be a tenth of a kelvin
+            // and a few per cent in pressure wide).
+            step *= 0.5;
+            continue;
+        }
+        for (int i = 0; i < N; ++i) vk[i] = reached.lnk[i] - last.lnk[i];
+        vt = std::log(reached.temperature / last.temperature);
+        vp = std::log(reached.pressure / last.pressure);
+        last = reached;
+        step = std::fmin(kSecondDewLargest, step * 1.5);
+    }
+    return NotFound(atT.evaluations + atP.evaluations);
+}
+
+}  // namespace quanel

@@ -108,4 +108,21 @@ inline constexpr double kUpperBubbleCeiling = 100000.0;  // kPa, above the model
 MixtureSaturationPoint SecondBubblePressure(MixturePhaseWork& work, const double* z,
                                             const MixtureSaturationPoint& lower);
 
+// The other dew pressure at the temperature of `found` (a dew point of z
+// found by MixtureSaturationAtTemperature) in the retrograde band, above the
+// mixture's critical temperature and below its cricondentherm, where the dew
+// curve passes T twice: the curve followed (upwards in pressure from the
+// lower dew point, downwards from the upper) over the cricondentherm until
+// its temperature returns to T, then solved at T.
+// kMixtureNoSaturation where the temperature falls from `found` along the
+// curve, or the curve does not return to T within kSecondDewSteps steps
+// between kSecondDewFloor and kUpperBubbleCeiling.
+inline constexpr int kSecondDewSteps = 80;
+inline constexpr double kSecondDewFirst = 2e-3;    // the first step in ln P
+inline constexpr double kSecondDewLargest = 0.05;  // the largest
+inline constexpr double kSecondDewFinest = 1e-5;   // the smallest
+inline constexpr double kSecondDewScale = 10.0;    // ln T weighs this much against ln P in a step
+inline constexpr double kSecondDewFloor = 1.0;    // kPa
+MixtureSaturationPoint SecondDewPressure(MixturePhaseWork& work, const double* z, const MixtureSaturationPoint& found);
+
 }  // namespace quanel

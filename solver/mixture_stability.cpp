@@ -248,7 +248,18 @@ MixtureSaturationPressures MixtureSaturationPressuresAt(MixturePhaseWork& work, 
         if (upper.status == kMixtureSaturationFound) out.upperBubble = upper.pressure;
     }
     const MixtureSaturationPoint dew = MixtureSaturationAtTemperature(work, SaturationKind::kDew, temperature, z);
-    if (dew.status == kMixtureSaturationFound) out.dew = dew.pressure;
+    if (dew.status == kMixtureSaturationFound) {
+        out.dew = dew.pressure;
+        // No bubble point at T but a dew point: the retrograde band above
+        // the mixture's critical temperature has a second dew pressure.
+        if (bubble.status != kMixtureSaturationFound) {
+            const MixtureSaturationPoint other = SecondDewPressure(work, z, dew);
+            if (other.status == kMixtureSaturationFound) {
+                out.dew = std::fmax(dew.pressure, other.pressure);
+                out.lowerDew = std::fmin(dew.pressure, other.pressure);
+            }
+        }
+    }
     return out;
 }
 
@@ -333,6 +344,15 @@ MixturePhaseAnswer MixturePhaseOf(MixturePhaseWork& work, double temperature, do
         }
         if (haveDew) return {MixturePhase::kTwoPhase, kNaN, MixtureBranch::kLiquid};
         return ByStableRoot(work, temperature, pressure, z, true);
+    }
+    if (haveDew && !std::isnan(p.lowerDew)) {
+        // The retrograde band: vapour below the lower dew pressure, two
+        // phases up to the upper, above it no two-phase region at T.
+        if (pressure <= p.lowerDew) {
+            return OnBranch(work, temperature, pressure, z, MixturePhase::kVapour, MixtureBranch::kVapour);
+        }
+        if (pressure <= p.dew) return {MixturePhase::kTwoPhase, kNaN, MixtureBranch::kVapour};
+        return ByStableRoot(work, temperature, pressure, z, false);
     }
     if (haveDew && pressure <= p.dew) {
         return OnBranch(work, temperature, pressure, z, MixturePhase::kVapour, MixtureBranch::kVapour);

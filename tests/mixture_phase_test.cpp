@@ -220,6 +220,81 @@ TEST(MixtureSaturation, HydrogenBlendBubbleCurveTurnsBack) {
     }
 }
 
+// The retrograde band, above the mixture's critical temperature and below
+// its cricondentherm: no bubble point, two dew points at T, both coexisting,
+// the state two-phase between them (every root unstable), vapour below the
+// lower, single-phase above the upper (stable by the tangent-plane test).
+// Either dew point leads to the other.
+TEST(MixtureSaturation, RetrogradeBandHasTwoDewPressures) {
+    auto work = Work();
+    struct Case {
+        const char* name;
+        Composition z;
+        double t;
+    };
+    const Case cases[] = {
+        {"ccs nitrogen", {0.96, 0.04, 0.0, 0.0, 0.0}, 301.3},
+        {"ccs nitrogen", {0.96, 0.04, 0.0, 0.0, 0.0}, 301.4},
+        {"air", {0.0, 0.7812, 0.0, 0.2096, 0.0092}, 132.8},
+    };
+    for (const Case& c : cases) {
+        const std::string where = Where(c.name, "retrograde", c.t);
+        const double* z = c.z.data();
+        EXPECT_EQ(MixtureSaturationAtTemperature(*work, SaturationKind::kBubble, c.t, z).status, kMixtureNoSaturation)
+            << where;
+        const MixtureSaturationPoint first = MixtureSaturationAtTemperature(*work, SaturationKind::kDew, c.t, z);
+        ASSERT_EQ(first.status, kMixtureSaturationFound) << where;
+        const MixtureSaturationPoint second = SecondDewPressure(*work, z, first);
+        ASSERT_EQ(second.status, kMixtureSaturationFound) << where;
+        std::printf("%s: dew %.6f and %.6f kPa, %d evaluations for the second\n", where.c_str(), first.pressure,
+                    second.pressure, second.evaluations);
+        ExpectCoexistence(first, SaturationKind::kDew, c.z, where + " first");
+        ExpectCoexistence(second, SaturationKind::kDew, c.z, where + " second");
+        EXPECT_GT(std::fabs(std::log(second.pressure / first.pressure)), 1e-3) << where;
+        // From the other end of the band, the point found first again.
+        const MixtureSaturationPoint back = SecondDewPressure(*work, z, second);
+        ASSERT_EQ(back.status, kMixtureSaturationFound) << where;
+        EXPECT_NEAR(back.pressure, first.pressure, 1e-9 * first.pressure) << where;
+
+        const MixtureSaturationPressures sat = MixtureSaturationPressuresAt(*work, c.t, z);
+        EXPECT_TRUE(std::isnan(sat.bubble)) << where;
+        EXPECT_EQ(sat.lowerDew, std::fmin(first.pressure, second.pressure)) << where;
+        EXPECT_EQ(sat.dew, std::fmax(first.pressure, second.pressure)) << where;
+        // Across the band and a little beyond: the phase and the
+        // tangent-plane test of every root agree.
+        const double lo = std::log(sat.lowerDew * 0.995);
+        const double hi = std::log(sat.dew * 1.005);
+        for (int k = 0; k <= 12; ++k) {
+            const double p = std::exp(lo + (hi - lo) * k / 12.0);
+            if (std::fabs(p - sat.lowerDew) < 1e-4 * p || std::fabs(p - sat.dew) < 1e-4 * p) continue;
+            const MixturePhaseAnswer answer = MixturePhaseOf(*work, c.t, p, z, sat);
+            std::ostringstream at;
+            at << where << " " << p << " kPa";
+            const bool inside = p > sat.lowerDew && p < sat.dew;
+            if (inside) {
+                EXPECT_EQ(answer.phase, MixturePhase::kTwoPhase) << at.str();
+            } else if (p < sat.lowerDew) {
+                EXPECT_EQ(answer.phase, MixturePhase::kVapour) << at.str();
+            } else {
+                EXPECT_TRUE(answer.phase == MixturePhase::kSupercriticalGasLike ||
+                            answer.phase == MixturePhase::kSupercriticalDense)
+                    << at.str();
+            }
+            auto roots = Work();
+            for (MixtureBranch branch : {MixtureBranch::kLiquid, MixtureBranch::kVapour}) {
+                const MixtureDensity rho = SolveMixtureDensity(roots->parent, c.t, p, z, branch);
+                if (rho.status != kMixtureDensitySolved) continue;
+                const MixtureStability test = MixtureStabilityTest(*work, c.t, p, z, rho.density, branch);
+                if (inside) {
+                    EXPECT_FALSE(test.stable) << at.str() << " branch " << static_cast<int>(branch);
+                }
+                EXPECT_EQ(MixtureRootIsStable(answer, rho.density), test.stable)
+                    << at.str() << " branch " << static_cast<int>(branch) << ": tm " << test.distance;
+            }
+        }
+    }
+}
+
 // One component: the liquid root is stable at and above the saturation
 // pressure and not below it (the vapour's Gibbs energy is lower), the vapour
 // root the reverse.
@@ -272,7 +347,7 @@ TEST(MixtureStability, TangentPlaneTestAgreesWithThePhase) {
             const MixtureSaturationPressures sat = MixtureSaturationPressuresAt(*work, t, c.z.data());
             for (double p : pressures) {
                 bool nearBoundary = false;
-                for (double b : {sat.bubble, sat.upperBubble, sat.dew}) {
+                for (double b : {sat.bubble, sat.upperBubble, sat.dew, sat.lowerDew}) {
                     if (std::fabs(p - b) < 0.01 * b) nearBoundary = true;
                 }
                 if (nearBoundary) continue;
