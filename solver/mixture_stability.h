@@ -69,8 +69,9 @@ enum class MixturePhase : std::int32_t {
 // Where (T, P, z) lies: liquid at P >= the bubble pressure (up to the upper
 // bubble pressure, above which two phases), vapour at P <= the dew pressure,
 // two phases between; in the retrograde band vapour at P <= the lower dew
-// pressure, two phases up to the upper, above it supercritical by density; where the pressures do not decide (no bubble point at
-// T, above the dew pressure; neither point), the stable root decides: two
+// pressure, two phases up to the upper, above it supercritical by density;
+// where the pressures do not decide (no bubble point at T and one dew point,
+// above the dew pressure; neither point), the stable root decides: two
 // phases where the tangent-plane test finds it unstable, else supercritical
 // dense or gas-like by its density against the reducing density rho_r(z).
 // One component: liquid at P >= Psat, vapour below; above its critical
