@@ -396,6 +396,16 @@ MixtureSaturationPoint SingleComponent(const MixturePhaseWork& work, SaturationK
 constexpr double kContinuationOffsets[] = {-3.0, -8.0, -20.0, 3.0};
 constexpr double kContinuationFinest = 0.01;  // K
 constexpr int kContinuationSteps = 30;
+// The continuation in ln P of a point at a pressure: first, largest and
+// smallest steps, and the most steps.
+constexpr double kPressureContinuationFirst = 0.05;
+constexpr double kPressureContinuationLargest = 0.3;
+constexpr double kPressureContinuationFinest = 1e-3;
+constexpr int kPressureContinuationSteps = 40;
+// The temperatures about Raoult's at P where that continuation may start
+// (K), and the distance in ln P that ends the search for one.
+constexpr double kAnchorOffsets[] = {0.0, -5.0, -10.0, -20.0, -40.0, -80.0, 10.0, 20.0};
+constexpr double kAnchorNear = 0.05;
 
 }  // namespace
 
@@ -484,7 +494,69 @@ MixtureSaturationPoint MixtureSaturationAtPressure(MixturePhaseWork& work, Satur
     p.temperature = std::exp(0.5 * (lo + hi));
     p.pressure = pressure;
     RaoultStart(work, kind, s.active, p);
-    return SolveFrom(s, p);
+    const MixtureSaturationPoint direct = SolveFrom(s, p);
+    if (direct.status == kMixtureSaturationFound) return direct;
+    // Continuation: of the points found at a few temperatures around
+    // Raoult's (below the components' highest critical temperature; the
+    // bubble curves of hydrogen blends lie far above Raoult's pressure), the
+    // one nearest P in ln P, each found at T with its own continuation; then
+    // the curve followed in ln P to P, each step's temperature and k
+    // predicted along the last secant.
+    std::int32_t spent = s.evaluations;
+    double highest = 0.0;
+    for (int a = 0; a < s.active.count; ++a) {
+        highest = std::fmax(highest, work.components[s.active.index[a]].criticalTemperature);
+    }
+    const double centre = std::fmin(p.temperature, highest - 1.0);
+    MixtureSaturationPoint anchor = NotFound(0);
+    double nearest = std::numeric_limits<double>::infinity();
+    for (double offset : kAnchorOffsets) {
+        const double t = centre + offset;
+        if (t >= highest || t <= 0.0) continue;
+        const MixtureSaturationPoint candidate = MixtureSaturationAtTemperature(work, kind, t, z);
+        spent += candidate.evaluations;
+        if (candidate.status != kMixtureSaturationFound) continue;
+        const double distance = std::fabs(std::log(candidate.pressure / pressure));
+        if (distance < nearest) {
+            nearest = distance;
+            anchor = candidate;
+        }
+        if (distance < kAnchorNear) break;
+    }
+    if (anchor.status != kMixtureSaturationFound) return NotFound(spent);
+    Point last;
+    PointOf(anchor, z, last);
+    Point before = last;
+    bool haveSecant = false;
+    double step = kPressureContinuationFirst;
+    const double goal = std::log(pressure);
+    for (int k = 0; k < kPressureContinuationSteps && step >= kPressureContinuationFinest; ++k) {
+        const double remaining = goal - std::log(last.pressure);
+        const double move = std::fabs(remaining) <= step ? remaining : std::copysign(step, remaining);
+        Point next = last;
+        next.pressure = std::fabs(move) == std::fabs(remaining) ? pressure : last.pressure * std::exp(move);
+        if (haveSecant) {
+            const double span = std::log(last.pressure / before.pressure);
+            const double f = span != 0.0 ? move / span : 0.0;
+            next.temperature = last.temperature * std::exp(f * std::log(last.temperature / before.temperature));
+            for (int i = 0; i < N; ++i) next.lnk[i] = last.lnk[i] + f * (last.lnk[i] - before.lnk[i]);
+        }
+        const MixtureSaturationPoint answer = Newton(s, next);
+        if (answer.status != kMixtureSaturationFound) {
+            step *= 0.5;
+            continue;
+        }
+        if (answer.pressure == pressure) {
+            MixtureSaturationPoint out = answer;
+            out.evaluations += spent;
+            return out;
+        }
+        before = last;
+        PointOf(answer, z, last);
+        haveSecant = true;
+        step = std::fmin(kPressureContinuationLargest, step * 1.5);
+    }
+    return NotFound(spent + s.evaluations);
 }
 
 MixtureSaturationPoint SecondBubblePressure(MixturePhaseWork& work, const double* z,

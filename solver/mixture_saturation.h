@@ -92,7 +92,10 @@ MixtureSaturationPoint MixtureSaturationAtTemperature(MixturePhaseWork& work, Sa
                                                       double temperature, const double* z);
 
 // The bubble (dew) temperature of z at pressure P; where the curve has two
-// temperatures at P, the one the Wilson-type start leads to.
+// temperatures at P, the one the Wilson-type start leads to.  Where that
+// start fails (near the mixture's critical point, on the steep bubble curves
+// of hydrogen blends), the point at the temperature of Raoult's law at P,
+// then the curve followed in pressure to P.
 MixtureSaturationPoint MixtureSaturationAtPressure(MixturePhaseWork& work, SaturationKind kind, double pressure,
                                                    const double* z);
 

@@ -110,11 +110,7 @@ TEST(MixtureSaturation, BubbleAndDewPointsCoexist) {
                 ASSERT_EQ(p.status, kMixtureSaturationFound) << where;
                 std::printf("%s: %.6f kPa, %d evaluations, residual %.3g\n", where.c_str(), p.pressure, p.evaluations, p.residual);
                 ExpectCoexistence(p, kind, s.z, where);
-                // At the pressure found, the temperature found again (away
-                // from the mixture's critical point and from the hydrogen
-                // blends' steep bubble curves, where the start at a pressure
-                // alone does not reach it).
-                if (t > 280.0 || (kind == SaturationKind::kBubble && s.z[2] > 0.01)) continue;
+                // At the pressure found, the temperature found again.
                 const MixtureSaturationPoint back = MixtureSaturationAtPressure(*work, kind, p.pressure, s.z.data());
                 ASSERT_EQ(back.status, kMixtureSaturationFound) << where << " at " << p.pressure << " kPa";
                 ExpectCoexistence(back, kind, s.z, where + " at P");
@@ -125,6 +121,56 @@ TEST(MixtureSaturation, BubbleAndDewPointsCoexist) {
                 }
             }
         }
+    }
+}
+
+// At a pressure, near the mixture's critical point and on the steep bubble
+// curves of hydrogen blends (where the start from Raoult's temperature alone
+// does not converge): a point of the curve, whose pressure at its
+// temperature is P again.
+TEST(MixtureSaturation, PointsAtAPressureNearTheCriticalPoint) {
+    auto work = Work();
+    struct Case {
+        const char* name;
+        Composition z;
+        SaturationKind kind;
+        double t;
+    };
+    const Composition nitrogen{0.96, 0.04, 0.0, 0.0, 0.0};
+    const Composition ccs{0.96, 0.02, 0.005, 0.01, 0.005};
+    const Composition air{0.0, 0.7812, 0.0, 0.2096, 0.0092};
+    const Composition hydrogen3{0.97, 0.0, 0.03, 0.0, 0.0};
+    const Composition hydrogen5{0.95, 0.0, 0.05, 0.0, 0.0};
+    const Case cases[] = {
+        {"ccs nitrogen", nitrogen, SaturationKind::kBubble, 300.0},
+        {"ccs nitrogen", nitrogen, SaturationKind::kBubble, 301.2},
+        {"ccs nitrogen", nitrogen, SaturationKind::kDew, 300.0},
+        {"ccs nitrogen", nitrogen, SaturationKind::kDew, 301.2},
+        {"ccs", ccs, SaturationKind::kBubble, 302.0},
+        {"ccs", ccs, SaturationKind::kDew, 302.0},
+        {"air", air, SaturationKind::kBubble, 132.6},
+        {"air", air, SaturationKind::kDew, 132.6},
+        {"hydrogen 3", hydrogen3, SaturationKind::kBubble, 215.0},
+        {"hydrogen 3", hydrogen3, SaturationKind::kBubble, 240.0},
+        {"hydrogen 5", hydrogen5, SaturationKind::kBubble, 224.0},
+        {"hydrogen 5", hydrogen5, SaturationKind::kBubble, 235.0},
+        {"hydrogen 5", hydrogen5, SaturationKind::kDew, 235.0},
+    };
+    for (const Case& c : cases) {
+        const char* word = c.kind == SaturationKind::kBubble ? "bubble" : "dew";
+        const std::string where = Where(c.name, word, c.t);
+        const MixtureSaturationPoint atT = MixtureSaturationAtTemperature(*work, c.kind, c.t, c.z.data());
+        ASSERT_EQ(atT.status, kMixtureSaturationFound) << where;
+        const MixtureSaturationPoint atP = MixtureSaturationAtPressure(*work, c.kind, atT.pressure, c.z.data());
+        ASSERT_EQ(atP.status, kMixtureSaturationFound) << where << " at " << atT.pressure << " kPa";
+        std::printf("%s at %.6f kPa: %.9f K, %d evaluations\n", where.c_str(), atT.pressure, atP.temperature,
+                    atP.evaluations);
+        ExpectCoexistence(atP, c.kind, c.z, where + " at P");
+        // T itself, or (near the cricondenbar, where the bubble curve has
+        // two temperatures at P) the other temperature of P on the curve.
+        const MixtureSaturationPoint again = MixtureSaturationAtTemperature(*work, c.kind, atP.temperature, c.z.data());
+        ASSERT_EQ(again.status, kMixtureSaturationFound) << where;
+        EXPECT_NEAR(again.pressure, atT.pressure, 1e-9 * atT.pressure) << where;
     }
 }
 
