@@ -6,7 +6,9 @@
 // d_i = ln z_i + ln phi_i(z), the modified tangent-plane distance of trial
 // mole numbers W (w = W / sum W)
 //   tm(W) = 1 + sum_i W_i (ln W_i + ln phi_i(w) - d_i - 1)
-// is minimised by successive substitution, ln W_i <- d_i - ln phi_i(w), from
+// is minimised by successive substitution, ln W_i <- d_i - ln phi_i(w), with
+// Newton's steps in alpha_i = 2 sqrt(W_i) once it has settled (while each
+// lowers tm, its Hessian positive definite), from
 // several trials: the same composition on the other branch of the isotherm,
 // a vapour-like and a liquid-like trial from Raoult's K of the components'
 // vapour pressures, and one near each pure component present.  Every
