@@ -11,6 +11,8 @@
 //   quanel_mixture_instructions pressure-new  the same at a new (T, x) (with the tau-only work)
 //   quanel_mixture_instructions fugacity      MixtureFugacityAt at a new (T, x)
 //   quanel_mixture_instructions density       SolveMixtureDensity, liquid branch, new (T, x)
+//   quanel_mixture_instructions dump          every state's liquid and vapour solve (status,
+//                                             evaluations, density), to compare builds
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -44,8 +46,9 @@ struct State {
 int main(int argc, char** argv) {
     using namespace quanel;
     const std::string_view mode = argc == 2 ? argv[1] : "";
-    if (mode != "pressure" && mode != "pressure-new" && mode != "fugacity" && mode != "density") {
-        std::fprintf(stderr, "usage: %s pressure|pressure-new|fugacity|density\n", argv[0]);
+    if (mode != "pressure" && mode != "pressure-new" && mode != "fugacity" && mode != "density" &&
+        mode != "dump") {
+        std::fprintf(stderr, "usage: %s pressure|pressure-new|fugacity|density|dump\n", argv[0]);
         return 2;
     }
     auto state = std::make_unique<MixtureEquation>();
@@ -79,6 +82,21 @@ int main(int argc, char** argv) {
         s.rho = d.status == kMixtureDensitySolved ? d.density : 2.2 / state->reducingFunctions.volume;
     }
     double sum = 0.0;
+    if (mode == "dump") {
+        // Each state's liquid- and vapour-branch solve (status, evaluations,
+        // density to the bit), to compare two builds.
+        for (const State& s : states) {
+            for (const MixtureBranch branch : {MixtureBranch::kLiquid, MixtureBranch::kVapour}) {
+                const MixtureDensity d = SolveMixtureDensity(*state, s.t, s.p, s.x, branch);
+                std::printf("%d %d %d %.17g %.17g %.17g %.17g\n", static_cast<int>(branch), d.status, d.evaluations,
+                            d.density, s.t / state->reducingFunctions.temperature,
+                            s.p * state->reducingFunctions.volume /
+                                (state->gasConstant * state->reducingFunctions.temperature),
+                            d.density * state->reducingFunctions.volume);
+            }
+        }
+        return 0;
+    }
     if (mode == "pressure") {
         for (const State& s : states) {
             SetMixtureConditions(*state, s.t, s.x, false);

@@ -14,18 +14,35 @@ namespace {
 // states kind at theta = T / T_r(x), 1 + 0.75 (1 - theta) + 1.75 (1 - theta)^(1/3),
 // raised for the compression at the reduced pressure pi = P v_r / (R T_r)
 // (coefficients fitted to carbon capture streams' liquid roots, 220 to 300 K,
-// 2 to 20 MPa: within 0.03 in delta for most), a little above the root (the
-// iteration from above needs no bracket); at least kLiquidStartFloor.
+// 2 to 20 MPa: within 0.03 in delta for most), raised by 0.015 to lie a
+// little above the root for most (the iteration from above needs no
+// bracket; a start below it costs no more on these streams, while a start
+// closer to the root lets more solves end at the second evaluation); at
+// least kLiquidStartFloor.
 constexpr double kLiquidStartFloor = 1.2;
 // Above this T / T_r(x) the isotherms of these mixtures rise everywhere
 // (scanned over carbon capture streams, air, hydrogen blends and equimolar
 // mixtures: no dP/drho <= 0 above T / T_r = 1.001), so that a step down the
 // liquid branch needs no test of convexity.
 constexpr double kSpinodalFreeTheta = 1.01;
+constexpr double kFittedThetaLimit = 1.15;
+constexpr double kFittedPressureLimit = 0.85;
+constexpr double kFittedZFloor = 0.25;
 double LiquidStartDelta(double theta, double reducedPressure) {
     if (!(theta < kSpinodalFreeTheta)) {
-        // No spinodal: the branch is the whole isotherm; near the ideal gas
+        // No spinodal: the branch is the whole isotherm.  Just above the
+        // critical temperature of carbon capture streams a compressibility
+        // factor Z(theta, pi) fitted to their roots (theta 1.01 to 1.13, pi
+        // up to 0.8: within 0.06 of the root's delta for half of them,
+        // against 0.4 for the ideal-gas guess); elsewhere near the ideal gas
         // (Z about 0.75) below the floor.
+        if (theta <= kFittedThetaLimit && reducedPressure <= kFittedPressureLimit) {
+            const double a = theta - 1.0;
+            const double p = reducedPressure;
+            const double z = 1.1804 + a * (0.63219 + a * -14.062) +
+                             p * (-3.4294 + a * (14.447 + a * 30.866) + p * (2.3445 + a * -22.774 + p * 1.3140));
+            return reducedPressure / (theta * std::fmin(std::fmax(z, kFittedZFloor), 1.0));
+        }
         return std::fmin(kLiquidStartFloor, reducedPressure / (0.75 * theta));
     }
     if (!(theta < 1.0)) return kLiquidStartFloor;
@@ -33,7 +50,7 @@ double LiquidStartDelta(double theta, double reducedPressure) {
     const double saturated = 1.0 + 0.75 * below + 1.75 * std::cbrt(below);
     const double compression = -0.042 - 0.069 * reducedPressure +
                                0.131 * reducedPressure / std::sqrt(std::fmax(below, 0.02)) + 0.661 * below;
-    return std::fmax(kLiquidStartFloor, saturated + std::fmax(compression, 0.0) + 0.03);
+    return std::fmax(kLiquidStartFloor, saturated + std::fmax(compression, 0.0) + 0.015);
 }
 
 constexpr double kVapourStepLimit = 1.5;
@@ -48,6 +65,13 @@ constexpr double kVapourStartDelta = 0.5;
 // A Newton step ends the iteration when below this fraction of the density
 // and when the error it leaves (quadratic convergence) is below 1e-16.
 constexpr double kConvergedStep = 1e-7;
+// Or when the Halley step is below kCorrectedStep of the density and the
+// error left once its own error (third order) is taken off is estimated
+// below kCorrectedError of the density.  The step's bound keeps the fourth
+// order's share, not estimated, small: at 1e-4 a few carbon capture states
+// kept a Newton correction of 4e-13, at 2e-5 none more than 4e-15.
+constexpr double kCorrectedStep = 2e-5;
+constexpr double kCorrectedError = 1e-15;
 // The spinodal's density to this fraction (P is flat there, so its pressure
 // is then exact to second order: about 1e-12 relative).
 constexpr double kSpinodalTolerance = 1e-7;
@@ -173,6 +197,11 @@ MixtureDensity SolveMixtureDensity(MixtureEquation& state, double temperature, d
     MixturePressure atEdge = at;
     bool endKnown = false;
     bool fromEdge = false;  // rho came from a Newton step off the edge
+    // The iterate before rho where rho came from a Halley step off it, both
+    // on the branch (for the third derivative of P by a difference).
+    bool haveBefore = false;
+    double before = 0.0;
+    double curvatureBefore = 0.0;
     while (evaluate.evaluations < kMixtureDensityEvaluationLimit) {
         if (at.pressure == pressure && at.slope > 0.0) {
             return MixtureDensity{rho, kMixtureDensitySolved, evaluate.evaluations};
@@ -188,6 +217,7 @@ MixtureDensity SolveMixtureDensity(MixtureEquation& state, double temperature, d
             beyond = !(at.curvature > 0.0) ||
                      (atEdge.pressure - at.pressure) / (edge - rho) < kSecantMargin * at.slope;
         }
+        if (beyond) haveBefore = false;
         if (!beyond) {
             if (at.pressure >= pressure) {
                 hi = std::fmin(hi, rho);
@@ -287,9 +317,27 @@ MixtureDensity SolveMixtureDensity(MixtureEquation& state, double temperature, d
             std::fabs(step * step * step) * at.curvature * at.curvature <= 1e-16 * next * at.slope * at.slope) {
             return MixtureDensity{next, kMixtureDensitySolved, evaluate.evaluations};
         }
+        // One Halley step short of that, its error: e' = K e^3 with
+        // K = P''^2 / (4 P'^2) - P''' / (6 P'), e the error of rho (the step,
+        // to its own relative e^2), P''' from the difference of P'' between
+        // the last two iterates.  Taken off, what remains is K's error (of
+        // the order of the last two iterates' distance) times K step^3, and
+        // the next order's, of step^4.
+        const bool halley = newton && std::fabs(correction) < 0.5;
+        if (halley && haveBefore && std::fabs(step) <= kCorrectedStep * next && rho != before) {
+            const double third = (at.curvature - curvatureBefore) / (rho - before);
+            const double k = 0.25 * (at.curvature * at.curvature) / (at.slope * at.slope) - third / (6.0 * at.slope);
+            const double error = k * step * step * step;
+            if (std::fabs(error) * std::fabs(rho - before) <= kCorrectedError * next * next) {
+                return MixtureDensity{next - error, kMixtureDensitySolved, evaluate.evaluations};
+            }
+        }
         if (!newton && hi < inf && hi - lo <= 1e-15 * hi) {
             return MixtureDensity{next, kMixtureDensitySolved, evaluate.evaluations};
         }
+        haveBefore = halley;
+        before = rho;
+        curvatureBefore = at.curvature;
         fromEdge = rho == edge;
         rho = next;
         at = evaluate(rho);

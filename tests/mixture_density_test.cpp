@@ -198,5 +198,35 @@ TEST(MixtureDensity, IndependentEvaluationsFigures) {
               kMixtureNoRootOnBranch);
 }
 
+// The solve may stop one evaluation short of the root, taking off the last
+// Halley step's own error by estimate: over carbon capture streams on both
+// branches, each density must still be the root to rounding, its Newton
+// correction (P(rho) - P) / (rho dP/drho) within 2e-14 beyond what the
+// rounding of P = rho R T (1 + delta a_delta) itself moves it.
+TEST(MixtureDensity, CarbonCaptureDensitiesAreRootsToRounding) {
+    auto state = Activated();
+    const Composition streams[] = {
+        {0.96, 0.02, 0.005, 0.01, 0.005}, {0.90, 0.05, 0.0, 0.03, 0.02}, {0.93, 0.01, 0.05, 0.005, 0.005},
+        {0.95, 0.0, 0.0, 0.0, 0.05},      {0.98, 0.005, 0.005, 0.005, 0.005}, {0.90, 0.025, 0.025, 0.025, 0.025},
+    };
+    for (const Composition& x : streams) {
+        for (double t = 220.0; t <= 320.0; t += 1.25) {
+            for (double p = 2000.0; p <= 20000.0; p += 250.0) {
+                for (const MixtureBranch branch : {MixtureBranch::kLiquid, MixtureBranch::kVapour}) {
+                    const MixtureDensity d = SolveMixtureDensity(*state, t, p, x.data(), branch);
+                    ASSERT_NE(d.status, kMixtureDensityNotConverged) << t << " K " << p << " kPa";
+                    if (d.status != kMixtureDensitySolved) continue;
+                    const MixturePressure at = MixturePressureWithDensityDerivatives(*state, t, d.density, x.data());
+                    const double rhoRT = d.density * state->gasConstant * t;
+                    const double correction = std::fabs(at.pressure - p) / (d.density * at.slope);
+                    const double rounding = 1e-15 * (rhoRT + std::fabs(at.pressure)) / (d.density * at.slope);
+                    EXPECT_LE(correction, 2e-14 + rounding)
+                        << t << " K " << p << " kPa, branch " << static_cast<int>(branch) << ", x_CO2 " << x[0];
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quanel
