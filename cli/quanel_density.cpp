@@ -9,6 +9,8 @@
 //   quanel-density --saturation --from T1 --to T2 --steps N FLUID [--gerg] [--log]
 //   quanel-density --saturation-temperature P FLUID [--gerg]
 //   quanel-density --info FLUID [--gerg]
+//   quanel-density --mixture MIXTURE T P [--branch liquid|vapour|stable] [--unit U] [--properties]
+//   quanel-density --mixture MIXTURE --bubble T|P   (--dew likewise)
 //   temperatures and pressures with or without a unit (20C, 350bar);
 //   --properties [--u-temperature K] [--u-pressure kPa] on states, tables,
 //   batches; --properties on saturation states and saturation temperatures
@@ -32,6 +34,7 @@
 #include "cli/density_table.h"
 #include "cli/equation_info.h"
 #include "cli/fluid_names.h"
+#include "cli/mixture_command.h"
 #include "cli/number_text.h"
 #include "cli/property_columns.h"
 #include "cli/saturation_table.h"
@@ -51,6 +54,8 @@ constexpr const char* kHelp =
     "       quanel-density --saturation --from T1 --to T2 --steps N FLUID [--gerg] [--log] [--properties]\n"
     "       quanel-density --saturation-temperature P FLUID [--gerg] [--explain] [--properties]\n"
     "       quanel-density --info FLUID [--gerg]\n"
+    "       quanel-density --mixture MIXTURE T P [--branch liquid|vapour|stable] [--unit mol/L|kg/m3] [--properties]\n"
+    "       quanel-density --mixture MIXTURE --bubble T|P  |  --mixture MIXTURE --dew T|P\n"
     "       quanel-density --help | --version\n"
     "PROPERTIES: --properties [--u-temperature K] [--u-pressure kPa]\n"
 
@@ -127,6 +132,14 @@ constexpr const char* kHelpAfterFluids =
     "with --properties prints the header and the row of a table. With\n"
     "--saturation or --saturation-temperature it appends\n"
     "vaporisation_enthalpy_J_per_mol.\n"
+    "--mixture \"co2=0.96,n2=0.02,o2=0.01,ar=0.005,h2=0.005\" (mole fractions of\n"
+    "co2, n2, h2, o2, ar summing to 1) takes a GERG-2008 mixture: one state\n"
+    "prints its density on the branch asked for (liquid, the default; vapour;\n"
+    "stable, 'two phases' between its bubble and dew pressures) with a note on\n"
+    "stderr of its phase and its bubble and dew pressures at T; --properties\n"
+    "prints a CSV row with the derivatives. --bubble/--dew print the bubble or\n"
+    "dew point at T (or at P: a value with a pressure unit, 60bar) with the\n"
+    "incipient phase's mole fractions; see docs/mixtures.md.\n"
     "--info prints the equation's publication, range and constants;\n"
     "\"not stated\" marks a value the equation does not give.\n"
     "\n"
@@ -290,6 +303,16 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     Command command;
     std::string error;
+    if (AsksForMixture(arguments)) {
+        MixtureCommand mixture;
+        if (!ParseMixtureArguments(arguments, mixture, error)) {
+            std::fprintf(stderr, "quanel-density: %s\ntry 'quanel-density --help'\n", error.c_str());
+            return 2;
+        }
+        const int result = RunMixture(mixture, std::cout, std::cerr);
+        std::cout.flush();
+        return !std::cout && result == 0 ? 1 : result;
+    }
     if (!ParseArguments(arguments, command, error)) {
         std::fprintf(stderr, "quanel-density: %s\ntry 'quanel-density --help'\n", error.c_str());
         return 2;

@@ -50,6 +50,15 @@
 //   14  QuanelVaporisationEnthalpyArray
 //                                    as 2, the temperatures read; the output 0 or 2 an array of its
 //                                    own, 1 the temperature array itself
+//   15  QuanelMixture                T (8), P (8), five mole fractions (5 x 8), branch (4)
+//   16  QuanelMixtureArray           threads (1), count (1), same composition (1), branch (4), then
+//                                    T, P (8 + 8) and, without the same composition, five mole
+//                                    fractions per element (the first element's read for all with it)
+//   17  QuanelMixtureDensities       as 16
+//   18  QuanelBubblePoint            T (8), five mole fractions (5 x 8)
+//   19  QuanelDewPoint               as 18
+//   20  QuanelBubbleTemperature      P (8), five mole fractions (5 x 8)
+//   21  QuanelDewTemperature         as 20
 //
 // Anchor: bits 0-1 where P lies: 0 P as read, 1 the state's spinodal pressure
 // at T, 2 its saturation pressure at T (where the state has one), each moved
@@ -128,7 +137,9 @@
 #include "cli/batch_run.h"
 #include "cli/density_table.h"
 #include "cli/property_columns.h"
+#include "eos/mixture_properties.h"
 #include "eos/pressure.h"
+#include "interface/mixture_components.h"
 #include "interface/density_call.h"
 #include "interface/selection.h"
 #include "quanel.h"
@@ -952,8 +963,8 @@ void Texts(Reader& in, const Mode&) {
     const char* s = QuanelStatusText(status);
     const char* p = QuanelPhaseText(phase);
     if (s == nullptr || p == nullptr) Fail("a null text", std::to_string(status) + " " + std::to_string(phase));
-    const bool knownStatus = status >= QUANEL_STATUS_OK && status <= QUANEL_STATUS_NO_VAPOUR_ROOT;
-    const bool knownPhase = phase >= QUANEL_PHASE_NONE && phase <= QUANEL_PHASE_METASTABLE_VAPOUR;
+    const bool knownStatus = status >= QUANEL_STATUS_OK && status <= QUANEL_STATUS_TWO_PHASE;
+    const bool knownPhase = phase >= QUANEL_PHASE_NONE && phase <= QUANEL_PHASE_TWO_PHASE;
     if (knownStatus == (std::strcmp(s, "unknown status") == 0)) Fail("status text", std::to_string(status));
     if (knownPhase == (std::strcmp(p, "unknown phase") == 0)) Fail("phase text", std::to_string(phase));
     // The version: digits and points, "x.y.z".
@@ -1059,6 +1070,218 @@ void Batch(Reader& in, const Mode& mode) {
     });
 }
 
+// --- Mixtures ----------------------------------------------------------------
+
+void ReadComposition(Reader& in, double* x) {
+    for (int i = 0; i < 5; ++i) x[i] = in.Next<double>();
+}
+
+std::string MixtureText(double t, double p, const double* x) {
+    std::ostringstream text;
+    text.precision(17);
+    text << "T " << t << " P " << p << " x";
+    for (int i = 0; i < 5; ++i) text << ' ' << x[i];
+    return text.str();
+}
+
+// Whether the composition is one the mixture calls take (finite, >= 0,
+// summing to 1 within 1e-9).
+bool TakenComposition(const double* x) {
+    double sum = 0.0;
+    for (int i = 0; i < 5; ++i) {
+        if (!(std::isfinite(x[i]) && x[i] >= 0.0)) return false;
+        sum += x[i];
+    }
+    return std::fabs(sum - 1.0) <= 1e-9;
+}
+
+// A mixture state as the header promises it: the status returned; NaNs and
+// phase 0 for refused input; with a density, a root of the mixture's
+// pressure (in a working state of the target's own) with dP/drho > 0 and
+// the derivatives consistent; two phases only on the stable branch, with
+// phase 7; the same answer again.
+void CheckMixtureState(double t, double p, const double* x, std::int32_t branch, const QuanelMixtureState& m,
+                       std::int32_t returned) {
+    const std::string where = MixtureText(t, p, x) + " branch " + std::to_string(branch);
+    if (returned != m.status) Fail("QuanelMixture: the status returned and stored differ", where);
+    const bool valid = std::isfinite(t) && t > 0.0 && std::isfinite(p) && p > 0.0 && branch >= 0 && branch <= 2 &&
+                       TakenComposition(x);
+    if (!valid) {
+        if (m.status != QUANEL_STATUS_INVALID_INPUT || m.phase != QUANEL_PHASE_NONE || !std::isnan(m.density) ||
+            !std::isnan(m.molarMass) || !std::isnan(m.bubblePressure)) {
+            Fail("QuanelMixture: refused input not answered with NaNs", where);
+        }
+        return;
+    }
+    if (m.branch != branch || (m.stable != 0 && m.stable != 1)) Fail("QuanelMixture: branch or stable flag", where);
+    const bool twoPhase = m.status == QUANEL_STATUS_TWO_PHASE;
+    if (twoPhase && (branch != QUANEL_BRANCH_STABLE || m.phase != QUANEL_PHASE_TWO_PHASE)) {
+        Fail("QuanelMixture: two phases off the stable branch or with another phase", where);
+    }
+    if (m.phase == QUANEL_PHASE_TWO_PHASE && m.stable != 0) Fail("QuanelMixture: a stable root in two phases", where);
+    if (m.status != QUANEL_STATUS_OK) {
+        if (!std::isnan(m.density) || !std::isnan(m.compressibilityFactor)) {
+            Fail("QuanelMixture: a density without a root", where);
+        }
+        return;
+    }
+    if (!(m.density > 0.0) || !std::isfinite(m.density)) Fail("QuanelMixture: the density", where);
+    static thread_local quanel::MixtureEquation* equation = [] {
+        auto* e = new quanel::MixtureEquation{};
+        std::int32_t status = -1;
+        quanel::ActivateMixture(*e, quanel::CatalogueMixtureModel(), status);
+        return e;
+    }();
+    double z[5];
+    double sum = 0.0;
+    for (int i = 0; i < 5; ++i) sum += x[i];
+    for (int i = 0; i < 5; ++i) z[i] = x[i] / sum;
+    const quanel::MixturePressure at = quanel::MixturePressureWithSlope(*equation, t, m.density, z);
+    if (!(std::fabs(at.pressure - p) <= 1e-9 * p + 1e-13 * m.density * std::fabs(at.slope)) || !(at.slope > 0.0)) {
+        Fail("QuanelMixture: the density is no root of the mixture's pressure",
+             where + " P(rho) " + std::to_string(at.pressure));
+    }
+    if (!(std::fabs(m.densityPressureDerivative * at.slope - 1.0) <= 1e-9) ||
+        !(std::fabs(m.isothermalCompressibility * m.density - m.densityPressureDerivative) <=
+          1e-12 * std::fabs(m.densityPressureDerivative))) {
+        Fail("QuanelMixture: dP/drho", where);
+    }
+}
+
+void Mixture(Reader& in, const Mode& mode) {
+    const double t = in.Next<double>(), p = in.Next<double>();
+    double x[5];
+    ReadComposition(in, x);
+    const std::int32_t branch = in.Next<std::int32_t>();
+    QuanelMixtureState m{};
+    std::int32_t returned = 0;
+    InEnvironment(mode, "QuanelMixture", [&] { returned = QuanelMixture(t, p, x, branch, &m); });
+    CheckMixtureState(t, p, x, branch, m, returned);
+    QuanelMixtureState again{};
+    QuanelMixture(t, p, x, branch, &again);
+    if (std::memcmp(&again, &m, sizeof m) != 0) Fail("QuanelMixture: not the same answer again", MixtureText(t, p, x));
+}
+
+struct MixtureArrays {
+    std::int32_t threads, same, branch;
+    std::int64_t count;
+    double temperature[kMaxElements];
+    double pressure[kMaxElements];
+    double x[kMaxElements * 5];
+};
+
+MixtureArrays ReadMixtureArrays(Reader& in, const Mode& mode) {
+    MixtureArrays a{};
+    const std::uint8_t threads = in.Next<std::uint8_t>(), count = in.Next<std::uint8_t>();
+    a.threads = mode.costly ? static_cast<std::int32_t>(threads % 4u) - 1 : (threads & 1u) ? 1 : -1;
+    a.count = count % ((mode.costly ? kMaxElements : kCheapElements) + 1);
+    a.same = in.Next<std::uint8_t>() & 1u;
+    a.branch = in.Next<std::int32_t>();
+    std::int64_t read = 0;
+    for (std::int64_t i = 0; i < a.count; ++i) {
+        if (in.AtEnd() && read > 0) {
+            a.temperature[i] = a.temperature[i % read];
+            a.pressure[i] = a.pressure[i % read];
+            std::memcpy(a.x + 5 * i, a.x + 5 * (i % read), 5 * sizeof(double));
+            continue;
+        }
+        a.temperature[i] = in.Next<double>();
+        a.pressure[i] = in.Next<double>();
+        if (!a.same || i == 0) ReadComposition(in, a.x + 5 * i);
+        ++read;
+    }
+    return a;
+}
+
+// Every element the single call's bits (state or density), the count of
+// densities returned.
+void MixtureArray(Reader& in, const Mode& mode) {
+    MixtureArrays a = ReadMixtureArrays(in, mode);
+    QuanelMixtureState out[kMaxElements];
+    std::int64_t found = 0;
+    InEnvironment(mode, "QuanelMixtureArray", [&] {
+        found = QuanelMixtureArray(a.count, a.temperature, a.pressure, a.x, a.same, a.branch, out, a.threads);
+    });
+    std::int64_t expected = 0;
+    for (std::int64_t i = 0; i < a.count; ++i) {
+        const double* x = a.x + (a.same ? 0 : 5 * i);
+        QuanelMixtureState single{};
+        QuanelMixture(a.temperature[i], a.pressure[i], x, a.branch, &single);
+        if (std::memcmp(&single, &out[i], sizeof single) != 0) {
+            Fail("QuanelMixtureArray: an element differs from the single call",
+                 MixtureText(a.temperature[i], a.pressure[i], x));
+        }
+        expected += single.status == QUANEL_STATUS_OK;
+    }
+    if (found != expected) Fail("the count of mixture states", std::to_string(found));
+}
+
+void MixtureDensities(Reader& in, const Mode& mode) {
+    MixtureArrays a = ReadMixtureArrays(in, mode);
+    double out[kMaxElements];
+    std::int64_t found = 0;
+    InEnvironment(mode, "QuanelMixtureDensities", [&] {
+        found = QuanelMixtureDensities(a.count, a.temperature, a.pressure, a.x, a.same, a.branch, out, a.threads);
+    });
+    std::int64_t expected = 0;
+    for (std::int64_t i = 0; i < a.count; ++i) {
+        const double* x = a.x + (a.same ? 0 : 5 * i);
+        QuanelMixtureState single{};
+        QuanelMixture(a.temperature[i], a.pressure[i], x, a.branch, &single);
+        if (Bits(single.density) != Bits(out[i])) {
+            Fail("QuanelMixtureDensities: an element differs from QuanelMixture",
+                 MixtureText(a.temperature[i], a.pressure[i], x));
+        }
+        expected += !std::isnan(single.density);
+    }
+    if (found != expected) Fail("the count of mixture densities", std::to_string(found));
+}
+
+// A bubble or dew point: NaNs without one; with one a positive value and an
+// incipient phase of mole fractions in [0, 1] summing to 1; the same again.
+template <int Which>
+void SaturationPoint(Reader& in, const Mode& mode) {
+    const auto call = [](double given, const double* x, double* value, double* incipient) {
+        switch (Which) {
+            case 0: return QuanelBubblePoint(given, x, value, incipient);
+            case 1: return QuanelDewPoint(given, x, value, incipient);
+            case 2: return QuanelBubbleTemperature(given, x, value, incipient);
+            default: return QuanelDewTemperature(given, x, value, incipient);
+        }
+    };
+    static constexpr const char* kNames[4] = {"QuanelBubblePoint", "QuanelDewPoint", "QuanelBubbleTemperature",
+                                              "QuanelDewTemperature"};
+    const double given = in.Next<double>();
+    double x[5];
+    ReadComposition(in, x);
+    double value = 0.0, w[5];
+    std::int32_t status = 0;
+    InEnvironment(mode, kNames[Which], [&] { status = call(given, x, &value, w); });
+    const std::string where = std::string(kNames[Which]) + " at " + MixtureText(given, 0.0, x);
+    if (status == QUANEL_STATUS_OK) {
+        double sum = 0.0;
+        for (double wi : w) {
+            if (!(wi >= 0.0 && wi <= 1.0)) Fail("an incipient mole fraction outside [0, 1]", where);
+            sum += wi;
+        }
+        if (!(value > 0.0) || !std::isfinite(value) || !(std::fabs(sum - 1.0) <= 1e-9)) {
+            Fail("a saturation point without a value or a composition summing to 1", where);
+        }
+    } else {
+        if ((status != QUANEL_STATUS_NO_SATURATION && status != QUANEL_STATUS_INVALID_INPUT) || !std::isnan(value) ||
+            !std::isnan(w[0])) {
+            Fail("no saturation point but not NaN", where);
+        }
+        if (TakenComposition(x) && std::isfinite(given) && given > 0.0 && status == QUANEL_STATUS_INVALID_INPUT) {
+            Fail("valid input refused", where);
+        }
+    }
+    double again = 0.0;
+    if (call(given, x, &again, nullptr) != status || Bits(again) != Bits(value)) {
+        Fail("not the same answer again", where);
+    }
+}
+
 // --- The operations ----------------------------------------------------------
 
 struct Operation {
@@ -1083,6 +1306,13 @@ constexpr Operation kOperations[] = {
     {"QuanelSaturationArray", SaturationArray},
     {"QuanelSaturationTemperatureArray", SaturationTemperatureArray},
     {"QuanelVaporisationEnthalpyArray", VaporisationEnthalpyArray},
+    {"QuanelMixture", Mixture},
+    {"QuanelMixtureArray", MixtureArray},
+    {"QuanelMixtureDensities", MixtureDensities},
+    {"QuanelBubblePoint", SaturationPoint<0>},
+    {"QuanelDewPoint", SaturationPoint<1>},
+    {"QuanelBubbleTemperature", SaturationPoint<2>},
+    {"QuanelDewTemperature", SaturationPoint<3>},
 };
 constexpr std::size_t kOperationCount = sizeof kOperations / sizeof kOperations[0];
 

@@ -47,7 +47,11 @@ SEEDS = {
 # The operations of fuzz_extended.cpp, by the input's first byte.
 (STATE, STATES, DENSITIES, SATURATION, EQUATION, TEXTS, BATCH, PROPERTIES, PROPERTIES_ARRAY,
  INPUT_UNCERTAINTY, VAPORISATION_ENTHALPY, SATURATION_TEMPERATURE, SATURATION_ARRAY,
- SATURATION_TEMPERATURE_ARRAY, VAPORISATION_ENTHALPY_ARRAY) = range(15)
+ SATURATION_TEMPERATURE_ARRAY, VAPORISATION_ENTHALPY_ARRAY, MIXTURE, MIXTURE_ARRAY, MIXTURE_DENSITIES,
+ BUBBLE_POINT, DEW_POINT, BUBBLE_TEMPERATURE, DEW_TEMPERATURE) = range(22)
+
+# A carbon capture stream (CO2, N2, H2, O2, Ar).
+CCS = (0.96, 0.02, 0.005, 0.01, 0.005)
 
 # The mode byte: the caller's floating-point environment (0 the default, 1 to
 # 7 hostile ones) and the costly calls.
@@ -100,6 +104,25 @@ def array(operation, code, flag, threads, states, output=None, mode=0):
 
 def temperature(operation, t, code, flag, mode=0):
     return head(operation, mode) + struct.pack("<dII", t, code, flag)
+
+
+def mixture(t, p, x, branch, mode=0):
+    return head(MIXTURE, mode) + struct.pack("<dd5di", t, p, *x, branch)
+
+
+def mixture_array(operation, threads, same, branch, states, mode=0):
+    """A mixture array call: states (T, P, x); with `same` only the first
+    state's x is written."""
+    data = head(operation, mode) + struct.pack("<BBBi", threads + 1, len(states), int(same), branch)
+    for i, (t, p, x) in enumerate(states):
+        data += struct.pack("<dd", t, p)
+        if not same or i == 0:
+            data += struct.pack("<5d", *x)
+    return data
+
+
+def saturation_point(operation, given, x, mode=0):
+    return head(operation, mode) + struct.pack("<d5d", given, *x)
 
 
 def batch(text, keep_going=False, properties=False, input_uncertainty=False, u_t=0, u_p=0, mode=0):
@@ -224,6 +247,26 @@ EXTENDED_SEEDS = {
     # The zero-pressure state at T near the largest double, where R T
     # overflows: the residual enthalpy's limit 0, not inf times 0.
     "properties_zero_pressure_hot": state(PROPERTIES, 1e308, 1e-17, 1, 0),
+    # Mixtures: a carbon capture liquid, its vapour branch, two phases on the
+    # stable branch (between its bubble and dew pressures), a hydrogen blend
+    # near the turning point of its bubble curve, refused compositions.
+    "mixture_ccs_liquid": mixture(280.0, 10000.0, CCS, 0),
+    "mixture_ccs_vapour_hostile": mixture(280.0, 3000.0, CCS, 1, mode=3),
+    "mixture_ccs_two_phase": mixture(270.0, 4000.0, CCS, 2),
+    "mixture_hydrogen_turning": mixture(225.0, 50000.0, (0.95, 0.0, 0.05, 0.0, 0.0), 2),
+    "mixture_sum_off": mixture(280.0, 10000.0, (0.96, 0.02, 0.005, 0.01, 0.006), 0),
+    "mixture_pure_nitrogen": mixture(100.0, 500.0, (0.0, 1.0, 0.0, 0.0, 0.0), 2),
+    "mixture_array_one_composition": mixture_array(
+        MIXTURE_ARRAY, 1, True, 0, [(280.0, 10000.0, CCS), (290.0, 8000.0, CCS), (300.0, 2000.0, CCS)]),
+    "mixture_array_compositions_threads": costly(mixture_array(
+        MIXTURE_ARRAY, 2, False, 2, [(280.0, 10000.0, CCS), (250.0, 1000.0, (0.5, 0.5, 0.0, 0.0, 0.0)),
+                                     (220.0, 5000.0, (0.97, 0.0, 0.03, 0.0, 0.0))])),
+    "mixture_densities_vapour": mixture_array(
+        MIXTURE_DENSITIES, 0, True, 1, [(290.0, 5000.0, (0.97, 0.0, 0.0, 0.0, 0.03)), (280.0, 10000.0, CCS)]),
+    "bubble_point_ccs": saturation_point(BUBBLE_POINT, 280.0, CCS),
+    "dew_point_air_hostile": saturation_point(DEW_POINT, 90.0, (0.0, 0.7812, 0.0, 0.2096, 0.0092), mode=5),
+    "bubble_temperature_ccs": saturation_point(BUBBLE_TEMPERATURE, 6000.0, CCS),
+    "dew_temperature_nitrogen_argon": saturation_point(DEW_TEMPERATURE, 1000.0, (0.0, 0.9, 0.0, 0.0, 0.1)),
 }
 
 # Inputs that break what the header promises in the library as it stands,

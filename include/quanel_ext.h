@@ -38,12 +38,8 @@
  *     spinodalPressure are those of the equation at T, from its compiled
  *     saturation and liquid-spinodal curves (nothing iterates for them).
  *   - Between the hydrogen reference equation's own critical temperature
- *     and its stored Tc (and in bands of 1e-9 K and less below the stored
- *     Tc of other records) the equation has no two phases: its isotherm has
- *     one root, which the density is; it is QUANEL_PHASE_LIQUID at or above
- *     the own critical density and QUANEL_PHASE_VAPOUR below it, with no
- *     saturation or spinodal pressure (NaN); a negative pressure there is
- *     QUANEL_STATUS_NO_ROOT.
+ *     and its stored Tc the equation has no two phases: a dense root there
+ *     is QUANEL_PHASE_LIQUID with no saturation or spinodal pressure (NaN).
  *   - Below the record's minimum temperature there is no saturation state:
  *     a density there is QUANEL_PHASE_LIQUID, saturationPressure is NaN and
  *     inRange is 0; the spinodal pressure is found by a walk along the
@@ -63,13 +59,10 @@
  *     154.71 K against 154.595 K, and 150.79 K against 150.687 K; hence their
  *     pressure at the stored critical point is 0.4 % below the stored
  *     critical pressure).  The classification goes by the stored Tc, as the
- *     density solver does: in the band between the two (and in the narrower
- *     ones of the oxygen reference equation and nitrous oxide) a state is
- *     supercritical, dense or gas-like by its density against the own
- *     critical density (the solver returns the gas-like root on or above
- *     the region line where the dense branch does not reach down to P),
- *     while QuanelSaturation gives the equation's saturation states there,
- *     up to its own critical temperature.
+ *     density solver does: in the band between the two a state is
+ *     supercritical dense or gas-like by the region line, while
+ *     QuanelSaturation gives the equation's saturation states there, up to
+ *     its own critical temperature.
  *   - inRange: minimum temperature <= T <= maximum temperature and
  *     0 < P <= maximum pressure of the record (a liquid under tension is an
  *     extrapolation); independent of the phase.
@@ -149,6 +142,7 @@
 #define QUANEL_STATUS_NOT_CONVERGED 5    /* an iteration did not converge */
 #define QUANEL_STATUS_NO_SATURATION 6    /* saturation: T above the own Tc or below the minimum temperature */
 #define QUANEL_STATUS_NO_VAPOUR_ROOT 7   /* vapour branch, below the own Tc: P above the vapour spinodal pressure */
+#define QUANEL_STATUS_TWO_PHASE 8        /* two phases: a mixture's stable branch, no single phase is stable */
 
 /* Phase of a density. */
 #define QUANEL_PHASE_NONE 0              /* no density */
@@ -158,6 +152,7 @@
 #define QUANEL_PHASE_SUPERCRITICAL_GAS_LIKE 4 /* T >= Tc, the gas-like root (T > Tc: below the region line) */
 #define QUANEL_PHASE_VAPOUR 5            /* T < Tc, the vapour branch at or below the saturation pressure */
 #define QUANEL_PHASE_METASTABLE_VAPOUR 6 /* T < Tc, the vapour branch above it: the liquid is the stable phase */
+#define QUANEL_PHASE_TWO_PHASE 7         /* two phases: a mixture between its bubble and dew pressures */
 
 /* Branch of an isotherm asked for. */
 #define QUANEL_BRANCH_LIQUID 0           /* the root of QuanelLiquidDensity, the liquid branch below Tc */
@@ -237,6 +232,30 @@ typedef struct QuanelProperties {          /* 128 bytes, no padding */
     int32_t inRange;                       /* as QuanelState */
     int32_t reserved;                      /* 0 */
 } QuanelProperties;
+
+/* A state of a GERG-2008 mixture of the five GERG-2004 components
+   (QuanelMixture; docs/mixtures.md).  Where the branch asked for has no root
+   every double but the four saturation pressures is NaN; phase is filled
+   all the same. */
+typedef struct QuanelMixtureState {        /* 112 bytes, no padding */
+    double density;                        /* mol/L on the branch asked for */
+    double massDensity;                    /* kg/m3 */
+    double molarMass;                      /* g/mol of the mixture */
+    double compressibilityFactor;          /* P / (rho R T) */
+    double densityTemperatureDerivative;   /* (d rho/d T) at constant P and x, mol/(L K) */
+    double densityPressureDerivative;      /* (d rho/d P) at constant T and x, mol/(L kPa) */
+    double isothermalCompressibility;      /* 1/kPa */
+    double thermalExpansion;               /* 1/K */
+    double bubblePressure;                 /* kPa at T: the lowest bubble pressure; NaN where the mixture has none at T */
+    double dewPressure;                    /* kPa at T: the highest dew pressure; NaN where none */
+    double lowerDewPressure;               /* kPa: the second dew pressure of the retrograde band; NaN elsewhere */
+    double upperBubblePressure;            /* kPa: where the bubble curve turns back (hydrogen blends), the upper
+                                              bubble pressure, above which a second dense phase forms; NaN elsewhere */
+    int32_t status;                        /* QUANEL_STATUS_... */
+    int32_t phase;                         /* where (T, P, x) lies, whatever the branch: see below */
+    int32_t stable;                        /* 1: the tangent-plane test finds this phase stable; 0: unstable */
+    int32_t branch;                        /* the branch asked for */
+} QuanelMixtureState;
 
 #ifdef __cplusplus
 extern "C" {
@@ -380,6 +399,77 @@ QUANEL_EXT_API int64_t QUANEL_CALL QuanelSaturationTemperatureArray(int64_t coun
 QUANEL_EXT_API int64_t QUANEL_CALL QuanelVaporisationEnthalpyArray(int64_t count, const double *temperature,
                                                                    uint32_t fluidCode, uint32_t variantFlag,
                                                                    double *enthalpy, int32_t threads);
+
+/* Mixtures of carbon dioxide, nitrogen, hydrogen, oxygen and argon
+   (GERG-2008 over their GERG-2004 equations; docs/mixtures.md).
+   moleFractions: 5 mole fractions in fluid-code order (CO2, N2, H2, O2, Ar),
+   each finite and >= 0, summing to 1 within 1e-9 (then divided by their
+   sum); one component alone is its GERG-2004 equation.  Mole fractions that
+   are negative, NaN, all zero or off that sum, a null pointer, a branch
+   other than QUANEL_BRANCH_LIQUID, _VAPOUR or _STABLE, or T or P not finite
+   (T not above 0) give QUANEL_STATUS_INVALID_INPUT, NaNs and phase 0.
+   Branches: QUANEL_BRANCH_LIQUID the root on the liquid/dense branch of the
+   isotherm (QUANEL_STATUS_NO_LIQUID_ROOT below that branch's spinodal
+   pressure), _VAPOUR the root on the vapour branch (QUANEL_STATUS_NO_VAPOUR_ROOT
+   above its spinodal pressure), _STABLE the phase the tangent-plane test
+   finds stable (QUANEL_STATUS_TWO_PHASE with NaN densities where none is);
+   where the isotherm has one root every branch gives it.
+   phase, whatever the branch: QUANEL_PHASE_LIQUID at P >= the bubble
+   pressure (up to upperBubblePressure, above which two phases),
+   QUANEL_PHASE_VAPOUR at P <= the dew pressure, QUANEL_PHASE_TWO_PHASE
+   between; where the pressures do not decide, two phases if the stable root
+   is unstable, else supercritical dense or gas-like by the stable root's
+   density against the reducing density rho_r(x).  A thread remembers the
+   bubble and dew pressures of its last (T, x) (exact equality).  Returns
+   out->status; out may be null. */
+QUANEL_EXT_API int32_t QUANEL_CALL QuanelMixture(double temperature, double pressure, const double *moleFractions,
+                                                 int32_t branch, QuanelMixtureState *out);
+
+/* count mixture states, each the bits of a single QuanelMixture call, over
+   threads as QuanelLiquidStates.  moleFractions: count x 5 (row i the
+   composition of state i), or with sameComposition nonzero 5 for all.
+   Returns the number of elements with QUANEL_STATUS_OK; a count of zero or
+   less, or a null pointer, returns 0 and writes nothing. */
+QUANEL_EXT_API int64_t QUANEL_CALL QuanelMixtureArray(int64_t count, const double *temperature,
+                                                      const double *pressure,
+                                                      const double *moleFractions /* count x 5, or 5 for all */,
+                                                      int32_t sameComposition, int32_t branch,
+                                                      QuanelMixtureState *out, int32_t threads);
+
+/* The densities alone (mol/L; NaN where the branch has none, or in two
+   phases on the stable branch), each the bits of QuanelMixture's density;
+   density may be the temperature or the pressure array.  Returns the number
+   that are not NaN; refused as QuanelMixtureArray. */
+QUANEL_EXT_API int64_t QUANEL_CALL QuanelMixtureDensities(int64_t count, const double *temperature,
+                                                          const double *pressure, const double *moleFractions,
+                                                          int32_t sameComposition, int32_t branch, double *density,
+                                                          int32_t threads); /* the density alone */
+
+/* Bubble point of the liquid `liquid` (5 mole fractions, as QuanelMixture)
+   at T: *pressure (kPa) and the incipient vapour's mole fractions (vapour: 5,
+   or null), with equal fugacities and pressure.  Where the bubble curve
+   turns back, the lowest bubble pressure (see upperBubblePressure).  One
+   component: its saturation pressure, the vapour its own composition.
+   QUANEL_STATUS_NO_SATURATION (NaNs) where the mixture has no bubble point
+   at T; QUANEL_STATUS_INVALID_INPUT as QuanelMixture.  Returns the status;
+   pressure and vapour may be null. */
+QUANEL_EXT_API int32_t QUANEL_CALL QuanelBubblePoint(double temperature, const double *liquid, double *pressure,
+                                                     double *vapour /* 5, or null */);
+
+/* Dew point of the vapour `vapour` at T: *pressure and the incipient liquid,
+   as QuanelBubblePoint; the dew pressure found from the components' vapour
+   pressures (the upper one of a retrograde band). */
+QUANEL_EXT_API int32_t QUANEL_CALL QuanelDewPoint(double temperature, const double *vapour, double *pressure,
+                                                  double *liquid /* 5, or null */);
+
+/* Bubble and dew temperatures at a pressure P (kPa): *temperature (K) and
+   the incipient phase (5, or null), as QuanelBubblePoint; where the curve has
+   two temperatures at P, the one reached from the components' vapour
+   pressures. */
+QUANEL_EXT_API int32_t QUANEL_CALL QuanelBubbleTemperature(double pressure, const double *liquid,
+                                                           double *temperature, double *vapour);
+QUANEL_EXT_API int32_t QUANEL_CALL QuanelDewTemperature(double pressure, const double *vapour, double *temperature,
+                                                        double *liquid);
 
 #ifdef __cplusplus
 }

@@ -11,6 +11,7 @@
 #include "fluids/catalogue_entry.h"
 #include "interface/branch_state.h"
 #include "interface/liquid_properties.h"
+#include "interface/mixture_call.h"
 #include "quanel_ext.h"
 #include "solver/state_outcome.h"
 
@@ -36,12 +37,49 @@ static_assert(static_cast<std::int32_t>(StateBranch::kLiquid) == QUANEL_BRANCH_L
 static_assert(static_cast<std::int32_t>(StateBranch::kVapour) == QUANEL_BRANCH_VAPOUR);
 static_assert(static_cast<std::int32_t>(StateBranch::kStable) == QUANEL_BRANCH_STABLE);
 
+static_assert(static_cast<std::int32_t>(MixtureStatus::kOk) == QUANEL_STATUS_OK);
+static_assert(static_cast<std::int32_t>(MixtureStatus::kInvalidInput) == QUANEL_STATUS_INVALID_INPUT);
+static_assert(static_cast<std::int32_t>(MixtureStatus::kNoLiquidRoot) == QUANEL_STATUS_NO_LIQUID_ROOT);
+static_assert(static_cast<std::int32_t>(MixtureStatus::kNotConverged) == QUANEL_STATUS_NOT_CONVERGED);
+static_assert(static_cast<std::int32_t>(MixtureStatus::kNoSaturation) == QUANEL_STATUS_NO_SATURATION);
+static_assert(static_cast<std::int32_t>(MixtureStatus::kNoVapourRoot) == QUANEL_STATUS_NO_VAPOUR_ROOT);
+static_assert(static_cast<std::int32_t>(MixtureStatus::kTwoPhase) == QUANEL_STATUS_TWO_PHASE);
+static_assert(static_cast<std::int32_t>(MixtureStatePhase::kNone) == QUANEL_PHASE_NONE);
+static_assert(static_cast<std::int32_t>(MixtureStatePhase::kLiquid) == QUANEL_PHASE_LIQUID);
+static_assert(static_cast<std::int32_t>(MixtureStatePhase::kSupercriticalDense) == QUANEL_PHASE_SUPERCRITICAL_DENSE);
+static_assert(static_cast<std::int32_t>(MixtureStatePhase::kSupercriticalGasLike) ==
+              QUANEL_PHASE_SUPERCRITICAL_GAS_LIKE);
+static_assert(static_cast<std::int32_t>(MixtureStatePhase::kVapour) == QUANEL_PHASE_VAPOUR);
+static_assert(static_cast<std::int32_t>(MixtureStatePhase::kTwoPhase) == QUANEL_PHASE_TWO_PHASE);
+static_assert(kMixtureBranchLiquid == QUANEL_BRANCH_LIQUID && kMixtureBranchVapour == QUANEL_BRANCH_VAPOUR &&
+              kMixtureBranchStable == QUANEL_BRANCH_STABLE);
+static_assert(sizeof(QuanelMixtureState) == 112);
+
 inline std::int32_t PublicCode(StateStatus status) { return static_cast<std::int32_t>(status); }
 inline std::int32_t PublicCode(StatePhase phase) { return static_cast<std::int32_t>(phase); }
 
 inline QuanelState PublicState(const StateOutcome& s) {
     return {s.density, s.saturationPressure, s.spinodalPressure, PublicCode(s.status), PublicCode(s.phase),
             s.inRange ? 1 : 0, 0};
+}
+
+inline QuanelMixtureState PublicMixtureState(const MixtureStateOutcome& m) {
+    return {m.density,
+            m.massDensity,
+            m.molarMass,
+            m.compressibilityFactor,
+            m.densityTemperatureDerivative,
+            m.densityPressureDerivative,
+            m.isothermalCompressibility,
+            m.thermalExpansion,
+            m.bubblePressure,
+            m.dewPressure,
+            m.lowerDewPressure,
+            m.upperBubblePressure,
+            static_cast<std::int32_t>(m.status),
+            static_cast<std::int32_t>(m.phase),
+            m.stable ? 1 : 0,
+            m.branch};
 }
 
 inline QuanelSaturationState PublicSaturation(StateStatus status, const CurveSaturation& s) {
@@ -127,6 +165,7 @@ inline const char* StatusText(int status) {
         case QUANEL_STATUS_NOT_CONVERGED: return "not converged";
         case QUANEL_STATUS_NO_SATURATION: return "no saturation state";
         case QUANEL_STATUS_NO_VAPOUR_ROOT: return "no vapour root";
+        case QUANEL_STATUS_TWO_PHASE: return "two phases";
         default: return "unknown status";
     }
 }
@@ -140,6 +179,7 @@ inline const char* PhaseText(int phase) {
         case QUANEL_PHASE_SUPERCRITICAL_GAS_LIKE: return "supercritical gas-like";
         case QUANEL_PHASE_VAPOUR: return "vapour";
         case QUANEL_PHASE_METASTABLE_VAPOUR: return "metastable vapour";
+        case QUANEL_PHASE_TWO_PHASE: return "two phases";
         default: return "unknown phase";
     }
 }

@@ -8,6 +8,7 @@
 #include "interface/density_call.h"
 #include "interface/fp_environment.h"
 #include "interface/liquid_properties.h"
+#include "interface/mixture_call.h"
 #include "interface/public_answers.h"
 #include "interface/saturation_call.h"
 #include "interface/selection.h"
@@ -20,6 +21,8 @@ namespace {
 // The calling thread's working state; the engine's part is rebuilt from the
 // record on every state.
 thread_local quanel::StateWorkspace gWorkspace{};
+// Its mixture working states, activated on its first mixture call.
+thread_local quanel::MixtureWorkspace gMixtureWorkspace{};
 
 // Saves the caller's floating-point environment and installs the library's;
 // Leave pins the results first, so that no work moves past the restore.
@@ -189,6 +192,86 @@ int64_t RunArrayCall(int64_t count, const double* temperature, const double* pre
     return densities;
 }
 
+// A mixture array call's arguments: row i of the mole fractions (stride 5),
+// or the one row (stride 0) for every state.
+template <class Result>
+struct MixtureArrayCall {
+    const double* temperature;
+    const double* pressure;
+    const double* moleFractions;
+    std::int64_t stride;
+    std::int32_t branch;
+    Result* out;
+};
+
+void PinMixture(QuanelMixtureState& m) {
+    quanel::FpBarrier(m.density);
+    quanel::FpBarrier(m.massDensity);
+    quanel::FpBarrier(m.molarMass);
+    quanel::FpBarrier(m.compressibilityFactor);
+    quanel::FpBarrier(m.densityTemperatureDerivative);
+    quanel::FpBarrier(m.densityPressureDerivative);
+    quanel::FpBarrier(m.isothermalCompressibility);
+    quanel::FpBarrier(m.thermalExpansion);
+    quanel::FpBarrier(m.bubblePressure);
+    quanel::FpBarrier(m.dewPressure);
+    quanel::FpBarrier(m.lowerDewPressure);
+    quanel::FpBarrier(m.upperBubblePressure);
+}
+
+void MixtureElement(const MixtureArrayCall<QuanelMixtureState>& call, quanel::MixtureWorkspace& workspace,
+                    int64_t i) {
+    QuanelMixtureState m = quanel::PublicMixtureState(quanel::MixtureStateOf(
+        workspace, call.temperature[i], call.pressure[i], call.moleFractions + i * call.stride, call.branch));
+    PinMixture(m);
+    call.out[i] = m;
+}
+
+void MixtureDensityElement(const MixtureArrayCall<double>& call, quanel::MixtureWorkspace& workspace, int64_t i) {
+    double d = quanel::MixtureDensityOf(workspace, call.temperature[i], call.pressure[i],
+                                        call.moleFractions + i * call.stride, call.branch);
+    quanel::FpBarrier(d);
+    call.out[i] = d;
+}
+
+bool HasDensity(const QuanelMixtureState& m) { return m.status == QUANEL_STATUS_OK; }
+
+template <class Result, void (*Element)(const MixtureArrayCall<Result>&, quanel::MixtureWorkspace&, int64_t)>
+int64_t RunMixtureArray(int64_t count, const double* temperature, const double* pressure,
+                        const double* moleFractions, int32_t sameComposition, int32_t branch, Result* out,
+                        int32_t threads) {
+    if (count <= 0 || temperature == nullptr || pressure == nullptr || moleFractions == nullptr || out == nullptr) {
+        return 0;
+    }
+    const MixtureArrayCall<Result> call{temperature, pressure, moleFractions,
+                                        sameComposition != 0 ? 0 : quanel::kMixtureComponents, branch, out};
+    FpScope scope;
+    quanel::RunElements<quanel::MixtureWorkspace, MixtureArrayCall<Result>, Element>(count, threads, call,
+                                                                                    gMixtureWorkspace);
+    scope.Leave();
+    int64_t densities = 0;
+    for (int64_t i = 0; i < count; ++i) densities += HasDensity(out[i]);
+    return densities;
+}
+
+// A bubble or dew point call in the library's floating-point environment.
+int32_t SaturationPointCall(bool dew, bool atPressure, double given, const double* composition, double* value,
+                            double* incipient) {
+    FpScope scope(given);
+    double v = 0.0;
+    double w[quanel::kMixtureComponents];
+    const quanel::MixtureStatus status =
+        quanel::MixtureSaturationOf(gMixtureWorkspace, dew, atPressure, given, composition, v, w);
+    quanel::FpBarrier(v);
+    for (double& wi : w) quanel::FpBarrier(wi);
+    scope.Leave();
+    if (value != nullptr) *value = v;
+    if (incipient != nullptr) {
+        for (int i = 0; i < quanel::kMixtureComponents; ++i) incipient[i] = w[i];
+    }
+    return static_cast<int32_t>(status);
+}
+
 }  // namespace
 
 extern "C" {
@@ -310,6 +393,53 @@ QUANEL_EXT_API int64_t QUANEL_CALL QuanelVaporisationEnthalpyArray(int64_t count
     int64_t found = 0;
     for (int64_t i = 0; i < count; ++i) found += enthalpy[i] == enthalpy[i];
     return found;
+}
+
+QUANEL_EXT_API int32_t QUANEL_CALL QuanelMixture(double temperature, double pressure, const double* moleFractions,
+                                                 int32_t branch, QuanelMixtureState* out) {
+    FpScope scope(temperature, pressure);
+    QuanelMixtureState m = quanel::PublicMixtureState(
+        quanel::MixtureStateOf(gMixtureWorkspace, temperature, pressure, moleFractions, branch));
+    PinMixture(m);
+    scope.Leave();
+    if (out != nullptr) *out = m;
+    return m.status;
+}
+
+QUANEL_EXT_API int64_t QUANEL_CALL QuanelMixtureArray(int64_t count, const double* temperature,
+                                                      const double* pressure, const double* moleFractions,
+                                                      int32_t sameComposition, int32_t branch,
+                                                      QuanelMixtureState* out, int32_t threads) {
+    return RunMixtureArray<QuanelMixtureState, MixtureElement>(count, temperature, pressure, moleFractions,
+                                                               sameComposition, branch, out, threads);
+}
+
+QUANEL_EXT_API int64_t QUANEL_CALL QuanelMixtureDensities(int64_t count, const double* temperature,
+                                                          const double* pressure, const double* moleFractions,
+                                                          int32_t sameComposition, int32_t branch, double* density,
+                                                          int32_t threads) {
+    return RunMixtureArray<double, MixtureDensityElement>(count, temperature, pressure, moleFractions,
+                                                          sameComposition, branch, density, threads);
+}
+
+QUANEL_EXT_API int32_t QUANEL_CALL QuanelBubblePoint(double temperature, const double* liquid, double* pressure,
+                                                     double* vapour) {
+    return SaturationPointCall(false, false, temperature, liquid, pressure, vapour);
+}
+
+QUANEL_EXT_API int32_t QUANEL_CALL QuanelDewPoint(double temperature, const double* vapour, double* pressure,
+                                                  double* liquid) {
+    return SaturationPointCall(true, false, temperature, vapour, pressure, liquid);
+}
+
+QUANEL_EXT_API int32_t QUANEL_CALL QuanelBubbleTemperature(double pressure, const double* liquid,
+                                                           double* temperature, double* vapour) {
+    return SaturationPointCall(false, true, pressure, liquid, temperature, vapour);
+}
+
+QUANEL_EXT_API int32_t QUANEL_CALL QuanelDewTemperature(double pressure, const double* vapour, double* temperature,
+                                                        double* liquid) {
+    return SaturationPointCall(true, true, pressure, vapour, temperature, liquid);
 }
 
 QUANEL_EXT_API const char* QUANEL_CALL QuanelStatusText(int32_t status) { return quanel::StatusText(status); }

@@ -62,6 +62,9 @@ std::vector<double> gTemperature, gPressure, gDensity;
 std::vector<QuanelState> gStates;
 std::vector<QuanelProperties> gProperties;
 std::vector<QuanelSaturationState> gSaturation;
+std::vector<QuanelMixtureState> gMixture;
+// A carbon capture stream and CO2 with 3 % hydrogen (CO2, N2, H2, O2, Ar).
+constexpr double kStreams[2][5] = {{0.96, 0.02, 0.005, 0.01, 0.005}, {0.97, 0.0, 0.03, 0.0, 0.0}};
 
 void Single() {
     for (int repeat = 0; repeat < 5; ++repeat) {
@@ -83,6 +86,17 @@ void Single() {
                 }
             }
         }
+        for (const auto& x : kStreams) {
+            for (const auto& s : kStates) {
+                QuanelMixtureState m;
+                double value = 0.0, incipient[5];
+                for (int branch = 0; branch < 3; ++branch) QuanelMixture(s[0], s[1], x, branch, &m);
+                QuanelBubblePoint(s[0], x, &value, incipient);
+                QuanelDewPoint(s[0], x, &value, nullptr);
+                QuanelBubbleTemperature(s[1], x, &value, incipient);
+                QuanelDewTemperature(s[1], x, &value, nullptr);
+            }
+        }
     }
 }
 
@@ -101,6 +115,10 @@ void Arrays(std::size_t count, int threads) {
         QuanelVaporisationEnthalpyArray(static_cast<int64_t>(count), gTemperature.data(), code, code & 1,
                                         gDensity.data(), threads);
     }
+    QuanelMixtureArray(static_cast<int64_t>(count), gTemperature.data(), gPressure.data(), kStreams[0], 1, 2,
+                       gMixture.data(), threads);
+    QuanelMixtureDensities(static_cast<int64_t>(count), gTemperature.data(), gPressure.data(), kStreams[1], 1, 0,
+                           gDensity.data(), threads);
 }
 
 }  // namespace
@@ -114,6 +132,7 @@ int main() {
     gStates.resize(gTemperature.size());
     gProperties.resize(gTemperature.size());
     gSaturation.resize(gTemperature.size());
+    gMixture.resize(gTemperature.size());
     Single();  // this thread's first state
 
     // The counter must see an allocation made elsewhere in the process.

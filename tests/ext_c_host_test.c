@@ -89,6 +89,33 @@ int main(void) {
             ++faults;
         }
     }
+    {
+        /* The mixture calls from C: a carbon capture stream's liquid, the
+           array's element the single call's bits, the bubble and dew
+           temperatures at its bubble pressure back at 280 K. */
+        const double ccs[5] = {0.96, 0.02, 0.005, 0.01, 0.005};
+        const double mt = 280.0, mp = 10000.0;
+        QuanelMixtureState single, array;
+        double density = 0.0, bubble = 0.0, t = 0.0, vapour[5];
+        if (QuanelMixture(mt, mp, ccs, QUANEL_BRANCH_STABLE, &single) != QUANEL_STATUS_OK ||
+            !(fabs(single.density / 20.459 - 1.0) < 1e-4) || single.phase != QUANEL_PHASE_LIQUID ||
+            QuanelMixtureArray(1, &mt, &mp, ccs, 1, QUANEL_BRANCH_STABLE, &array, 1) != 1 ||
+            memcmp(&array, &single, sizeof single) != 0 ||
+            QuanelMixtureDensities(1, &mt, &mp, ccs, 0, QUANEL_BRANCH_STABLE, &density, 1) != 1 ||
+            memcmp(&density, &single.density, sizeof density) != 0 ||
+            QuanelBubblePoint(mt, ccs, &bubble, vapour) != QUANEL_STATUS_OK ||
+            !(bubble == single.bubblePressure) ||
+            QuanelBubbleTemperature(bubble, ccs, &t, NULL) != QUANEL_STATUS_OK || !(fabs(t - mt) < 1e-6)) {
+            printf("FAIL: mixture: status %d, density %.17g, bubble %.17g kPa at %.17g K\n", (int)single.status,
+                   single.density, bubble, t);
+            ++faults;
+        }
+        if (QuanelDewPoint(mt, vapour, &bubble, NULL) != QUANEL_STATUS_OK ||
+            QuanelDewTemperature(bubble, vapour, &t, NULL) != QUANEL_STATUS_OK || !(fabs(t - mt) < 1e-6)) {
+            printf("FAIL: dew point of the incipient vapour: %.17g kPa, %.17g K\n", bubble, t);
+            ++faults;
+        }
+    }
     if (strcmp(QuanelStatusText(QUANEL_STATUS_NO_LIQUID_ROOT), "no liquid root") != 0 ||
         strcmp(QuanelPhaseText(QUANEL_PHASE_METASTABLE_LIQUID), "metastable liquid") != 0) {
         printf("FAIL: texts\n");

@@ -81,6 +81,22 @@ static int ExtLayoutFaults(void) {
         EXT_FIELD(QuanelProperties, phase, 116, 4),
         EXT_FIELD(QuanelProperties, inRange, 120, 4),
         EXT_FIELD(QuanelProperties, reserved, 124, 4),
+        EXT_FIELD(QuanelMixtureState, density, 0, 8),
+        EXT_FIELD(QuanelMixtureState, massDensity, 8, 8),
+        EXT_FIELD(QuanelMixtureState, molarMass, 16, 8),
+        EXT_FIELD(QuanelMixtureState, compressibilityFactor, 24, 8),
+        EXT_FIELD(QuanelMixtureState, densityTemperatureDerivative, 32, 8),
+        EXT_FIELD(QuanelMixtureState, densityPressureDerivative, 40, 8),
+        EXT_FIELD(QuanelMixtureState, isothermalCompressibility, 48, 8),
+        EXT_FIELD(QuanelMixtureState, thermalExpansion, 56, 8),
+        EXT_FIELD(QuanelMixtureState, bubblePressure, 64, 8),
+        EXT_FIELD(QuanelMixtureState, dewPressure, 72, 8),
+        EXT_FIELD(QuanelMixtureState, lowerDewPressure, 80, 8),
+        EXT_FIELD(QuanelMixtureState, upperBubblePressure, 88, 8),
+        EXT_FIELD(QuanelMixtureState, status, 96, 4),
+        EXT_FIELD(QuanelMixtureState, phase, 100, 4),
+        EXT_FIELD(QuanelMixtureState, stable, 104, 4),
+        EXT_FIELD(QuanelMixtureState, branch, 108, 4),
     };
     static const struct {
         const char *name;
@@ -90,6 +106,7 @@ static int ExtLayoutFaults(void) {
         {"QuanelSaturationState", sizeof(QuanelSaturationState), 32},
         {"QuanelEquationInfo", sizeof(QuanelEquationInfo), 424},
         {"QuanelProperties", sizeof(QuanelProperties), 128},
+        {"QuanelMixtureState", sizeof(QuanelMixtureState), 112},
     };
     int faults = 0;
     size_t i, s;

@@ -289,8 +289,9 @@ TEST(ExtTexts, StatusAndPhaseTexts) {
         {4, "no root", "supercritical gas-like"},
         {5, "not converged", "vapour"},
         {6, "no saturation state", "metastable vapour"},
-        {7, "no vapour root", "unknown phase"},
-        {8, "unknown status", "unknown phase"},
+        {7, "no vapour root", "two phases"},
+        {8, "two phases", "unknown phase"},
+        {9, "unknown status", "unknown phase"},
         {-1, "unknown status", "unknown phase"},
         {std::numeric_limits<std::int32_t>::min(), "unknown status", "unknown phase"},
     };

@@ -15,6 +15,9 @@ Attribute VB_Name = "Quanel"
 '     =QuanelExpansion(250; 5000; "co2")          alpha_P in 1/K
 '     =QuanelEquationUncertainty(250; 5000; "co2")  relative, e.g. 0.0005
 '     =QuanelPhase(250; 5000; "co2")              "liquid", ...
+'     =QuanelMixtureDensity(280; 10000; 0.96; 0.02; 0.005; 0.01; 0.005)
+'                                 a GERG-2008 mixture (CO2, N2, H2, O2, Ar)
+'     =QuanelBubblePressure(280; 0.96; 0.02; 0.005; 0.01; 0.005)   kPa
 '
 ' (use "," instead of ";" where the list separator is a comma).
 ' Temperature in K, pressure in kPa.
@@ -38,6 +41,13 @@ Option Explicit
 '                                uint32_t fluidCode, uint32_t variantFlag,
 '                                QuanelProperties *out);
 ' const char *QuanelPhaseText(int32_t phase);
+' int32_t QuanelMixture(double temperature, double pressure,
+'                       const double *moleFractions, int32_t branch,
+'                       QuanelMixtureState *out);
+' int32_t QuanelBubblePoint(double temperature, const double *liquid,
+'                           double *pressure, double *vapour);
+' The mole fractions as the first element of a Double array by reference
+' (its address); no incipient vapour asked for (a null address).
 ' The struct by reference (its address), the text as an address read with
 ' lstrlenA and RtlMoveMemory.
 
@@ -64,6 +74,27 @@ Private Type QuanelProperties
     reserved As Long
 End Type
 
+' QuanelMixtureState, 112 bytes: twelve doubles, then four 32-bit integers;
+' no padding under any alignment.
+Private Type QuanelMixtureState
+    density As Double                       ' mol/L
+    massDensity As Double                   ' kg/m3
+    molarMass As Double                     ' g/mol
+    compressibilityFactor As Double         ' Z
+    densityTemperatureDerivative As Double  ' mol/(L K)
+    densityPressureDerivative As Double     ' mol/(L kPa)
+    isothermalCompressibility As Double     ' 1/kPa
+    thermalExpansion As Double              ' 1/K
+    bubblePressure As Double                ' kPa
+    dewPressure As Double                   ' kPa
+    lowerDewPressure As Double              ' kPa
+    upperBubblePressure As Double           ' kPa
+    status As Long
+    phase As Long
+    stable As Long
+    branch As Long
+End Type
+
 ' One declaration for 32-bit and 64-bit Office (VBA7, Office 2010 and
 ' later): PtrSafe, and LongPtr for addresses, which is 32 bits wide in 32-bit
 ' Office and 64 bits wide in 64-bit Office.
@@ -75,6 +106,13 @@ Private Declare PtrSafe Function QuanelLiquidProperties Lib "quanel-ext.dll" ( _
     ByVal fluidCode As Long, ByVal variantFlag As Long, _
     ByRef out As QuanelProperties) As Long
 Private Declare PtrSafe Function QuanelPhaseText Lib "quanel-ext.dll" (ByVal phase As Long) As LongPtr
+Private Declare PtrSafe Function QuanelMixture Lib "quanel-ext.dll" ( _
+    ByVal temperature As Double, ByVal pressure As Double, _
+    ByRef moleFractions As Double, ByVal branch As Long, _
+    ByRef out As QuanelMixtureState) As Long
+Private Declare PtrSafe Function QuanelBubblePoint Lib "quanel-ext.dll" ( _
+    ByVal temperature As Double, ByRef liquid As Double, _
+    ByRef pressure As Double, ByVal vapour As LongPtr) As Long
 Private Declare PtrSafe Function LoadLibraryW Lib "kernel32" (ByVal path As LongPtr) As LongPtr
 Private Declare PtrSafe Function lstrlenA Lib "kernel32" (ByVal text As LongPtr) As Long
 Private Declare PtrSafe Sub RtlMoveMemory Lib "kernel32" ( _
@@ -231,4 +269,35 @@ Public Function QuanelPhase(ByVal Temperature As Double, ByVal Pressure As Doubl
     ReDim bytes(0 To length - 1)
     RtlMoveMemory bytes(0), text, length
     QuanelPhase = StrConv(bytes, vbUnicode)
+End Function
+
+' Worksheet function: the molar density (mol/L) of a GERG-2008 mixture of
+' carbon dioxide, nitrogen, hydrogen, oxygen and argon, mole fractions
+' summing to 1, on a branch: 0 the liquid or dense root (the default), 1 the
+' vapour root, 2 the stable phase; #NUM! where there is none (invalid input,
+' no root on that branch, two phases on the stable branch).
+Public Function QuanelMixtureDensity(ByVal Temperature As Double, ByVal Pressure As Double, _
+                                     ByVal xCO2 As Double, ByVal xN2 As Double, ByVal xH2 As Double, _
+                                     ByVal xO2 As Double, ByVal xAr As Double, _
+                                     Optional ByVal Branch As Long = 0) As Variant
+    Dim x(0 To 4) As Double
+    Dim s As QuanelMixtureState
+    LoadFromWorkbookFolder
+    x(0) = xCO2: x(1) = xN2: x(2) = xH2: x(3) = xO2: x(4) = xAr
+    QuanelMixture Temperature, Pressure, x(0), Branch, s
+    QuanelMixtureDensity = CellValue(s.density, xlErrNum)
+End Function
+
+' Worksheet function: the bubble pressure (kPa) of the liquid mixture at T,
+' the lowest where the bubble curve turns back; #NUM! where the mixture has
+' no bubble point at T (or for invalid input).
+Public Function QuanelBubblePressure(ByVal Temperature As Double, _
+                                     ByVal xCO2 As Double, ByVal xN2 As Double, ByVal xH2 As Double, _
+                                     ByVal xO2 As Double, ByVal xAr As Double) As Variant
+    Dim x(0 To 4) As Double
+    Dim p As Double
+    LoadFromWorkbookFolder
+    x(0) = xCO2: x(1) = xN2: x(2) = xH2: x(3) = xO2: x(4) = xAr
+    QuanelBubblePoint Temperature, x(0), p, 0
+    QuanelBubblePressure = CellValue(p, xlErrNum)
 End Function

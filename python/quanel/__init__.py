@@ -11,7 +11,9 @@ liquid_properties adds its derivatives, compressibility, expansion, fugacity
 coefficient, residual enthalpy and entropy and the equation's stated
 uncertainty, input_uncertainty the density uncertainty of uncertain inputs;
 saturation, saturation_temperature and equation give the equation's
-saturation state (with the enthalpy of vaporisation) and published data.
+saturation state (with the enthalpy of vaporisation) and published data;
+mixture, bubble_point and dew_point the states, bubble and dew points of
+GERG-2008 mixtures of carbon dioxide, nitrogen, hydrogen, oxygen and argon.
 
 The work is done by the bundled extended library ``libquanel-ext`` through
 ctypes; QUANEL_LIBRARY (the path of a libquanel, whose folder holds
@@ -24,12 +26,15 @@ from ._density import liquid_density, liquid_state
 from ._equation import equation
 from ._errors import NoDensityError, NoSaturationError
 from ._library import load_library
+from ._mixture import (MixtureState, NoMixtureStateError, SaturationPoint, bubble_point, bubble_temperature,
+                       dew_point, dew_temperature, mixture)
 from ._properties import input_uncertainty, liquid_properties
 from ._results import Equation, LiquidProperties, LiquidState, Saturation, SaturationTemperature
 from ._saturation import saturation, saturation_temperature
 from ._version import __version__
 
-__all__ = ["FLUIDS", "Equation", "LiquidProperties", "LiquidState", "NoDensityError", "NoSaturationError",
-           "Saturation",
+__all__ = ["FLUIDS", "Equation", "LiquidProperties", "LiquidState", "MixtureState", "NoDensityError",
+           "NoMixtureStateError", "NoSaturationError", "Saturation", "SaturationPoint", "bubble_point",
+           "bubble_temperature", "dew_point", "dew_temperature", "mixture",
            "SaturationTemperature", "equation", "fluid_code", "input_uncertainty", "liquid_density",
            "liquid_properties", "liquid_state", "load_library", "saturation", "saturation_temperature"]

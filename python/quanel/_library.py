@@ -19,7 +19,7 @@ import os
 import struct
 import sys
 
-from ._structures import EquationRecord, PropertiesRecord, SaturationRecord, StateRecord
+from ._structures import EquationRecord, MixtureRecord, PropertiesRecord, SaturationRecord, StateRecord
 
 _EXT_NAMES = {
     "win32": ["quanel-ext.dll", "libquanel-ext.dll"],
@@ -94,6 +94,12 @@ def _declare(library):
                                                               ctypes.POINTER(SaturationRecord), ctypes.c_int32]),
         "QuanelVaporisationEnthalpyArray": (ctypes.c_int64, [ctypes.c_int64, c_double_p, ctypes.c_uint32,
                                                              ctypes.c_uint32, c_double_p, ctypes.c_int32]),
+        "QuanelMixtureArray": (ctypes.c_int64, [ctypes.c_int64, c_double_p, c_double_p, c_double_p, ctypes.c_int32,
+                                                ctypes.c_int32, ctypes.POINTER(MixtureRecord), ctypes.c_int32]),
+        "QuanelBubblePoint": (ctypes.c_int32, [ctypes.c_double, c_double_p, c_double_p, c_double_p]),
+        "QuanelDewPoint": (ctypes.c_int32, [ctypes.c_double, c_double_p, c_double_p, c_double_p]),
+        "QuanelBubbleTemperature": (ctypes.c_int32, [ctypes.c_double, c_double_p, c_double_p, c_double_p]),
+        "QuanelDewTemperature": (ctypes.c_int32, [ctypes.c_double, c_double_p, c_double_p, c_double_p]),
     }
     for name, (result, arguments) in signatures.items():
         function = getattr(library, name)

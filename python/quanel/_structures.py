@@ -112,3 +112,27 @@ PROPERTY_FIELDS = (
 SIZES = {StateRecord: 40, SaturationRecord: 32, EquationRecord: 424, PropertiesRecord: 128}
 for _record, _size in SIZES.items():
     assert ctypes.sizeof(_record) == _size, (_record.__name__, ctypes.sizeof(_record))
+
+
+class MixtureRecord(ctypes.Structure):
+    """QuanelMixtureState: a state of a mixture on a branch, with its bubble
+    and dew pressures and phase (112 bytes)."""
+
+    _fields_ = [
+        ("density", ctypes.c_double),                       # mol/L
+        ("massDensity", ctypes.c_double),                   # kg/m3
+        ("molarMass", ctypes.c_double),                     # g/mol
+        ("compressibilityFactor", ctypes.c_double),
+        ("densityTemperatureDerivative", ctypes.c_double),  # mol/(L K), at constant P and x
+        ("densityPressureDerivative", ctypes.c_double),     # mol/(L kPa), at constant T and x
+        ("isothermalCompressibility", ctypes.c_double),     # 1/kPa
+        ("thermalExpansion", ctypes.c_double),              # 1/K
+        ("bubblePressure", ctypes.c_double),                # kPa
+        ("dewPressure", ctypes.c_double),
+        ("lowerDewPressure", ctypes.c_double),
+        ("upperBubblePressure", ctypes.c_double),
+        ("status", ctypes.c_int32),
+        ("phase", ctypes.c_int32),
+        ("stable", ctypes.c_int32),
+        ("branch", ctypes.c_int32),
+    ]

@@ -1,7 +1,7 @@
 /* SPDX-License-Identifier: MIT */
 /* A Windows host of quanel-ext.dll, loaded as a host program loads it
    (LoadLibrary, GetProcAddress), beside quanel.dll:
-     ext_host exports EXT_DLL                  its sixteen names, nothing else, no
+     ext_host exports EXT_DLL                  its names, nothing else, no
                                                classic name; the structs' layout;
                                                the property calls answer
      ext_host table EXT_DLL DLL RESULTS        every state of the state table:
@@ -41,6 +41,12 @@ typedef int64_t(QUANEL_CALL *SaturationArrayFunction)(int64_t, const double *, u
 typedef int64_t(QUANEL_CALL *SaturationTemperatureArrayFunction)(int64_t, const double *, uint32_t, uint32_t,
                                                                   double *, QuanelSaturationState *, int32_t);
 typedef int64_t(QUANEL_CALL *EnthalpyArrayFunction)(int64_t, const double *, uint32_t, uint32_t, double *, int32_t);
+typedef int32_t(QUANEL_CALL *MixtureFunction)(double, double, const double *, int32_t, QuanelMixtureState *);
+typedef int64_t(QUANEL_CALL *MixtureArrayFunction)(int64_t, const double *, const double *, const double *, int32_t,
+                                                    int32_t, QuanelMixtureState *, int32_t);
+typedef int64_t(QUANEL_CALL *MixtureDensitiesFunction)(int64_t, const double *, const double *, const double *,
+                                                        int32_t, int32_t, double *, int32_t);
+typedef int32_t(QUANEL_CALL *SaturationPointFunction)(double, const double *, double *, double *);
 
 struct Ext {
     StateFunction state;
@@ -59,16 +65,22 @@ struct Ext {
     SaturationArrayFunction saturationArray;
     SaturationTemperatureArrayFunction saturationTemperatureArray;
     EnthalpyArrayFunction vaporisationEnthalpyArray;
+    MixtureFunction mixture;
+    MixtureArrayFunction mixtureArray;
+    MixtureDensitiesFunction mixtureDensities;
+    SaturationPointFunction saturationPoint[4]; /* bubble, dew at T; bubble, dew at P */
 };
 
-#define EXT_NAMES 16
+#define EXT_NAMES 23
 static const char *const kNames[EXT_NAMES] = {
     "QuanelLiquidState",           "QuanelLiquidStates",         "QuanelDensities",
     "QuanelSaturation",            "QuanelEquation",             "QuanelStatusText",
     "QuanelPhaseText",             "QuanelExtVersion",           "QuanelSaturationTemperature",
     "QuanelLiquidProperties",      "QuanelLiquidPropertiesArray", "QuanelVaporisationEnthalpy",
     "QuanelInputUncertainty",      "QuanelSaturationArray",      "QuanelSaturationTemperatureArray",
-    "QuanelVaporisationEnthalpyArray"};
+    "QuanelVaporisationEnthalpyArray", "QuanelMixture",              "QuanelMixtureArray",
+    "QuanelMixtureDensities",      "QuanelBubblePoint",          "QuanelDewPoint",
+    "QuanelBubbleTemperature",     "QuanelDewTemperature"};
 
 static FARPROC Find(HMODULE module, const char *name) {
     FARPROC f = GetProcAddress(module, name);
@@ -101,6 +113,10 @@ static struct Ext LoadExt(const char *path) {
     e.saturationArray = AS(SaturationArrayFunction, Find(module, kNames[13]));
     e.saturationTemperatureArray = AS(SaturationTemperatureArrayFunction, Find(module, kNames[14]));
     e.vaporisationEnthalpyArray = AS(EnthalpyArrayFunction, Find(module, kNames[15]));
+    e.mixture = AS(MixtureFunction, Find(module, kNames[16]));
+    e.mixtureArray = AS(MixtureArrayFunction, Find(module, kNames[17]));
+    e.mixtureDensities = AS(MixtureDensitiesFunction, Find(module, kNames[18]));
+    for (int k = 0; k < 4; ++k) e.saturationPoint[k] = AS(SaturationPointFunction, Find(module, kNames[19 + k]));
     return e;
 }
 
@@ -190,10 +206,32 @@ static int Exports(const char *path) {
           "saturation temperature array differs from the single calls");
     CHECK(e.vaporisationEnthalpyArray(4, st, 1, 0, hArray, 2) == 3 && memcmp(hArray, hSingle, sizeof hSingle) == 0,
           "enthalpy of vaporisation array differs from the single calls");
+    /* The mixture calls through their stdcall names: a carbon capture
+       stream's liquid (20.459 mol/L), the array's elements the single call's
+       bits, its bubble point and the dew point of its incipient vapour. */
+    const double ccs[5] = {0.96, 0.02, 0.005, 0.01, 0.005};
+    const double mt[2] = {280.0, 280.0}, mp[2] = {10000.0, 12000.0};
+    QuanelMixtureState mSingle[2], mArray[2];
+    double mDensity[2];
+    for (int i = 0; i < 2; ++i) e.mixture(mt[i], mp[i], ccs, QUANEL_BRANCH_LIQUID, &mSingle[i]);
+    CHECK(mSingle[0].status == QUANEL_STATUS_OK && fabs(mSingle[0].density / 20.459 - 1.0) < 1e-4 &&
+              mSingle[0].phase == QUANEL_PHASE_LIQUID && mSingle[0].stable == 1,
+          "CCS stream at 280 K, 10 MPa: status %d, density %.17g", (int)mSingle[0].status, mSingle[0].density);
+    CHECK(e.mixtureArray(2, mt, mp, ccs, 1, QUANEL_BRANCH_LIQUID, mArray, 2) == 2 &&
+              memcmp(mArray, mSingle, sizeof mSingle) == 0 &&
+              e.mixtureDensities(2, mt, mp, ccs, 1, QUANEL_BRANCH_LIQUID, mDensity, 2) == 2 &&
+              Bits(mDensity[1]) == Bits(mSingle[1].density),
+          "mixture arrays differ from the single calls");
+    double bubble = 0.0, dew = 0.0, vapour[5], liquid[5];
+    CHECK(e.saturationPoint[0](280.0, ccs, &bubble, vapour) == QUANEL_STATUS_OK &&
+              bubble == mSingle[0].bubblePressure && e.saturationPoint[1](280.0, vapour, &dew, liquid) ==
+              QUANEL_STATUS_OK && fabs(dew / bubble - 1.0) < 1e-8,
+          "bubble point %.17g kPa, dew point of its vapour %.17g kPa", bubble, dew);
     printf("version %s; the structs: QuanelState %u, QuanelSaturationState %u, QuanelEquationInfo %u, "
-           "QuanelProperties %u bytes\n",
+           "QuanelProperties %u, QuanelMixtureState %u bytes\n",
            e.version(), (unsigned)sizeof(QuanelState), (unsigned)sizeof(QuanelSaturationState),
-           (unsigned)sizeof(QuanelEquationInfo), (unsigned)sizeof(QuanelProperties));
+           (unsigned)sizeof(QuanelEquationInfo), (unsigned)sizeof(QuanelProperties),
+           (unsigned)sizeof(QuanelMixtureState));
     return failures;
 }
 
