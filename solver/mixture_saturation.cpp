@@ -396,6 +396,16 @@ MixtureSaturationPoint SingleComponent(const MixturePhaseWork& work, SaturationK
 constexpr double kContinuationOffsets[] = {-3.0, -8.0, -20.0, 3.0};
 constexpr double kContinuationFinest = 0.01;  // K
 constexpr int kContinuationSteps = 30;
+// The continuation in ln P of a point at a pressure: first, largest and
+// smallest steps, and the most steps.
+constexpr double kPressureContinuationFirst = 0.05;
+constexpr double kPressureContinuationLargest = 0.3;
+constexpr double kPressureContinuationFinest = 1e-3;
+constexpr int kPressureContinuationSteps = 40;
+// The temperatures about Raoult's at P where that continuation may start
+// (K), and the distance in ln P that ends the search for one.
+constexpr double kAnchorOffsets[] = {0.0, -5.0, -10.0, -20.0, -40.0, -80.0, 10.0, 20.0};
+constexpr double kAnchorNear = 0.05;
 
 }  // namespace
 
@@ -484,7 +494,69 @@ MixtureSaturationPoint MixtureSaturationAtPressure(MixturePhaseWork& work, Satur
     p.temperature = std::exp(0.5 * (lo + hi));
     p.pressure = pressure;
     RaoultStart(work, kind, s.active, p);
-    return SolveFrom(s, p);
+    const MixtureSaturationPoint direct = SolveFrom(s, p);
+    if (direct.status == kMixtureSaturationFound) return direct;
+    // Continuation: of the points found at a few temperatures around
+    // Raoult's (below the components' highest critical temperature; the
+    // bubble curves of hydrogen blends lie far above Raoult's pressure), the
+    // one nearest P in ln P, each found at T with its own continuation; then
+    // the curve followed in ln P to P, each step's temperature and k
+    // predicted along the last secant.
+    std::int32_t spent = s.evaluations;
+    double highest = 0.0;
+    for (int a = 0; a < s.active.count; ++a) {
+        highest = std::fmax(highest, work.components[s.active.index[a]].criticalTemperature);
+    }
+    const double centre = std::fmin(p.temperature, highest - 1.0);
+    MixtureSaturationPoint anchor = NotFound(0);
+    double nearest = std::numeric_limits<double>::infinity();
+    for (double offset : kAnchorOffsets) {
+        const double t = centre + offset;
+        if (t >= highest || t <= 0.0) continue;
+        const MixtureSaturationPoint candidate = MixtureSaturationAtTemperature(work, kind, t, z);
+        spent += candidate.evaluations;
+        if (candidate.status != kMixtureSaturationFound) continue;
+        const double distance = std::fabs(std::log(candidate.pressure / pressure));
+        if (distance < nearest) {
+            nearest = distance;
+            anchor = candidate;
+        }
+        if (distance < kAnchorNear) break;
+    }
+    if (anchor.status != kMixtureSaturationFound) return NotFound(spent);
+    Point last;
+    PointOf(anchor, z, last);
+    Point before = last;
+    bool haveSecant = false;
+    double step = kPressureContinuationFirst;
+    const double goal = std::log(pressure);
+    for (int k = 0; k < kPressureContinuationSteps && step >= kPressureContinuationFinest; ++k) {
+        const double remaining = goal - std::log(last.pressure);
+        const double move = std::fabs(remaining) <= step ? remaining : std::copysign(step, remaining);
+        Point next = last;
+        next.pressure = std::fabs(move) == std::fabs(remaining) ? pressure : last.pressure * std::exp(move);
+        if (haveSecant) {
+            const double span = std::log(last.pressure / before.pressure);
+            const double f = span != 0.0 ? move / span : 0.0;
+            next.temperature = last.temperature * std::exp(f * std::log(last.temperature / before.temperature));
+            for (int i = 0; i < N; ++i) next.lnk[i] = last.lnk[i] + f * (last.lnk[i] - before.lnk[i]);
+        }
+        const MixtureSaturationPoint answer = Newton(s, next);
+        if (answer.status != kMixtureSaturationFound) {
+            step *= 0.5;
+            continue;
+        }
+        if (answer.pressure == pressure) {
+            MixtureSaturationPoint out = answer;
+            out.evaluations += spent;
+            return out;
+        }
+        before = last;
+        PointOf(answer, z, last);
+        haveSecant = true;
+        step = std::fmin(kPressureContinuationLargest, step * 1.5);
+    }
+    return NotFound(spent + s.evaluations);
 }
 
 MixtureSaturationPoint SecondBubblePressure(MixturePhaseWork& work, const double* z,
@@ -553,6 +625,93 @@ MixtureSaturationPoint SecondBubblePressure(MixturePhaseWork& work, const double
         }
         last = reached;
         step = std::fmin(0.2, step * 1.5);
+    }
+    return NotFound(atT.evaluations + atP.evaluations);
+}
+
+}  // namespace quanel
+
+namespace quanel {
+
+MixtureSaturationPoint SecondDewPressure(MixturePhaseWork& work, const double* z, const MixtureSaturationPoint& found) {
+    if (found.status != kMixtureSaturationFound) return found;
+    Solver atT{work, SaturationKind::kDew, z, ActiveOf(z), false};
+    if (atT.active.count == 1) return NotFound(0);
+    const int m = atT.active.count;
+    const double target = found.temperature;
+    // The curve's slope at the point found: J d = -(dF/d ln T) d ln T.
+    Point p;
+    PointOf(found, z, p);
+    Evaluation e;
+    atT.Evaluate(p, e);
+    if (!e.parentSolved || !e.incipientSolved) return NotFound(atT.evaluations);
+    Evaluation tangent = e;
+    for (int a = 0; a <= m; ++a) tangent.f[a] = tangent.jacobian[a][m + 1];
+    double d[N + 1];
+    if (!SolveLinear(tangent, m, d) || !std::isfinite(d[m])) return NotFound(atT.evaluations);
+    // The curve is followed from the point found in the direction of rising
+    // temperature (d[a], d[m]: d ln k, d ln P per unit ln T along it): up in
+    // pressure from the lower dew point, down from the upper, over the
+    // cricondentherm until the temperature returns to T.  Each step is
+    // predicted along the last secant (the tangent at first) and corrected
+    // by Newton's method with ln P fixed, or with ln T fixed where the
+    // curve runs flatter in pressure than kSecondDewScale times in
+    // temperature (near the cricondenbar, where ln P fixed has no nearby
+    // solution).
+    Solver atP{work, SaturationKind::kDew, z, atT.active, true};
+    double vk[N] = {};
+    double vt = 1.0;
+    double vp = d[m];
+    for (int a = 0; a < m; ++a) vk[atT.active.index[a]] = d[a];
+    double step = kSecondDewFirst;
+    bool beyond = false;
+    Point last = p;
+    for (int k = 0; k < kSecondDewSteps && step >= kSecondDewFinest; ++k) {
+        const double norm = std::fmax(kSecondDewScale * std::fabs(vt), std::fabs(vp));
+        if (!(norm > 0.0) || !std::isfinite(norm)) break;
+        Point next = last;
+        for (int i = 0; i < N; ++i) next.lnk[i] = last.lnk[i] + step * vk[i] / norm;
+        next.temperature = last.temperature * std::exp(step * vt / norm);
+        next.pressure = last.pressure * std::exp(step * vp / norm);
+        if (next.pressure > kUpperBubbleCeiling || next.pressure < kSecondDewFloor) break;
+        const bool fixPressure = std::fabs(vp) >= kSecondDewScale * std::fabs(vt);
+        const MixtureSaturationPoint answer = Newton(fixPressure ? atP : atT, next);
+        if (answer.status != kMixtureSaturationFound) {
+            step *= 0.5;
+            continue;
+        }
+        Point reached;
+        PointOf(answer, z, reached);
+        if (reached.temperature > target) {
+            beyond = true;
+        } else if (beyond) {
+            // Back at T between last and reached: solve there at T, from
+            // the point interpolated in temperature.
+            const double f = (target - last.temperature) / (reached.temperature - last.temperature);
+            Point start = reached;
+            start.temperature = target;
+            start.pressure =
+                std::exp(std::log(last.pressure) + f * (std::log(reached.pressure) - std::log(last.pressure)));
+            for (int i = 0; i < N; ++i) start.lnk[i] = last.lnk[i] + f * (reached.lnk[i] - last.lnk[i]);
+            atT.evaluations += atP.evaluations;
+            MixtureSaturationPoint other = Newton(atT, start);
+            if (other.status == kMixtureSaturationFound &&
+                !(std::fabs(std::log(other.pressure / found.pressure)) > 1e-6)) {
+                return NotFound(atT.evaluations);
+            }
+            return other;
+        } else {
+            // The temperature rises this way: a step that lands below T has
+            // crossed the whole loop (the band can be a tenth of a kelvin
+            // and a few per cent in pressure wide).
+            step *= 0.5;
+            continue;
+        }
+        for (int i = 0; i < N; ++i) vk[i] = reached.lnk[i] - last.lnk[i];
+        vt = std::log(reached.temperature / last.temperature);
+        vp = std::log(reached.pressure / last.pressure);
+        last = reached;
+        step = std::fmin(kSecondDewLargest, step * 1.5);
     }
     return NotFound(atT.evaluations + atP.evaluations);
 }

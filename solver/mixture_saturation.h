@@ -92,7 +92,10 @@ MixtureSaturationPoint MixtureSaturationAtTemperature(MixturePhaseWork& work, Sa
                                                       double temperature, const double* z);
 
 // The bubble (dew) temperature of z at pressure P; where the curve has two
-// temperatures at P, the one the Wilson-type start leads to.
+// temperatures at P, the one the Wilson-type start leads to.  Where that
+// start fails (near the mixture's critical point, on the steep bubble curves
+// of hydrogen blends), the point at the temperature of Raoult's law at P,
+// then the curve followed in pressure to P.
 MixtureSaturationPoint MixtureSaturationAtPressure(MixturePhaseWork& work, SaturationKind kind, double pressure,
                                                    const double* z);
 
@@ -107,5 +110,22 @@ MixtureSaturationPoint MixtureSaturationAtPressure(MixturePhaseWork& work, Satur
 inline constexpr double kUpperBubbleCeiling = 100000.0;  // kPa, above the model's extended range
 MixtureSaturationPoint SecondBubblePressure(MixturePhaseWork& work, const double* z,
                                             const MixtureSaturationPoint& lower);
+
+// The other dew pressure at the temperature of `found` (a dew point of z
+// found by MixtureSaturationAtTemperature) in the retrograde band, above the
+// mixture's critical temperature and below its cricondentherm, where the dew
+// curve passes T twice: the curve followed (upwards in pressure from the
+// lower dew point, downwards from the upper) over the cricondentherm until
+// its temperature returns to T, then solved at T.
+// kMixtureNoSaturation where the temperature falls from `found` along the
+// curve, or the curve does not return to T within kSecondDewSteps steps
+// between kSecondDewFloor and kUpperBubbleCeiling.
+inline constexpr int kSecondDewSteps = 80;
+inline constexpr double kSecondDewFirst = 2e-3;    // the first step in ln P
+inline constexpr double kSecondDewLargest = 0.05;  // the largest
+inline constexpr double kSecondDewFinest = 1e-5;   // the smallest
+inline constexpr double kSecondDewScale = 10.0;    // ln T weighs this much against ln P in a step
+inline constexpr double kSecondDewFloor = 1.0;    // kPa
+MixtureSaturationPoint SecondDewPressure(MixturePhaseWork& work, const double* z, const MixtureSaturationPoint& found);
 
 }  // namespace quanel

@@ -22,6 +22,10 @@ constexpr int kAccelerateEvery = 4;  // dominant-eigenvalue extrapolation after 
 constexpr double kStationary = 1e-9;
 constexpr double kNearlyStationary = 1e-5;
 constexpr double kClearlyPositive = 1e-3;
+// Newton's steps on tm replace substitution from step kNewtonAfter where the
+// largest change of ln W is below kNewtonFrom.
+constexpr int kNewtonAfter = 1;
+constexpr double kNewtonFrom = 1.0;
 // A trial that comes within this of a stationary point an earlier trial
 // reached (every ln w_i and ln rho) follows it there.
 constexpr double kSamePoint = 0.05;
@@ -68,6 +72,62 @@ struct Tester {
         pointDensity[pointCount++] = rho;
     }
 
+    // Newton's step on tm in alpha_i = 2 sqrt(W_i): gradient
+    // g_i = sqrt(W_i) (ln W_i + ln phi_i(w) - d_i), Hessian
+    // H_ij = delta_ij + sqrt(W_i W_j) d ln phi_i / dW_j (the term in g that
+    // vanishes at the stationary point left out).  Taken only where H is
+    // positive definite (the step goes towards a minimum, never a saddle of
+    // tm) and every alpha stays positive; false otherwise, lnW unchanged.
+    bool NewtonStep(double* lnW, const MixtureFugacity& f, double sum) const {
+        int index[N];
+        int m = 0;
+        for (int i = 0; i < N; ++i) {
+            if (present[i]) index[m++] = i;
+        }
+        double root[N];
+        double g[N];
+        double h[N][N];
+        for (int a = 0; a < m; ++a) {
+            const int i = index[a];
+            root[a] = std::exp(0.5 * lnW[i]);
+            g[a] = root[a] * (lnW[i] + f.lnPhi[i] - d[i]);
+        }
+        for (int a = 0; a < m; ++a) {
+            for (int b = 0; b < m; ++b) {
+                h[a][b] = (a == b ? 1.0 : 0.0) + root[a] * root[b] * f.lnPhiMoles[index[a]][index[b]] / sum;
+            }
+        }
+        // Cholesky: H = L L^T, L in the lower triangle of h.
+        for (int a = 0; a < m; ++a) {
+            for (int b = 0; b <= a; ++b) {
+                double v = h[a][b];
+                for (int k = 0; k < b; ++k) v -= h[a][k] * h[b][k];
+                if (a == b) {
+                    if (!(v > 0.0)) return false;
+                    h[a][a] = std::sqrt(v);
+                } else {
+                    h[a][b] = v / h[b][b];
+                }
+            }
+        }
+        double y[N];
+        for (int a = 0; a < m; ++a) {
+            double v = -g[a];
+            for (int k = 0; k < a; ++k) v -= h[a][k] * y[k];
+            y[a] = v / h[a][a];
+        }
+        double next[N];
+        for (int a = m - 1; a >= 0; --a) {
+            double v = y[a];
+            for (int k = a + 1; k < m; ++k) v -= h[k][a] * (next[k] - 2.0 * root[k]);
+            const double step = v / h[a][a];
+            next[a] = 2.0 * root[a] + step;
+            if (!(next[a] > 0.0) || !std::isfinite(next[a])) return false;
+        }
+        for (int a = 0; a < m; ++a) lnW[index[a]] = 2.0 * std::log(0.5 * next[a]);
+        return true;
+    }
+
     // Runs one trial; true where it proves z unstable.
     bool Run(Trial trial) {
         double lnW[N];
@@ -75,6 +135,9 @@ struct Tester {
         double previous[N] = {};
         double lastChange[N] = {};
         bool switched = false;
+        bool newton = true;
+        bool lastWasNewton = false;
+        double lastTm = 0.0;
         for (int step = 0; step < kTrialSteps; ++step) {
             double w[N] = {};
             double sum = 0.0;
@@ -120,6 +183,15 @@ struct Tester {
                 return false;
             }
             if (KnownPoint(w, rho.density)) return false;
+            // Newton's steps once substitution has settled, while each
+            // lowers tm; else substitution from here on.
+            if (newton && lastWasNewton && !(tm < lastTm)) newton = false;
+            lastWasNewton = false;
+            if (newton && step >= kNewtonAfter && change <= kNewtonFrom && NewtonStep(lnW, f, sum)) {
+                lastWasNewton = true;
+                lastTm = tm;
+                continue;
+            }
             // Successive substitution; every kAccelerateEvery steps the
             // extrapolation along the dominant eigenvalue of the map.
             double dot = 0.0;
@@ -248,7 +320,18 @@ MixtureSaturationPressures MixtureSaturationPressuresAt(MixturePhaseWork& work, 
         if (upper.status == kMixtureSaturationFound) out.upperBubble = upper.pressure;
     }
     const MixtureSaturationPoint dew = MixtureSaturationAtTemperature(work, SaturationKind::kDew, temperature, z);
-    if (dew.status == kMixtureSaturationFound) out.dew = dew.pressure;
+    if (dew.status == kMixtureSaturationFound) {
+        out.dew = dew.pressure;
+        // No bubble point at T but a dew point: the retrograde band above
+        // the mixture's critical temperature has a second dew pressure.
+        if (bubble.status != kMixtureSaturationFound) {
+            const MixtureSaturationPoint other = SecondDewPressure(work, z, dew);
+            if (other.status == kMixtureSaturationFound) {
+                out.dew = std::fmax(dew.pressure, other.pressure);
+                out.lowerDew = std::fmin(dew.pressure, other.pressure);
+            }
+        }
+    }
     return out;
 }
 
@@ -333,6 +416,15 @@ MixturePhaseAnswer MixturePhaseOf(MixturePhaseWork& work, double temperature, do
         }
         if (haveDew) return {MixturePhase::kTwoPhase, kNaN, MixtureBranch::kLiquid};
         return ByStableRoot(work, temperature, pressure, z, true);
+    }
+    if (haveDew && !std::isnan(p.lowerDew)) {
+        // The retrograde band: vapour below the lower dew pressure, two
+        // phases up to the upper, above it no two-phase region at T.
+        if (pressure <= p.lowerDew) {
+            return OnBranch(work, temperature, pressure, z, MixturePhase::kVapour, MixtureBranch::kVapour);
+        }
+        if (pressure <= p.dew) return {MixturePhase::kTwoPhase, kNaN, MixtureBranch::kVapour};
+        return ByStableRoot(work, temperature, pressure, z, false);
     }
     if (haveDew && pressure <= p.dew) {
         return OnBranch(work, temperature, pressure, z, MixturePhase::kVapour, MixtureBranch::kVapour);

@@ -6,7 +6,9 @@
 // d_i = ln z_i + ln phi_i(z), the modified tangent-plane distance of trial
 // mole numbers W (w = W / sum W)
 //   tm(W) = 1 + sum_i W_i (ln W_i + ln phi_i(w) - d_i - 1)
-// is minimised by successive substitution, ln W_i <- d_i - ln phi_i(w), from
+// is minimised by successive substitution, ln W_i <- d_i - ln phi_i(w), with
+// Newton's steps in alpha_i = 2 sqrt(W_i) once it has settled (while each
+// lowers tm, its Hessian positive definite), from
 // several trials: the same composition on the other branch of the isotherm,
 // a vapour-like and a liquid-like trial from Raoult's K of the components'
 // vapour pressures, and one near each pure component present.  Every
@@ -47,12 +49,14 @@ MixtureStability MixtureTrialStabilityTest(MixturePhaseWork& work, double temper
 
 // The bubble and dew pressures of z at T: `bubble` the lowest bubble
 // pressure, `upperBubble` the upper one where the bubble curve turns back,
-// `dew` the dew pressure found from Raoult's start; NaN where there is none.
+// `dew` the dew pressure (the upper one in the retrograde band, where there
+// is no bubble point at T and the dew curve passes T twice), `lowerDew` the
+// lower dew pressure of that band; NaN where there is none.
 struct MixtureSaturationPressures {
     double bubble;
     double upperBubble;
     double dew;
-    double lowerDew;  // NaN: the second dew pressure of a retrograde band is not searched
+    double lowerDew;
 };
 MixtureSaturationPressures MixtureSaturationPressuresAt(MixturePhaseWork& work, double temperature, const double* z);
 
@@ -66,8 +70,10 @@ enum class MixturePhase : std::int32_t {
 
 // Where (T, P, z) lies: liquid at P >= the bubble pressure (up to the upper
 // bubble pressure, above which two phases), vapour at P <= the dew pressure,
-// two phases between; where the pressures do not decide (no bubble point at
-// T, above the dew pressure; neither point), the stable root decides: two
+// two phases between; in the retrograde band vapour at P <= the lower dew
+// pressure, two phases up to the upper, above it supercritical by density;
+// where the pressures do not decide (no bubble point at T and one dew point,
+// above the dew pressure; neither point), the stable root decides: two
 // phases where the tangent-plane test finds it unstable, else supercritical
 // dense or gas-like by its density against the reducing density rho_r(z).
 // One component: liquid at P >= Psat, vapour below; above its critical

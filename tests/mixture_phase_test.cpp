@@ -110,11 +110,7 @@ TEST(MixtureSaturation, BubbleAndDewPointsCoexist) {
                 ASSERT_EQ(p.status, kMixtureSaturationFound) << where;
                 std::printf("%s: %.6f kPa, %d evaluations, residual %.3g\n", where.c_str(), p.pressure, p.evaluations, p.residual);
                 ExpectCoexistence(p, kind, s.z, where);
-                // At the pressure found, the temperature found again (away
-                // from the mixture's critical point and from the hydrogen
-                // blends' steep bubble curves, where the start at a pressure
-                // alone does not reach it).
-                if (t > 280.0 || (kind == SaturationKind::kBubble && s.z[2] > 0.01)) continue;
+                // At the pressure found, the temperature found again.
                 const MixtureSaturationPoint back = MixtureSaturationAtPressure(*work, kind, p.pressure, s.z.data());
                 ASSERT_EQ(back.status, kMixtureSaturationFound) << where << " at " << p.pressure << " kPa";
                 ExpectCoexistence(back, kind, s.z, where + " at P");
@@ -125,6 +121,56 @@ TEST(MixtureSaturation, BubbleAndDewPointsCoexist) {
                 }
             }
         }
+    }
+}
+
+// At a pressure, near the mixture's critical point and on the steep bubble
+// curves of hydrogen blends (where the start from Raoult's temperature alone
+// does not converge): a point of the curve, whose pressure at its
+// temperature is P again.
+TEST(MixtureSaturation, PointsAtAPressureNearTheCriticalPoint) {
+    auto work = Work();
+    struct Case {
+        const char* name;
+        Composition z;
+        SaturationKind kind;
+        double t;
+    };
+    const Composition nitrogen{0.96, 0.04, 0.0, 0.0, 0.0};
+    const Composition ccs{0.96, 0.02, 0.005, 0.01, 0.005};
+    const Composition air{0.0, 0.7812, 0.0, 0.2096, 0.0092};
+    const Composition hydrogen3{0.97, 0.0, 0.03, 0.0, 0.0};
+    const Composition hydrogen5{0.95, 0.0, 0.05, 0.0, 0.0};
+    const Case cases[] = {
+        {"ccs nitrogen", nitrogen, SaturationKind::kBubble, 300.0},
+        {"ccs nitrogen", nitrogen, SaturationKind::kBubble, 301.2},
+        {"ccs nitrogen", nitrogen, SaturationKind::kDew, 300.0},
+        {"ccs nitrogen", nitrogen, SaturationKind::kDew, 301.2},
+        {"ccs", ccs, SaturationKind::kBubble, 302.0},
+        {"ccs", ccs, SaturationKind::kDew, 302.0},
+        {"air", air, SaturationKind::kBubble, 132.6},
+        {"air", air, SaturationKind::kDew, 132.6},
+        {"hydrogen 3", hydrogen3, SaturationKind::kBubble, 215.0},
+        {"hydrogen 3", hydrogen3, SaturationKind::kBubble, 240.0},
+        {"hydrogen 5", hydrogen5, SaturationKind::kBubble, 224.0},
+        {"hydrogen 5", hydrogen5, SaturationKind::kBubble, 235.0},
+        {"hydrogen 5", hydrogen5, SaturationKind::kDew, 235.0},
+    };
+    for (const Case& c : cases) {
+        const char* word = c.kind == SaturationKind::kBubble ? "bubble" : "dew";
+        const std::string where = Where(c.name, word, c.t);
+        const MixtureSaturationPoint atT = MixtureSaturationAtTemperature(*work, c.kind, c.t, c.z.data());
+        ASSERT_EQ(atT.status, kMixtureSaturationFound) << where;
+        const MixtureSaturationPoint atP = MixtureSaturationAtPressure(*work, c.kind, atT.pressure, c.z.data());
+        ASSERT_EQ(atP.status, kMixtureSaturationFound) << where << " at " << atT.pressure << " kPa";
+        std::printf("%s at %.6f kPa: %.9f K, %d evaluations\n", where.c_str(), atT.pressure, atP.temperature,
+                    atP.evaluations);
+        ExpectCoexistence(atP, c.kind, c.z, where + " at P");
+        // T itself, or (near the cricondenbar, where the bubble curve has
+        // two temperatures at P) the other temperature of P on the curve.
+        const MixtureSaturationPoint again = MixtureSaturationAtTemperature(*work, c.kind, atP.temperature, c.z.data());
+        ASSERT_EQ(again.status, kMixtureSaturationFound) << where;
+        EXPECT_NEAR(again.pressure, atT.pressure, 1e-9 * atT.pressure) << where;
     }
 }
 
@@ -220,6 +266,81 @@ TEST(MixtureSaturation, HydrogenBlendBubbleCurveTurnsBack) {
     }
 }
 
+// The retrograde band, above the mixture's critical temperature and below
+// its cricondentherm: no bubble point, two dew points at T, both coexisting,
+// the state two-phase between them (every root unstable), vapour below the
+// lower, single-phase above the upper (stable by the tangent-plane test).
+// Either dew point leads to the other.
+TEST(MixtureSaturation, RetrogradeBandHasTwoDewPressures) {
+    auto work = Work();
+    struct Case {
+        const char* name;
+        Composition z;
+        double t;
+    };
+    const Case cases[] = {
+        {"ccs nitrogen", {0.96, 0.04, 0.0, 0.0, 0.0}, 301.3},
+        {"ccs nitrogen", {0.96, 0.04, 0.0, 0.0, 0.0}, 301.4},
+        {"air", {0.0, 0.7812, 0.0, 0.2096, 0.0092}, 132.8},
+    };
+    for (const Case& c : cases) {
+        const std::string where = Where(c.name, "retrograde", c.t);
+        const double* z = c.z.data();
+        EXPECT_EQ(MixtureSaturationAtTemperature(*work, SaturationKind::kBubble, c.t, z).status, kMixtureNoSaturation)
+            << where;
+        const MixtureSaturationPoint first = MixtureSaturationAtTemperature(*work, SaturationKind::kDew, c.t, z);
+        ASSERT_EQ(first.status, kMixtureSaturationFound) << where;
+        const MixtureSaturationPoint second = SecondDewPressure(*work, z, first);
+        ASSERT_EQ(second.status, kMixtureSaturationFound) << where;
+        std::printf("%s: dew %.6f and %.6f kPa, %d evaluations for the second\n", where.c_str(), first.pressure,
+                    second.pressure, second.evaluations);
+        ExpectCoexistence(first, SaturationKind::kDew, c.z, where + " first");
+        ExpectCoexistence(second, SaturationKind::kDew, c.z, where + " second");
+        EXPECT_GT(std::fabs(std::log(second.pressure / first.pressure)), 1e-3) << where;
+        // From the other end of the band, the point found first again.
+        const MixtureSaturationPoint back = SecondDewPressure(*work, z, second);
+        ASSERT_EQ(back.status, kMixtureSaturationFound) << where;
+        EXPECT_NEAR(back.pressure, first.pressure, 1e-9 * first.pressure) << where;
+
+        const MixtureSaturationPressures sat = MixtureSaturationPressuresAt(*work, c.t, z);
+        EXPECT_TRUE(std::isnan(sat.bubble)) << where;
+        EXPECT_EQ(sat.lowerDew, std::fmin(first.pressure, second.pressure)) << where;
+        EXPECT_EQ(sat.dew, std::fmax(first.pressure, second.pressure)) << where;
+        // Across the band and a little beyond: the phase and the
+        // tangent-plane test of every root agree.
+        const double lo = std::log(sat.lowerDew * 0.995);
+        const double hi = std::log(sat.dew * 1.005);
+        for (int k = 0; k <= 12; ++k) {
+            const double p = std::exp(lo + (hi - lo) * k / 12.0);
+            if (std::fabs(p - sat.lowerDew) < 1e-4 * p || std::fabs(p - sat.dew) < 1e-4 * p) continue;
+            const MixturePhaseAnswer answer = MixturePhaseOf(*work, c.t, p, z, sat);
+            std::ostringstream at;
+            at << where << " " << p << " kPa";
+            const bool inside = p > sat.lowerDew && p < sat.dew;
+            if (inside) {
+                EXPECT_EQ(answer.phase, MixturePhase::kTwoPhase) << at.str();
+            } else if (p < sat.lowerDew) {
+                EXPECT_EQ(answer.phase, MixturePhase::kVapour) << at.str();
+            } else {
+                EXPECT_TRUE(answer.phase == MixturePhase::kSupercriticalGasLike ||
+                            answer.phase == MixturePhase::kSupercriticalDense)
+                    << at.str();
+            }
+            auto roots = Work();
+            for (MixtureBranch branch : {MixtureBranch::kLiquid, MixtureBranch::kVapour}) {
+                const MixtureDensity rho = SolveMixtureDensity(roots->parent, c.t, p, z, branch);
+                if (rho.status != kMixtureDensitySolved) continue;
+                const MixtureStability test = MixtureStabilityTest(*work, c.t, p, z, rho.density, branch);
+                if (inside) {
+                    EXPECT_FALSE(test.stable) << at.str() << " branch " << static_cast<int>(branch);
+                }
+                EXPECT_EQ(MixtureRootIsStable(answer, rho.density), test.stable)
+                    << at.str() << " branch " << static_cast<int>(branch) << ": tm " << test.distance;
+            }
+        }
+    }
+}
+
 // One component: the liquid root is stable at and above the saturation
 // pressure and not below it (the vapour's Gibbs energy is lower), the vapour
 // root the reverse.
@@ -272,7 +393,7 @@ TEST(MixtureStability, TangentPlaneTestAgreesWithThePhase) {
             const MixtureSaturationPressures sat = MixtureSaturationPressuresAt(*work, t, c.z.data());
             for (double p : pressures) {
                 bool nearBoundary = false;
-                for (double b : {sat.bubble, sat.upperBubble, sat.dew}) {
+                for (double b : {sat.bubble, sat.upperBubble, sat.dew, sat.lowerDew}) {
                     if (std::fabs(p - b) < 0.01 * b) nearBoundary = true;
                 }
                 if (nearBoundary) continue;
