@@ -31,6 +31,19 @@ constexpr double kRoundingFloor = 1e-11;
 // within kTrivialComposition, densities within kTrivialDensity relative).
 constexpr double kTrivialComposition = 1e-5;
 constexpr double kTrivialDensity = 1e-4;
+// An answer this close to the parent is no coexisting phase: where the
+// matrix of the mole-number derivatives of ln phi is singular (the limit of
+// stability of the parent, which the isotherm crosses above the mixture's
+// critical temperature) F vanishes to second order around the trivial
+// solution, and Newton's method creeps towards it, halving its distance per
+// step.  A true bubble or dew point this close to the parent lies within a
+// few millikelvin of the mixture's critical point.
+constexpr double kNearlyTrivialComposition = 1e-4;
+constexpr double kNearlyTrivialDensity = 1e-3;
+// Where the steps stop gaining at the rounding of ln phi, the answer must
+// lie clearly away from the parent: a linear creep towards the trivial
+// solution also stops gaining by half a step.
+constexpr double kCreepComposition = 1e-3;
 // Step limits of Newton's method: ln k, ln P, ln T.
 constexpr double kLnKStep = 2.0;
 constexpr double kLnPStep = 0.3;
@@ -38,11 +51,23 @@ constexpr double kLnTStep = 0.05;
 // The Wilson-type vapour pressure ln(P/Pc) = 5.373 (1 + omega) (1 - Tc/T).
 constexpr double kWilsonSlope = 5.373;
 
-bool Trivial(const double* w, const double* z, double incipientDensity, double parentDensity) {
+bool Near(const double* w, const double* z, double incipientDensity, double parentDensity, double composition,
+          double density) {
     for (int i = 0; i < N; ++i) {
-        if (std::fabs(w[i] - z[i]) > kTrivialComposition) return false;
+        if (std::fabs(w[i] - z[i]) > composition) return false;
     }
-    return std::fabs(incipientDensity - parentDensity) <= kTrivialDensity * parentDensity;
+    return std::fabs(incipientDensity - parentDensity) <= density * parentDensity;
+}
+
+bool Trivial(const double* w, const double* z, double incipientDensity, double parentDensity) {
+    return Near(w, z, incipientDensity, parentDensity, kTrivialComposition, kTrivialDensity);
+}
+
+// Composition only: the largest |w_i - z_i|.
+double CompositionDistance(const double* w, const double* z) {
+    double d = 0.0;
+    for (int i = 0; i < N; ++i) d = std::fmax(d, std::fabs(w[i] - z[i]));
+    return d;
 }
 
 }  // namespace
@@ -225,6 +250,9 @@ MixtureSaturationPoint Found(const Solver& s, const Point& p, const Evaluation& 
     const double liquid = bubble ? e.parentDensity : e.incipientDensity;
     const double vapour = bubble ? e.incipientDensity : e.parentDensity;
     if (!(liquid > vapour)) return NotFound(s.evaluations);
+    if (Near(e.w, s.z, e.incipientDensity, e.parentDensity, kNearlyTrivialComposition, kNearlyTrivialDensity)) {
+        return NotFound(s.evaluations);
+    }
     MixtureSaturationPoint out;
     out.temperature = p.temperature;
     out.pressure = p.pressure;
@@ -303,7 +331,10 @@ MixtureSaturationPoint Newton(Solver& s, Point p) {
         const double residual = LargestResidual(e, m);
         if (residual <= kConverged) return Found(s, p, e);
         // At the rounding of ln phi, where Newton's steps stop gaining.
-        if (residual <= kRoundingFloor && residual > 0.5 * lastResidual) return Found(s, p, e);
+        if (residual <= kRoundingFloor && residual > 0.5 * lastResidual) {
+            if (!(CompositionDistance(e.w, s.z) > kCreepComposition)) return NotFound(s.evaluations);
+            return Found(s, p, e);
+        }
         lastResidual = residual;
         double d[N + 1];
         if (!SolveLinear(e, m, d)) return NotFound(s.evaluations);
@@ -315,7 +346,10 @@ MixtureSaturationPoint Newton(Solver& s, Point p) {
             step[a] = scale * d[a];
             largest = std::fmax(largest, std::fabs(step[a]));
         }
-        if (largest <= kStepFloor && residual <= kRoundingFloor) return Found(s, p, e);
+        if (largest <= kStepFloor && residual <= kRoundingFloor) {
+            if (!(CompositionDistance(e.w, s.z) > kCreepComposition)) return NotFound(s.evaluations);
+            return Found(s, p, e);
+        }
         good = p;
         haveGood = true;
         backtracks = 0;

@@ -303,6 +303,7 @@ TEST(MixtureApi, BubbleAndDewPointsHaveEqualFugacities) {
         {{0.96, 0.02, 0.005, 0.01, 0.005}, 250.0}, {{0.96, 0.02, 0.005, 0.01, 0.005}, 280.0},
         {{0.97, 0.0, 0.03, 0.0, 0.0}, 230.0},      {{0.90, 0.05, 0.0, 0.03, 0.02}, 270.0},
         {{0.0, 0.7812, 0.0, 0.2096, 0.0092}, 85.0}, {{0.8, 0.2, 0.0, 0.0, 0.0}, 240.0},
+        {{0.5, 0.5, 0.0, 0.0, 0.0}, 230.0},        {{0.95, 0.0, 0.05, 0.0, 0.0}, 225.0},
     };
     for (const auto& c : cases) {
         const std::string where = Where(c.t, 0.0, c.x, 0);
@@ -341,12 +342,57 @@ TEST(MixtureApi, BubbleAndDewPointsHaveEqualFugacities) {
             EXPECT_TRUE(std::isnan(two.density)) << where;
             EXPECT_EQ(State(c.t, dew * (1 - 1e-6), c.x, QUANEL_BRANCH_STABLE).phase, QUANEL_PHASE_VAPOUR) << where;
         }
-        // The bubble temperature at the bubble pressure is T again (where
-        // the curve does not turn back: hydrogen blends aside).
-        if (c.x[2] == 0.0) {
+        // The bubble temperature at the bubble pressure is T again; at the
+        // bubble pressures of T - 5 K and T + 5 K (on the hydrogen blends'
+        // steep curves 10 % and more away) a point of equal fugacities.
+        double t = kNaN;
+        EXPECT_EQ(QuanelBubbleTemperature(bubble, c.x.data(), &t, nullptr), QUANEL_STATUS_OK) << where;
+        EXPECT_NEAR(t, c.t, 1e-7 * c.t) << where;
+        for (const double dt : {-5.0, 5.0}) {
+            double p = kNaN;
+            if (QuanelBubblePoint(c.t + dt, c.x.data(), &p, nullptr) != QUANEL_STATUS_OK) continue;
+            Composition y{};
+            if (QuanelBubbleTemperature(p, c.x.data(), &t, y.data()) != QUANEL_STATUS_OK) {
+                ADD_FAILURE() << where << " no bubble temperature at " << p << " kPa";
+                continue;
+            }
+            ExpectEqualFugacities(t, p, c.x, QUANEL_BRANCH_LIQUID, y, where + " bubble temperature");
+        }
+    }
+    // CO2 + 3 % H2: bubble temperatures from 10 % below to 10 % above its
+    // 230 K bubble pressure (11,964 kPa), the temperature falling as P rises.
+    {
+        const Composition blend = {0.97, 0.0, 0.03, 0.0, 0.0};
+        double last = 300.0;
+        for (const double p : {10768.0, 11364.0, 11964.0, 12564.0, 13160.0}) {
             double t = kNaN;
-            EXPECT_EQ(QuanelBubbleTemperature(bubble, c.x.data(), &t, nullptr), QUANEL_STATUS_OK) << where;
-            EXPECT_NEAR(t, c.t, 1e-7 * c.t) << where;
+            Composition y{};
+            ASSERT_EQ(QuanelBubbleTemperature(p, blend.data(), &t, y.data()), QUANEL_STATUS_OK) << p;
+            EXPECT_LT(t, last) << p;
+            last = t;
+            ExpectEqualFugacities(t, p, blend, QUANEL_BRANCH_LIQUID, y, "CO2 + 3 % H2 bubble temperature");
+        }
+    }
+    // Equimolar carbon dioxide and nitrogen above its critical temperature
+    // (between 234 and 235 K): at 240 K the isotherm crosses the limit of
+    // stability near 17.1 MPa, where Newton's method creeps towards the
+    // trivial solution; there is no bubble point, only the retrograde band's
+    // two dew pressures, and the stream between them is two phases.
+    {
+        const Composition equimolar = {0.5, 0.5, 0.0, 0.0, 0.0};
+        double p240 = 0.0;
+        Composition y{};
+        EXPECT_EQ(QuanelBubblePoint(240.0, equimolar.data(), &p240, y.data()), QUANEL_STATUS_NO_SATURATION);
+        EXPECT_TRUE(std::isnan(p240));
+        const QuanelMixtureState s = State(240.0, 17000.0, equimolar, QUANEL_BRANCH_STABLE);
+        EXPECT_TRUE(std::isnan(s.bubblePressure));
+        EXPECT_GT(s.dewPressure, 17000.0);
+        EXPECT_LT(s.lowerDewPressure, 17000.0);
+        EXPECT_EQ(s.phase, QUANEL_PHASE_TWO_PHASE);
+        for (const double t : {234.0, 232.0}) {
+            ASSERT_EQ(QuanelBubblePoint(t, equimolar.data(), &p240, y.data()), QUANEL_STATUS_OK) << t;
+            EXPECT_GT(std::fabs(y[1] - 0.5), 1e-3) << t;
+            ExpectEqualFugacities(t, p240, equimolar, QUANEL_BRANCH_LIQUID, y, "equimolar bubble");
         }
     }
     // No bubble point above every component's critical temperature.
