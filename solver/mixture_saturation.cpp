@@ -487,17 +487,29 @@ MixtureSaturationPoint MixtureSaturationAtTemperature(MixturePhaseWork& work, Sa
     for (double offset : kContinuationOffsets) {
         MixtureSaturationPoint near = SolveAtTemperature(s, temperature + offset);
         if (near.status != kMixtureSaturationFound) continue;
+        // Each start predicted along the secant of the last two points
+        // (near the mixture's critical point ln k and ln P change fast).
+        Point before;
+        bool haveSecant = false;
         double step = -offset;
         for (int k = 0; k < kContinuationSteps && std::fabs(step) >= kContinuationFinest; ++k) {
             const double remaining = temperature - near.temperature;
             if (std::fabs(step) > std::fabs(remaining)) step = remaining;
-            Point p;
-            PointOf(near, z, p);
+            Point last;
+            PointOf(near, z, last);
+            Point p = last;
             p.temperature = near.temperature + step;
             if (std::fabs(temperature - p.temperature) < 1e-9 * temperature) p.temperature = temperature;
+            if (haveSecant) {
+                const double f = (p.temperature - last.temperature) / (last.temperature - before.temperature);
+                p.pressure = last.pressure * std::exp(f * std::log(last.pressure / before.pressure));
+                for (int i = 0; i < N; ++i) p.lnk[i] = last.lnk[i] + f * (last.lnk[i] - before.lnk[i]);
+            }
             const MixtureSaturationPoint next = Newton(s, p);
             if (next.status == kMixtureSaturationFound) {
                 if (next.temperature == temperature) return next;
+                before = last;
+                haveSecant = true;
                 near = next;
             } else {
                 step *= 0.5;

@@ -43,6 +43,18 @@ CASES = [
     ('second', 301.4, ['0.96', '0.04', '0', '0', '0']),
     ('dew', 132.8, ['0', '0.7812', '0', '0.2096', '0.0092']),
     ('second', 132.8, ['0', '0.7812', '0', '0.2096', '0.0092']),
+    # The bands a millikelvin below their cricondentherms (about 301.4047 K
+    # and 132.8438 K), where the two dew pressures close in.
+    ('dew', 301.404, ['0.96', '0.04', '0', '0', '0']),
+    ('second', 301.404, ['0.96', '0.04', '0', '0', '0']),
+    ('dew', 132.843, ['0', '0.7812', '0', '0.2096', '0.0092']),
+    ('second', 132.843, ['0', '0.7812', '0', '0.2096', '0.0092']),
+    # Bubble points within hundredths of a kelvin of the critical points of
+    # air (about 132.792 K) and of equimolar carbon dioxide and nitrogen
+    # (between 234 and 235 K).
+    ('bubble', 132.75, ['0', '0.7812', '0', '0.2096', '0.0092']),
+    ('bubble', 132.79, ['0', '0.7812', '0', '0.2096', '0.0092']),
+    ('bubble', 233, ['0.5', '0.5', '0', '0', '0']),
 ]
 
 
