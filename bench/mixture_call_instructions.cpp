@@ -31,18 +31,24 @@ constexpr int kStateCalls = 200;
 constexpr int kVisits = 5;
 
 // The measured calls, through functions of their own (so that the
-// preparing calls are not counted; noipa keeps the two visits apart).
-[[gnu::noipa]] std::int64_t MeasuredDensities(const std::vector<double>& t, const std::vector<double>& p,
+// preparing calls are not counted); each visit counts its own calls, which
+// also keeps the compiler from folding the two into one.
+long gFirstVisits = 0;
+long gVisitsAgain = 0;
+
+[[gnu::noinline]] std::int64_t MeasuredDensities(const std::vector<double>& t, const std::vector<double>& p,
                                                  const std::vector<double>& x, std::vector<double>& rho) {
     return QuanelMixtureDensities(static_cast<std::int64_t>(t.size()), t.data(), p.data(), x.data(), 0,
                                   QUANEL_BRANCH_LIQUID, rho.data(), 1);
 }
 
-[[gnu::noipa]] std::int32_t MeasuredFirstVisit(double t, double p, const double* x, QuanelMixtureState* out) {
+[[gnu::noinline]] std::int32_t MeasuredFirstVisit(double t, double p, const double* x, QuanelMixtureState* out) {
+    ++gFirstVisits;
     return QuanelMixture(t, p, x, QUANEL_BRANCH_LIQUID, out);
 }
 
-[[gnu::noipa]] std::int32_t MeasuredVisitAgain(double t, double p, const double* x, QuanelMixtureState* out) {
+[[gnu::noinline]] std::int32_t MeasuredVisitAgain(double t, double p, const double* x, QuanelMixtureState* out) {
+    ++gVisitsAgain;
     return QuanelMixture(t, p, x, QUANEL_BRANCH_LIQUID, out);
 }
 
@@ -87,13 +93,11 @@ int main(int argc, char** argv) {
     QuanelMixtureState out{};
     double sum = 0.0;
     int ok = 0;
-    long calls = 0;
     for (int i = 0; i < kStateCalls; ++i) {
         const quanel_bench::CarbonCaptureState s = sequence.Next();
         if (mode == "state-new") {
             ok += MeasuredFirstVisit(s.temperature, s.pressure, s.x, &out) == QUANEL_STATUS_OK;
             sum += std::isnan(out.density) ? 0.0 : out.density;
-            ++calls;
             continue;
         }
         for (int k = 0; k < kVisits; ++k) {
@@ -102,9 +106,9 @@ int main(int argc, char** argv) {
                                                : MeasuredVisitAgain(s.temperature, p, s.x, &out);
             ok += status == QUANEL_STATUS_OK;
             sum += std::isnan(out.density) ? 0.0 : out.density;
-            calls += (k == 0) == (mode == "visit-first");
         }
     }
-    std::printf("%ld calls (%d with a liquid root; checksum %.17g)\n", calls, ok, sum);
+    std::printf("%ld calls (%d with a liquid root; checksum %.17g)\n", mode == "visit-again" ? gVisitsAgain : gFirstVisits,
+                ok, sum);
     return 0;
 }
