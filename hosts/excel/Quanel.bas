@@ -360,18 +360,50 @@ Private Function ThermoOf(ByVal Temperature As Double, ByVal Pressure As Double,
     ThermoOf = True
 End Function
 
+' The numbers of a whole state that a worksheet function shows.  A new
+' worksheet function adds its member here and its Case in ThermoValue.
+Private Enum ThermoField
+    ThermoDensity
+    ThermoSpeedOfSound
+    ThermoCp
+    ThermoCv
+    ThermoEnthalpy
+    ThermoEntropy
+    ThermoJouleThomson
+End Enum
+
+' One number of a whole state.
+Private Function ThermoValue(ByRef t As QuanelThermoState, ByVal field As ThermoField) As Double
+    Select Case field
+        Case ThermoDensity: ThermoValue = t.density
+        Case ThermoSpeedOfSound: ThermoValue = t.speedOfSound
+        Case ThermoCp: ThermoValue = t.isobaricHeatCapacity
+        Case ThermoCv: ThermoValue = t.isochoricHeatCapacity
+        Case ThermoEnthalpy: ThermoValue = t.enthalpy
+        Case ThermoEntropy: ThermoValue = t.entropy
+        Case ThermoJouleThomson: ThermoValue = t.jouleThomsonCoefficient
+    End Select
+End Function
+
+' A number of the whole state on a branch for a cell: #VALUE! for an unknown
+' fluid or branch, #NUM! where there is no density, else the number.
+Private Function ThermoCell(ByVal Temperature As Double, ByVal Pressure As Double, ByVal Fluid As Variant, _
+                            ByVal Gerg As Boolean, ByVal Branch As Variant, ByVal field As ThermoField) As Variant
+    Dim t As QuanelThermoState
+    If Not ThermoOf(Temperature, Pressure, Fluid, Gerg, Branch, t) Then
+        ThermoCell = CVErr(xlErrValue)
+    Else
+        ThermoCell = CellValue(ThermoValue(t, field), xlErrNum)
+    End If
+End Function
+
 ' Worksheet function: the density in mol/L of the phase that is stable at
 ' Temperature (K) and Pressure (kPa): the liquid at or above the saturation
 ' pressure, the vapour below, the one root above the critical temperature;
 ' #NUM! where there is none, #VALUE! for an unknown fluid.
 Public Function QuanelStableDensity(ByVal Temperature As Double, ByVal Pressure As Double, _
                                     ByVal Fluid As Variant, Optional ByVal Gerg As Boolean = False) As Variant
-    Dim t As QuanelThermoState
-    If Not ThermoOf(Temperature, Pressure, Fluid, Gerg, 2, t) Then
-        QuanelStableDensity = CVErr(xlErrValue)
-    Else
-        QuanelStableDensity = CellValue(t.density, xlErrNum)
-    End If
+    QuanelStableDensity = ThermoCell(Temperature, Pressure, Fluid, Gerg, 2, ThermoDensity)
 End Function
 
 ' Worksheet function: the speed of sound in m/s on Branch (default
@@ -380,12 +412,7 @@ End Function
 Public Function QuanelSpeedOfSound(ByVal Temperature As Double, ByVal Pressure As Double, _
                                    ByVal Fluid As Variant, Optional ByVal Gerg As Boolean = False, _
                                    Optional ByVal Branch As Variant = "stable") As Variant
-    Dim t As QuanelThermoState
-    If Not ThermoOf(Temperature, Pressure, Fluid, Gerg, Branch, t) Then
-        QuanelSpeedOfSound = CVErr(xlErrValue)
-    Else
-        QuanelSpeedOfSound = CellValue(t.speedOfSound, xlErrNum)
-    End If
+    QuanelSpeedOfSound = ThermoCell(Temperature, Pressure, Fluid, Gerg, Branch, ThermoSpeedOfSound)
 End Function
 
 ' Worksheet function: the isobaric heat capacity cp in J/(mol K) on Branch
@@ -393,12 +420,7 @@ End Function
 Public Function QuanelCp(ByVal Temperature As Double, ByVal Pressure As Double, _
                          ByVal Fluid As Variant, Optional ByVal Gerg As Boolean = False, _
                          Optional ByVal Branch As Variant = "stable") As Variant
-    Dim t As QuanelThermoState
-    If Not ThermoOf(Temperature, Pressure, Fluid, Gerg, Branch, t) Then
-        QuanelCp = CVErr(xlErrValue)
-    Else
-        QuanelCp = CellValue(t.isobaricHeatCapacity, xlErrNum)
-    End If
+    QuanelCp = ThermoCell(Temperature, Pressure, Fluid, Gerg, Branch, ThermoCp)
 End Function
 
 ' Worksheet function: the isochoric heat capacity cv in J/(mol K) on Branch
@@ -406,12 +428,7 @@ End Function
 Public Function QuanelCv(ByVal Temperature As Double, ByVal Pressure As Double, _
                          ByVal Fluid As Variant, Optional ByVal Gerg As Boolean = False, _
                          Optional ByVal Branch As Variant = "stable") As Variant
-    Dim t As QuanelThermoState
-    If Not ThermoOf(Temperature, Pressure, Fluid, Gerg, Branch, t) Then
-        QuanelCv = CVErr(xlErrValue)
-    Else
-        QuanelCv = CellValue(t.isochoricHeatCapacity, xlErrNum)
-    End If
+    QuanelCv = ThermoCell(Temperature, Pressure, Fluid, Gerg, Branch, ThermoCv)
 End Function
 
 ' Worksheet function: the enthalpy in J/mol (zero: the ideal gas at
@@ -420,12 +437,7 @@ End Function
 Public Function QuanelEnthalpy(ByVal Temperature As Double, ByVal Pressure As Double, _
                                ByVal Fluid As Variant, Optional ByVal Gerg As Boolean = False, _
                                Optional ByVal Branch As Variant = "stable") As Variant
-    Dim t As QuanelThermoState
-    If Not ThermoOf(Temperature, Pressure, Fluid, Gerg, Branch, t) Then
-        QuanelEnthalpy = CVErr(xlErrValue)
-    Else
-        QuanelEnthalpy = CellValue(t.enthalpy, xlErrNum)
-    End If
+    QuanelEnthalpy = ThermoCell(Temperature, Pressure, Fluid, Gerg, Branch, ThermoEnthalpy)
 End Function
 
 ' Worksheet function: the entropy in J/(mol K) (same zero) on Branch
@@ -433,12 +445,7 @@ End Function
 Public Function QuanelEntropy(ByVal Temperature As Double, ByVal Pressure As Double, _
                               ByVal Fluid As Variant, Optional ByVal Gerg As Boolean = False, _
                               Optional ByVal Branch As Variant = "stable") As Variant
-    Dim t As QuanelThermoState
-    If Not ThermoOf(Temperature, Pressure, Fluid, Gerg, Branch, t) Then
-        QuanelEntropy = CVErr(xlErrValue)
-    Else
-        QuanelEntropy = CellValue(t.entropy, xlErrNum)
-    End If
+    QuanelEntropy = ThermoCell(Temperature, Pressure, Fluid, Gerg, Branch, ThermoEntropy)
 End Function
 
 ' Worksheet function: the Joule-Thomson coefficient (dT/dP) at constant
@@ -447,12 +454,7 @@ End Function
 Public Function QuanelJouleThomson(ByVal Temperature As Double, ByVal Pressure As Double, _
                                    ByVal Fluid As Variant, Optional ByVal Gerg As Boolean = False, _
                                    Optional ByVal Branch As Variant = "stable") As Variant
-    Dim t As QuanelThermoState
-    If Not ThermoOf(Temperature, Pressure, Fluid, Gerg, Branch, t) Then
-        QuanelJouleThomson = CVErr(xlErrValue)
-    Else
-        QuanelJouleThomson = CellValue(t.jouleThomsonCoefficient, xlErrNum)
-    End If
+    QuanelJouleThomson = ThermoCell(Temperature, Pressure, Fluid, Gerg, Branch, ThermoJouleThomson)
 ' Worksheet function: the molar density (mol/L) of a GERG-2008 mixture of
 ' carbon dioxide, nitrogen, hydrogen, oxygen and argon, mole fractions
 ' summing to 1, on a branch: 0 the liquid or dense root (the default), 1 the
