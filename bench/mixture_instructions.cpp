@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Calls one mixture evaluation or solve on carbon capture states (CO2 >= 90
-// mol %, each of N2, H2, O2, Ar at most 5 %, 220 to 320 K, 2 to 20 MPa), each
-// state a new temperature and composition; run under callgrind with
+// Calls one mixture evaluation or solve on carbon capture states
+// (bench/carbon_capture_states.h), each state a new temperature and
+// composition; run under callgrind with
 // --toggle-collect on the function to count the instructions per call
 // (bench/mixture_instructions.sh).
 //
@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/carbon_capture_states.h"
 #include "eos/mixture_helmholtz.h"
 #include "eos/mixture_properties.h"
 #include "interface/mixture_components.h"
@@ -57,25 +58,14 @@ int main(int argc, char** argv) {
     // The states (a low-discrepancy sequence) and their liquid-branch
     // densities (2.2 rho_r where there is none), before any counted call.
     std::vector<State> states(kCalls);
-    double u[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
-    const double steps[6] = {0.6180339887498949, 0.4142135623730951, 0.7320508075688772,
-                             0.2360679774997897, 0.6457513110645907, 0.1622776601683795};
+    quanel_bench::CarbonCaptureStates sequence;
     int solved = 0;
     long preparingEvaluations = 0;  // pressure evaluations of the preparing solves
     for (State& s : states) {
-        for (int k = 0; k < 6; ++k) u[k] = std::fmod(u[k] + steps[k], 1.0);
-        s.t = 220.0 + 100.0 * u[0];
-        s.p = 2000.0 + 18000.0 * u[1];
-        double impurities = 0.0;
-        for (int k = 1; k < kMixtureComponents; ++k) {
-            s.x[k] = 0.05 * u[k + 1];
-            impurities += s.x[k];
-        }
-        if (impurities > 0.10) {
-            for (int k = 1; k < kMixtureComponents; ++k) s.x[k] *= 0.10 / impurities;
-            impurities = 0.10;
-        }
-        s.x[0] = 1.0 - impurities;
+        const quanel_bench::CarbonCaptureState c = sequence.Next();
+        s.t = c.temperature;
+        s.p = c.pressure;
+        for (int k = 0; k < kMixtureComponents; ++k) s.x[k] = c.x[k];
         const MixtureDensity d = SolveMixtureDensity(*state, s.t, s.p, s.x, MixtureBranch::kLiquid);
         solved += d.status == kMixtureDensitySolved;
         preparingEvaluations += d.evaluations;

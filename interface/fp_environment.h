@@ -122,4 +122,12 @@ inline void FpBarrier(double& value) noexcept {
 #endif
 }
 
+// Pins every value of a result object (a struct of the public header): the
+// object is held in memory at this point, so whatever computes any of its
+// fields happens before it.
+template <class Result>
+inline void FpBarrierObject(Result& result) noexcept {
+    __asm__ __volatile__("" : "+m"(result) : : "memory");
+}
+
 }  // namespace quanel

@@ -42,6 +42,17 @@ public:
         quanel::LeaveLibraryFpEnvironment(saved_);
     }
 
+    // Pins a single call's result, restores the caller's environment, then
+    // writes the result where the caller asked (out may be null) and returns
+    // its status.
+    template <class Result>
+    int32_t Hand(Result& result, Result* out) noexcept {
+        quanel::FpBarrierObject(result);
+        quanel::LeaveLibraryFpEnvironment(saved_);
+        if (out != nullptr) *out = result;
+        return result.status;
+    }
+
 private:
     quanel::SavedFpEnvironment saved_;
 };
@@ -55,32 +66,12 @@ struct ArrayCall {
     Result* out;
 };
 
-// Pins every double of a properties result.
-void PinProperties(QuanelProperties& p) {
-    quanel::FpBarrier(p.density);
-    quanel::FpBarrier(p.massDensity);
-    quanel::FpBarrier(p.compressibilityFactor);
-    quanel::FpBarrier(p.densityTemperatureDerivative);
-    quanel::FpBarrier(p.densityPressureDerivative);
-    quanel::FpBarrier(p.isothermalCompressibility);
-    quanel::FpBarrier(p.thermalExpansion);
-    quanel::FpBarrier(p.pressureTemperatureDerivative);
-    quanel::FpBarrier(p.lnFugacityCoefficient);
-    quanel::FpBarrier(p.residualEnthalpy);
-    quanel::FpBarrier(p.residualEntropy);
-    quanel::FpBarrier(p.heatCapacityDifference);
-    quanel::FpBarrier(p.equationUncertainty);
-    quanel::FpBarrier(p.uncertaintyCoverage);
-}
-
 // One element of an array call, in the computing thread's working state;
 // pinned before it is stored, as the single call pins its result.
 void StateElement(const ArrayCall<QuanelState>& call, quanel::StateWorkspace& workspace, int64_t i) {
     QuanelState s =
         quanel::PublicState(quanel::LiquidStateOf(call.entry, workspace, call.temperature[i], call.pressure[i]));
-    quanel::FpBarrier(s.density);
-    quanel::FpBarrier(s.saturationPressure);
-    quanel::FpBarrier(s.spinodalPressure);
+    quanel::FpBarrierObject(s);
     call.out[i] = s;
 }
 
@@ -93,20 +84,8 @@ void DensityElement(const ArrayCall<double>& call, quanel::StateWorkspace& works
 void PropertiesElement(const ArrayCall<QuanelProperties>& call, quanel::StateWorkspace& workspace, int64_t i) {
     QuanelProperties p = quanel::PublicProperties(
         quanel::LiquidPropertiesOf(call.entry, workspace, call.temperature[i], call.pressure[i]));
-    PinProperties(p);
+    quanel::FpBarrierObject(p);
     call.out[i] = p;
-}
-
-// Pins every double of a whole state.
-void PinThermo(QuanelThermoState& t) {
-    for (double* d : {&t.density, &t.massDensity, &t.compressibilityFactor, &t.isochoricHeatCapacity,
-                      &t.isobaricHeatCapacity, &t.speedOfSound, &t.enthalpy, &t.entropy, &t.internalEnergy,
-                      &t.gibbsEnergy, &t.jouleThomsonCoefficient, &t.isentropicExponent,
-                      &t.isothermalCompressibility, &t.thermalExpansion, &t.lnFugacityCoefficient,
-                      &t.idealGasHeatCapacity, &t.saturationPressure, &t.equationUncertainty,
-                      &t.uncertaintyCoverage, &t.spinodalPressure}) {
-        quanel::FpBarrier(*d);
-    }
 }
 
 // A whole-state array call's arguments: those of a state array and the
@@ -122,7 +101,7 @@ struct ThermoCall {
 void ThermoElement(const ThermoCall& call, quanel::StateWorkspace& workspace, int64_t i) {
     QuanelThermoState t = quanel::PublicThermo(
         quanel::ThermoStateOf(call.entry, workspace, call.temperature[i], call.pressure[i], call.branch));
-    PinThermo(t);
+    quanel::FpBarrierObject(t);
     call.out[i] = t;
 }
 
@@ -141,17 +120,11 @@ struct SaturationCall {
 // thread-local workspace.
 struct NoWorkspace {};
 
-void PinSaturation(QuanelSaturationState& s) {
-    quanel::FpBarrier(s.pressure);
-    quanel::FpBarrier(s.liquidDensity);
-    quanel::FpBarrier(s.vapourDensity);
-}
-
 void SaturationElement(const SaturationCall& call, NoWorkspace&, int64_t i) {
     quanel::CurveSaturation state{};
     const quanel::StateStatus status = quanel::SaturationOf(call.entry, call.input[i], state);
     QuanelSaturationState s = quanel::PublicSaturation(status, state);
-    PinSaturation(s);
+    quanel::FpBarrierObject(s);
     call.out[i] = s;
 }
 
@@ -161,7 +134,7 @@ void SaturationTemperatureElement(const SaturationCall& call, NoWorkspace&, int6
     const quanel::StateStatus status = quanel::SaturationTemperatureOf(call.entry, call.input[i], t, state);
     QuanelSaturationState s = quanel::PublicSaturation(status, state);
     quanel::FpBarrier(t);
-    PinSaturation(s);
+    quanel::FpBarrierObject(s);
     if (call.value != nullptr) call.value[i] = t;
     call.out[i] = s;
 }
@@ -234,26 +207,11 @@ struct MixtureArrayCall {
     Result* out;
 };
 
-void PinMixture(QuanelMixtureState& m) {
-    quanel::FpBarrier(m.density);
-    quanel::FpBarrier(m.massDensity);
-    quanel::FpBarrier(m.molarMass);
-    quanel::FpBarrier(m.compressibilityFactor);
-    quanel::FpBarrier(m.densityTemperatureDerivative);
-    quanel::FpBarrier(m.densityPressureDerivative);
-    quanel::FpBarrier(m.isothermalCompressibility);
-    quanel::FpBarrier(m.thermalExpansion);
-    quanel::FpBarrier(m.bubblePressure);
-    quanel::FpBarrier(m.dewPressure);
-    quanel::FpBarrier(m.lowerDewPressure);
-    quanel::FpBarrier(m.upperBubblePressure);
-}
-
 void MixtureElement(const MixtureArrayCall<QuanelMixtureState>& call, quanel::MixtureWorkspace& workspace,
                     int64_t i) {
     QuanelMixtureState m = quanel::PublicMixtureState(quanel::MixtureStateOf(
         workspace, call.temperature[i], call.pressure[i], call.moleFractions + i * call.stride, call.branch));
-    PinMixture(m);
+    quanel::FpBarrierObject(m);
     call.out[i] = m;
 }
 
@@ -361,10 +319,7 @@ QUANEL_EXT_API int32_t QUANEL_CALL QuanelLiquidProperties(double temperature, do
     FpScope scope(temperature, pressure);
     QuanelProperties p = quanel::PublicProperties(
         quanel::LiquidPropertiesOf(quanel::SelectEntry(fluidCode, variantFlag), gWorkspace, temperature, pressure));
-    PinProperties(p);
-    scope.Leave();
-    if (out != nullptr) *out = p;
-    return p.status;
+    return scope.Hand(p, out);
 }
 
 QUANEL_EXT_API int64_t QUANEL_CALL QuanelLiquidPropertiesArray(int64_t count, const double* temperature,
@@ -430,10 +385,7 @@ QUANEL_EXT_API int32_t QUANEL_CALL QuanelThermo(double temperature, double press
     FpScope scope(temperature, pressure);
     QuanelThermoState t = quanel::PublicThermo(
         quanel::ThermoStateOf(quanel::SelectEntry(fluidCode, variantFlag), gWorkspace, temperature, pressure, branch));
-    PinThermo(t);
-    scope.Leave();
-    if (out != nullptr) *out = t;
-    return t.status;
+    return scope.Hand(t, out);
 }
 
 QUANEL_EXT_API int64_t QUANEL_CALL QuanelThermoArray(int64_t count, const double* temperature,
@@ -459,8 +411,8 @@ QUANEL_EXT_API int32_t QUANEL_CALL QuanelSaturationThermo(double temperature, ui
         quanel::SaturationThermoOf(quanel::SelectEntry(fluidCode, variantFlag), gWorkspace, temperature, l, v);
     QuanelThermoState publicLiquid = quanel::PublicThermo(l);
     QuanelThermoState publicVapour = quanel::PublicThermo(v);
-    PinThermo(publicLiquid);
-    PinThermo(publicVapour);
+    quanel::FpBarrierObject(publicLiquid);
+    quanel::FpBarrierObject(publicVapour);
     scope.Leave();
     if (liquid != nullptr) *liquid = publicLiquid;
     if (vapour != nullptr) *vapour = publicVapour;
@@ -472,10 +424,7 @@ QUANEL_EXT_API int32_t QUANEL_CALL QuanelMixture(double temperature, double pres
     FpScope scope(temperature, pressure);
     QuanelMixtureState m = quanel::PublicMixtureState(
         quanel::MixtureStateOf(gMixtureWorkspace, temperature, pressure, moleFractions, branch));
-    PinMixture(m);
-    scope.Leave();
-    if (out != nullptr) *out = m;
-    return m.status;
+    return scope.Hand(m, out);
 }
 
 QUANEL_EXT_API int64_t QUANEL_CALL QuanelMixtureArray(int64_t count, const double* temperature,
