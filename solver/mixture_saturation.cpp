@@ -605,6 +605,24 @@ MixtureSaturationPoint MixtureSaturationAtPressure(MixturePhaseWork& work, Satur
     return NotFound(spent + s.evaluations);
 }
 
+namespace {
+
+// The tangent of a saturation curve at a point found on it: the point as an
+// iterate `p`, and d from J d = -(dF/d ln T), d ln k_a and (d[m]) d ln P per
+// unit ln T along the curve.  False where the point does not evaluate or J is
+// singular there.
+bool CurveTangent(Solver& solver, const MixtureSaturationPoint& point, const double* z, Point& p, double* d) {
+    PointOf(point, z, p);
+    Evaluation e;
+    solver.Evaluate(p, e);
+    if (!e.parentSolved || !e.incipientSolved) return false;
+    const int m = solver.active.count;
+    for (int a = 0; a <= m; ++a) e.f[a] = e.jacobian[a][m + 1];
+    return SolveLinear(e, m, d);
+}
+
+}  // namespace
+
 MixtureSaturationPoint SecondBubblePressure(MixturePhaseWork& work, const double* z,
                                             const MixtureSaturationPoint& lower) {
     if (lower.status != kMixtureSaturationFound) return lower;
@@ -612,16 +630,10 @@ MixtureSaturationPoint SecondBubblePressure(MixturePhaseWork& work, const double
     if (atT.active.count == 1) return NotFound(0);
     const int m = atT.active.count;
     const double target = lower.temperature;
-    // The curve's slope at the lower point: J d = -(dF/d ln T) d ln T.
+    // The curve's slope at the lower point.
     Point p;
-    PointOf(lower, z, p);
-    Evaluation e;
-    atT.Evaluate(p, e);
-    if (!e.parentSolved || !e.incipientSolved) return NotFound(atT.evaluations);
-    Evaluation tangent = e;
-    for (int a = 0; a <= m; ++a) tangent.f[a] = tangent.jacobian[a][m + 1];
     double d[N + 1];
-    if (!SolveLinear(tangent, m, d) || !(d[m] < 0.0)) return NotFound(atT.evaluations);
+    if (!CurveTangent(atT, lower, z, p, d) || !(d[m] < 0.0)) return NotFound(atT.evaluations);
     // d[m] = d ln P / d ln T along the curve < 0: the pressure rises as T
     // falls.  Where the liquid is stable at the ceiling the curve does not
     // return to T below it; else follow the curve upwards in ln P by bubble
@@ -685,16 +697,10 @@ MixtureSaturationPoint SecondDewPressure(MixturePhaseWork& work, const double* z
     if (atT.active.count == 1) return NotFound(0);
     const int m = atT.active.count;
     const double target = found.temperature;
-    // The curve's slope at the point found: J d = -(dF/d ln T) d ln T.
+    // The curve's slope at the point found.
     Point p;
-    PointOf(found, z, p);
-    Evaluation e;
-    atT.Evaluate(p, e);
-    if (!e.parentSolved || !e.incipientSolved) return NotFound(atT.evaluations);
-    Evaluation tangent = e;
-    for (int a = 0; a <= m; ++a) tangent.f[a] = tangent.jacobian[a][m + 1];
     double d[N + 1];
-    if (!SolveLinear(tangent, m, d) || !std::isfinite(d[m])) return NotFound(atT.evaluations);
+    if (!CurveTangent(atT, found, z, p, d) || !std::isfinite(d[m])) return NotFound(atT.evaluations);
     // The curve is followed from the point found in the direction of rising
     // temperature (d[a], d[m]: d ln k, d ln P per unit ln T along it): up in
     // pressure from the lower dew point, down from the upper, over the
