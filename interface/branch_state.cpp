@@ -11,17 +11,13 @@
 #include "solver/liquid_branch.h"
 #include "solver/liquid_spinodal.h"
 #include "solver/root_check.h"
+#include "solver/state_classification.h"
 #include "solver/vapour_density.h"
 
 namespace quanel {
 namespace {
 
 constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
-
-bool InRange(const FluidEquation& e, double temperature, double pressure) {
-    return temperature >= e.minTemperature && temperature <= e.maxTemperature && pressure > 0.0 &&
-           pressure <= e.maxPressure;
-}
 
 struct Branches {
     const CatalogueEntry& entry;
@@ -34,7 +30,7 @@ struct Branches {
     StateOutcome Vapour(double saturation) const {
         const VapourRoot root = SolveVapourRoot(workspace.engine, temperature, pressure);
         StateOutcome out{root.density,           saturation,       root.spinodalPressure,
-                         StateStatus::kNotConverged, StatePhase::kNone, InRange(*entry.record, temperature, pressure)};
+                         StateStatus::kNotConverged, StatePhase::kNone, InRecordRange(*entry.record, temperature, pressure)};
         switch (root.outcome) {
             case VapourOutcome::kRoot:
                 out.status = StateStatus::kOk;

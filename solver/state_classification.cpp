@@ -14,11 +14,6 @@ namespace {
 
 constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
 
-bool InRange(const FluidEquation& e, double temperature, double pressure) {
-    return temperature >= e.minTemperature && temperature <= e.maxTemperature && pressure > 0.0 &&
-           pressure <= e.maxPressure;
-}
-
 // Below the stored Tc.  From the curves inside the record's temperature
 // range (none above the own critical temperature, as in the hydrogen
 // reference equation's band just below its stored Tc); below it the walk to
@@ -66,7 +61,7 @@ bool BelowOwnCriticalDensityAboveOwnTc(const ActiveEquation& state, double tempe
 StateOutcome ClassifyState(const FluidEquation& e, ActiveEquation& state, TemperatureMemo& memo, double temperature,
                            double pressure, const DensityResult& call) {
     StateOutcome out{call.density, kNone, kNone, StateStatus::kNotConverged, StatePhase::kNone,
-                     InRange(e, temperature, pressure)};
+                     InRecordRange(e, temperature, pressure)};
     const bool belowTc = temperature < e.criticalTemperature;
     if (belowTc) {
         if (memo.equation != &e || memo.temperature != temperature) {
@@ -98,6 +93,11 @@ StateOutcome ClassifyState(const FluidEquation& e, ActiveEquation& state, Temper
         out.status = pressure < 0.0 ? StateStatus::kNoRoot : StateStatus::kNotConverged;
     }
     return out;
+}
+
+bool InRecordRange(const FluidEquation& e, double temperature, double pressure) {
+    return temperature >= e.minTemperature && temperature <= e.maxTemperature && pressure > 0.0 &&
+           pressure <= e.maxPressure;
 }
 
 }  // namespace quanel

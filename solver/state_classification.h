@@ -39,4 +39,9 @@ struct TemperatureMemo {
 StateOutcome ClassifyState(const FluidEquation& equation, ActiveEquation& state, TemperatureMemo& memo,
                            double temperature, double pressure, const DensityResult& call);
 
+// Whether (T, P) lies in the record's stated range: Tmin <= T <= Tmax and
+// 0 < P <= Pmax (a liquid under tension is an extrapolation), whatever the
+// phase.
+bool InRecordRange(const FluidEquation& equation, double temperature, double pressure);
+
 }  // namespace quanel
