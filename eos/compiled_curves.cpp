@@ -90,6 +90,13 @@ CurveSaturation SaturationFromCurves(const CompiledCurves& curves, double temper
             std::exp(Expansion(curves, piece, 2, y)), true};
 }
 
+CurveVaporisationEnthalpy VaporisationEnthalpyFromCurves(const CompiledCurves& curves, double temperature) {
+    if (!InRange(curves, temperature)) return {kNaN, false};
+    if (temperature == curves.criticalTemperature) return {0.0, true};
+    const CurvePiece& piece = PieceAt(curves.saturation, curves.saturationCount, temperature);
+    return {Expansion(curves, piece, 3, PieceVariable(piece, temperature)), true};
+}
+
 CurveSpinodal LiquidSpinodalFromCurves(const CompiledCurves& curves, double temperature) {
     return SpinodalFromPieces(curves, curves.spinodal, curves.spinodalCount, temperature);
 }

@@ -30,6 +30,16 @@ struct CurveSaturation {
 };
 CurveSaturation SaturationFromCurves(const CompiledCurves& curves, double temperature);
 
+// The enthalpy of vaporisation h'' - h' (J/mol) at T: found over the same
+// temperatures as the saturation state, 0 at the own critical temperature;
+// the equation's residual part at the two saturated densities, to about
+// 1e-12 relative up to 1e-4 of the own critical temperature below it.
+struct CurveVaporisationEnthalpy {
+    double enthalpy;  // J/mol
+    bool found;
+};
+CurveVaporisationEnthalpy VaporisationEnthalpyFromCurves(const CompiledCurves& curves, double temperature);
+
 // The liquid spinodal at T (the first dP/drho = 0 walking down in density
 // from the record's maximum density): found over the same temperatures as
 // the saturation state.

@@ -24,8 +24,9 @@ struct CurvePiece {
     double bound;  // liquid-spinodal pieces: no spinodal pressure of the piece exceeds it (kPa);
                    // vapour-spinodal pieces: none lies below it (kPa);
                    // saturation pieces: ln p at the upper temperature (p in kPa)
-    std::int32_t offset[3];      // of each expansion's first coefficient
-    std::int32_t degree[3];      // saturation: ln p, rho_liq, ln rho_vap; spinodal: p, rho (-1: none)
+    std::int32_t offset[4];      // of each expansion's first coefficient
+    std::int32_t degree[4];      // saturation: ln p, rho_liq, ln rho_vap, h'' - h' (J/mol);
+                                 // spinodal: p, rho (-1: none)
 };
 
 struct CompiledCurves {

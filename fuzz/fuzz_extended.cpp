@@ -1260,9 +1260,13 @@ void CheckMixtureState(double t, double p, const double* x, std::int32_t branch,
         Fail("QuanelMixture: the density is no root of the mixture's pressure",
              where + " P(rho) " + std::to_string(at.pressure));
     }
+    // kappa_T = (drho/dP) / rho overflows, as 1/P does, where the density is
+    // subnormal (a pressure of 1e-300 kPa and below).
+    const bool kappaOverflows = !std::isfinite(m.isothermalCompressibility) && m.density < 1e-300 &&
+                                m.isothermalCompressibility > 0.0;
     if (!(std::fabs(m.densityPressureDerivative * at.slope - 1.0) <= 1e-9) ||
-        !(std::fabs(m.isothermalCompressibility * m.density - m.densityPressureDerivative) <=
-          1e-12 * std::fabs(m.densityPressureDerivative))) {
+        (!kappaOverflows && !(std::fabs(m.isothermalCompressibility * m.density - m.densityPressureDerivative) <=
+                              1e-12 * std::fabs(m.densityPressureDerivative)))) {
         Fail("QuanelMixture: dP/drho", where);
     }
 }

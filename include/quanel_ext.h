@@ -387,10 +387,13 @@ QUANEL_EXT_API int64_t QUANEL_CALL QuanelLiquidPropertiesArray(int64_t count, co
                                                                uint32_t variantFlag, QuanelProperties *out,
                                                                int32_t threads);
 
-/* The enthalpy of vaporisation h'' - h' at T, J/mol, from the residual parts
-   at the saturated densities of QuanelSaturation (the ideal-gas parts cancel
-   at one temperature); NaN where QuanelSaturation has no state.  Tank
-   boil-off: the heat leak divided by it. */
+/* The enthalpy of vaporisation h'' - h' at T, J/mol: the difference of the
+   residual parts at the saturated densities (the ideal-gas parts cancel at
+   one temperature), compiled in like the saturation curve itself and
+   evaluated without iterating; to about 1e-12 relative up to 1e-4 of the
+   equation's own critical temperature below it, 0 at that temperature.  NaN
+   where QuanelSaturation has no state.  Tank boil-off: the heat leak
+   divided by it. */
 QUANEL_EXT_API double QUANEL_CALL QuanelVaporisationEnthalpy(double temperature, uint32_t fluidCode,
                                                              uint32_t variantFlag);
 

@@ -29,11 +29,13 @@ PropertiesOutcome LiquidPropertiesOf(const CatalogueEntry* entry, StateWorkspace
     return out;
 }
 
-double VaporisationEnthalpyOf(const CatalogueEntry* entry, ActiveEquation& state, double temperature) {
+double VaporisationEnthalpyOf(const CatalogueEntry* entry, double temperature) {
+    // The saturation state decides where there is one (and every input's
+    // status); the enthalpy is its own expansion on the same pieces.
     CurveSaturation s{};
     if (SaturationOf(entry, temperature, s) != StateStatus::kOk) return kNone;
-    ActivateEntry(state, *entry);
-    return VaporisationEnthalpyAt(state, temperature, s.liquidDensity, s.vapourDensity);
+    const CurveVaporisationEnthalpy h = VaporisationEnthalpyFromCurves(*entry->curves, temperature);
+    return h.found ? h.enthalpy : kNone;
 }
 
 double InputUncertaintyOf(const CatalogueEntry* entry, StateWorkspace& workspace, double temperature,

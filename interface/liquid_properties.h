@@ -27,9 +27,9 @@ struct PropertiesOutcome {
 PropertiesOutcome LiquidPropertiesOf(const CatalogueEntry* entry, StateWorkspace& workspace, double temperature,
                                      double pressure);
 
-// h'' - h' at the saturation state of SaturationOf, J/mol; NaN where it has
-// none.  `state` is the working state to evaluate in (activated here).
-double VaporisationEnthalpyOf(const CatalogueEntry* entry, ActiveEquation& state, double temperature);
+// h'' - h' at the saturation state of SaturationOf, J/mol, from the entry's
+// compiled curves (VaporisationEnthalpyFromCurves); NaN where it has none.
+double VaporisationEnthalpyOf(const CatalogueEntry* entry, double temperature);
 
 // sqrt((alpha_P uT)^2 + (kappa_T uP)^2) at the state, relative; NaN without a
 // density and for an input uncertainty that is not a finite number of 0 or

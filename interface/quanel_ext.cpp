@@ -139,10 +139,10 @@ void SaturationTemperatureElement(const SaturationCall& call, NoWorkspace&, int6
     call.out[i] = s;
 }
 
-// h'' - h' at the saturated densities, as QuanelVaporisationEnthalpy
-// computes it, in the computing thread's engine.
-void VaporisationEnthalpyElement(const SaturationCall& call, quanel::StateWorkspace& workspace, int64_t i) {
-    double h = quanel::VaporisationEnthalpyOf(call.entry, workspace.engine, call.input[i]);
+// h'' - h' from the compiled curves, as QuanelVaporisationEnthalpy computes
+// it (no working state needed).
+void VaporisationEnthalpyElement(const SaturationCall& call, quanel::StateWorkspace& /*workspace*/, int64_t i) {
+    double h = quanel::VaporisationEnthalpyOf(call.entry, call.input[i]);
     quanel::FpBarrier(h);
     call.value[i] = h;
 }
@@ -333,8 +333,7 @@ QUANEL_EXT_API int64_t QUANEL_CALL QuanelLiquidPropertiesArray(int64_t count, co
 QUANEL_EXT_API double QUANEL_CALL QuanelVaporisationEnthalpy(double temperature, uint32_t fluidCode,
                                                              uint32_t variantFlag) {
     FpScope scope(temperature);
-    double h = quanel::VaporisationEnthalpyOf(quanel::SelectEntry(fluidCode, variantFlag), gWorkspace.engine,
-                                              temperature);
+    double h = quanel::VaporisationEnthalpyOf(quanel::SelectEntry(fluidCode, variantFlag), temperature);
     scope.Leave(h);
     return h;
 }

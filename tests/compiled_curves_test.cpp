@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "eos/compiled_curves.h"
+#include "eos/derived_properties.h"
 #include "eos/pressure.h"
 #include "eos/residual_helmholtz.h"
 #include "fluids/compiled_curves_data.h"
@@ -127,6 +128,33 @@ TEST(CompiledCurves, AgreeWithTheIterativeSolvers) {
 // A saturation state from the curves has equal pressures and Gibbs energies
 // on the equation in doubles; a spinodal state has dP/drho = 0 and lies on
 // the liquid branch: dP/drho > 0 a little above it.
+// The compiled enthalpy of vaporisation is the residual part's h'' - h' at
+// the curve's own saturated densities, on a scan and on both sides of every
+// saturation piece boundary (where each side's expansion must agree), up to
+// 1e-4 of the own critical temperature below it; 0 at that temperature.
+TEST(CompiledCurves, VaporisationEnthalpyIsTheResidualPartsDifference) {
+    for (const NamedRecord& r : AllRecords()) {
+        const CompiledCurves& curves = CurvesOf(r);
+        auto state = Activated(*r.record);
+        std::vector<double> temperatures = Scan(curves, 199, 1e-4);
+        for (std::int32_t k = 0; k + 1 < curves.saturationCount; ++k) {
+            const double b = curves.saturation[k].upperTemperature;
+            temperatures.insert(temperatures.end(), {b, std::nextafter(b, 0.0), std::nextafter(b, 1e9)});
+        }
+        for (double t : temperatures) {
+            if (t > curves.criticalTemperature * (1.0 - 1e-4)) continue;
+            const CurveSaturation s = SaturationFromCurves(curves, t);
+            const CurveVaporisationEnthalpy h = VaporisationEnthalpyFromCurves(curves, t);
+            ASSERT_TRUE(s.found && h.found) << r.name << " T " << t;
+            const double oracle = VaporisationEnthalpyAt(*state, t, s.liquidDensity, s.vapourDensity);
+            EXPECT_LT(RelativeDifference(h.enthalpy, oracle), 1e-10) << r.name << " T " << t;
+        }
+        EXPECT_EQ(VaporisationEnthalpyFromCurves(curves, curves.criticalTemperature).enthalpy, 0.0) << r.name;
+        EXPECT_FALSE(VaporisationEnthalpyFromCurves(curves, std::nextafter(curves.criticalTemperature, 1e9)).found);
+        EXPECT_FALSE(VaporisationEnthalpyFromCurves(curves, std::nextafter(curves.minTemperature, 0.0)).found);
+    }
+}
+
 TEST(CompiledCurves, StatesMeetTheirConditions) {
     for (const NamedRecord& r : AllRecords()) {
         const CompiledCurves& curves = CurvesOf(r);

@@ -6,11 +6,13 @@ temperatures that are not nodes of the expansions.
 Usage:  /usr/bin/python3 tests/curves_accuracy.py CURVE_VALUES_PROGRAM
 
 Per record: a spread of temperatures over the range, temperatures beside
-every piece boundary of the liquid spinodal (its jumps among them) and the
+every piece boundary of the liquid spinodal (its jumps among them) and of
+the saturation curve, and the
 two zones next to the own critical point.  Targets, by 1 - T/Tc (own):
 
   above 1e-4      saturation pressure 1e-12 relative, saturated densities
-                  1e-11; spinodal pressure 1e-11 relative (1e-11 Pc absolute
+                  1e-11, enthalpy of vaporisation h'' - h' 1e-12 (against
+                  the residual part at the solved densities); spinodal pressure 1e-11 relative (1e-11 Pc absolute
                   where |p| < 1e-3 Pc), spinodal density 1e-11
   1e-6 to 1e-4    all 1e-9
 
@@ -149,12 +151,16 @@ def vapour_main(program, names, critical):
 def main(argv):
     program = argv[1]
     names = extended_eos.record_names()
-    requests = [(name, 'critical') for name in names] + [(name, 'pieces') for name in names]
+    requests = ([(name, 'critical') for name in names] + [(name, 'pieces') for name in names]
+                + [(name, 'saturationpieces') for name in names])
     critical = {}
     boundaries = {}
+    saturation_boundaries = {}
     for row in curve_values(program, requests):
         if row[1] == 'critical':
             critical[row[0]] = [float(v) for v in row[2:]]
+        elif row[1] == 'saturationpieces':
+            saturation_boundaries[row[0]] = [float(v) for v in row[2:]]
         else:
             boundaries[row[0]] = [float(v) for v in row[2:]]
     zones = {}
@@ -165,7 +171,7 @@ def main(argv):
         Tmin = float(eq.Tmin)
         temperatures = [(Tmin + (Tc - Tmin) * ((k * GOLDEN) % 1) * (1 - 1e-4), 'range') for k in range(1, 9)]
         temperatures.append((Tmin, 'range'))
-        for b in boundaries[name][:-1]:
+        for b in boundaries[name][:-1] + saturation_boundaries[name][:-1]:
             temperatures += [(b * (1 + e), 'range') for e in (-3e-7, 3e-7, -1e-11, 1e-11)]
         temperatures += [(Tc * (1 - e), 'near') for e in (9.1e-5, 3.3e-5, 7.7e-6, 1.3e-6)]
         temperatures += [(Tc * (1 - e), 'range') for e in (1.2e-4, 4.5e-4)]
@@ -180,10 +186,12 @@ def main(argv):
     for request, row in zip(requests, curve_values(program, requests)):
         name, T = request
         zone = zones[request]
-        psat, rhol, rhov, psp, rhosp = (float(v) for v in row[2:])
+        psat, rhol, rhov, psp, rhosp, dh = (float(v) for v in row[2:])
         eq = extended_eos.load(name)
         pc = critical[name][1]
         p, l, v = eq.saturation(mpf(T), (rhol, rhov))
+        dl, dv = eq.derivatives(mpf(T), l), eq.derivatives(mpf(T), v)
+        h = eq.R * mpf(T) * ((dv[(1, 0)] + dv[(0, 1)]) - (dl[(1, 0)] + dl[(0, 1)]))
         _, d1, _ = eq.pressure_derivatives(mpf(T), l, 3)
         rho_sp, problem = spinodal_check(eq, T, rhosp, critical[name][2])
         p_sp = eq.pressure(mpf(T), rho_sp)
@@ -193,10 +201,11 @@ def main(argv):
             'p_sat': abs((psat - p) / p),
             'rho_liq': abs((rhol - l) / l),
             'rho_vap': abs((rhov - v) / v),
+            'h_vap': abs((dh - h) / h),
             'p_spinodal': abs(psp - p_sp) / (abs(p_sp) if abs(p_sp) >= 1e-3 * pc else pc),
             'rho_spinodal': abs((rhosp - rho_sp) / rho_sp),
         }
-        limits = ({'p_sat': 1e-12, 'rho_liq': 1e-11, 'rho_vap': 1e-11, 'p_spinodal': 1e-11, 'rho_spinodal': 1e-11}
+        limits = ({'p_sat': 1e-12, 'rho_liq': 1e-11, 'rho_vap': 1e-11, 'h_vap': 1e-12, 'p_spinodal': 1e-11, 'rho_spinodal': 1e-11}
                   if zone == 'range' else dict.fromkeys(errors, 1e-9))
         for key, error in errors.items():
             error = float(error)
@@ -205,7 +214,7 @@ def main(argv):
                 slot[:] = [error, T]
             if error > limits[key]:
                 failures.append('%s T = %s: %s off by %.3g (limit %.0e)' % (name, T, key, error, limits[key]))
-    keys = ['p_sat', 'rho_liq', 'rho_vap', 'p_spinodal', 'rho_spinodal']
+    keys = ['p_sat', 'rho_liq', 'rho_vap', 'h_vap', 'p_spinodal', 'rho_spinodal']
     print('%-24s %-6s ' % ('record', 'zone') + ' '.join('%12s' % k for k in keys))
     for name in names:
         for zone in ('range', 'near'):

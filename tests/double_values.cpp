@@ -58,6 +58,14 @@ int main() {
                         curves->criticalDensity);
             continue;
         }
+        if (std::strcmp(word, "saturationpieces") == 0) {
+            std::printf("%s saturationpieces", name);
+            for (std::int32_t k = 0; k < curves->saturationCount; ++k) {
+                std::printf(" %.17g", curves->saturation[k].upperTemperature);
+            }
+            std::printf("\n");
+            continue;
+        }
         if (std::strcmp(word, "pieces") == 0) {
             std::printf("%s pieces", name);
             for (std::int32_t k = 0; k < curves->spinodalCount; ++k) {
@@ -111,8 +119,9 @@ int main() {
         const double t = std::strtod(word, nullptr);
         const quanel::CurveSaturation s = quanel::SaturationFromCurves(*curves, t);
         const quanel::CurveSpinodal p = quanel::LiquidSpinodalFromCurves(*curves, t);
-        std::printf("%s %.17g %.17g %.17g %.17g %.17g %.17g\n", name, t, s.pressure, s.liquidDensity, s.vapourDensity,
-                    p.pressure, p.density);
+        const quanel::CurveVaporisationEnthalpy h = quanel::VaporisationEnthalpyFromCurves(*curves, t);
+        std::printf("%s %.17g %.17g %.17g %.17g %.17g %.17g %.17g\n", name, t, s.pressure, s.liquidDensity,
+                    s.vapourDensity, p.pressure, p.density, h.enthalpy);
     }
     return 0;
 }

@@ -22,7 +22,9 @@ Per record:
     x = sqrt(|T - T0| / S): T0 the own critical temperature and S the same,
     or, beside a jump on the side where the dip takes over, T0 the jump
     temperature and S = 1 K, where the spinodal folds.  The saturation curves
-    are ln p, rho_liq and ln rho_vap; the spinodals' are p and rho (the
+    are ln p, rho_liq, ln rho_vap and the enthalpy of vaporisation h'' - h'
+    (J/mol, from the residual part at the two saturated densities; it
+    vanishes like x at the own critical point, so it is smooth in x); the spinodals' are p and rho (the
     vapour spinodal on the saturation curve's pieces: it is smooth, which a
     scan in temperature checks).  A piece
     is halved until every expansion's tail is below its tolerance at some
@@ -49,6 +51,7 @@ MAX_DEGREE = 16  # the cost of an evaluation: pieces are halved rather than rais
 # Tail tolerances of the expansions, relative to the curve's scale.
 SATURATION_TOLERANCE = 1e-14  # ln p and ln rho'' (absolute below 1)
 DENSITY_TOLERANCE = 5e-14
+ENTHALPY_TOLERANCE = 2e-14  # h'' - h', relative to its largest value on the piece
 SPINODAL_TOLERANCE = 5e-14
 # The liquid spinodal's highest pressure over this many equal bins of the
 # temperature range: the first, cheapest test for a pressure below it.
@@ -409,6 +412,17 @@ class Solver:
         finally:
             mp.dps = old
 
+    def vaporisation_enthalpy(self, T, rho_liq, rho_vap):
+        """h'' - h' (J/mol) at T from the saturated densities: only the
+        residual part differs between the phases; none at the own critical
+        temperature."""
+        T = mpf(T)
+        if T >= self.Tc:
+            return mpf(0)
+        v = self.eq.derivatives(T, rho_vap)
+        l = self.eq.derivatives(T, rho_liq)
+        return self.eq.R * T * ((v[(1, 0)] + v[(0, 1)]) - (l[(1, 0)] + l[(0, 1)]))
+
     def spinodal(self, T, fold=None):
         """(p, rho) of the liquid spinodal at T; `fold` is the jump
         temperature of a piece beside a jump on the side where the dip holds
@@ -495,7 +509,7 @@ def fit_piece(task):
 def _curves(solver, kind, T, origin):
     if kind == 'saturation':
         p, l, v = solver.saturation(T)
-        return [mp.log(p), l, mp.log(v)]
+        return [mp.log(p), l, mp.log(v), solver.vaporisation_enthalpy(T, l, v)]
     if kind == 'vapour':
         return list(solver.vapour_spinodal(T, origin))
     p, rho = solver.spinodal(T, origin)
@@ -504,10 +518,11 @@ def _curves(solver, kind, T, origin):
 
 def _tolerances(solver, kind, values):
     if kind == 'saturation':
-        lnp, l, lnv = zip(*values)
+        lnp, l, lnv, dh = zip(*values)
         return [SATURATION_TOLERANCE * max(1, max(abs(v) for v in lnp)),
                 DENSITY_TOLERANCE * max(abs(v) for v in l),
-                SATURATION_TOLERANCE * max(1, max(abs(v) for v in lnv))]
+                SATURATION_TOLERANCE * max(1, max(abs(v) for v in lnv)),
+                ENTHALPY_TOLERANCE * max(abs(v) for v in dh)]
     p, rho = zip(*values)
     return [SPINODAL_TOLERANCE * max(min(abs(v) for v in p), mpf('1e-3') * solver.pc),
             DENSITY_TOLERANCE * max(abs(v) for v in rho)]
@@ -684,7 +699,7 @@ def render_record(name, result):
         centre = (piece['x_a'] + piece['x_b']) / 2
         inverse_half = 2 / (piece['x_b'] - piece['x_a'])
         parts = [add(s) for s in piece['series']]
-        while len(parts) < 3:
+        while len(parts) < 4:
             parts.append((parts[-1][0], -1))
         return ('    {%s, %s, %s, %s, %s, %s, {%s}, {%s}},' % (
             double(T_high), double(piece['origin']), double(piece['sign'] / piece['scale']), double(centre),
@@ -734,7 +749,7 @@ def render_record(name, result):
         '};',
         '',
         '// Upper temperature, origin, scale, centre, inverse half-width, ln p at the upper',
-        '// temperature, offsets and degrees of ln p, rho_liq, ln rho_vap.',
+        '// temperature, offsets and degrees of ln p, rho_liq, ln rho_vap, h\'\' - h\'.',
         'inline constexpr CurvePiece %sSaturationPieces[] = {' % name,
     ] + lines_sat + [
         '};',
