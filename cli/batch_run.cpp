@@ -108,6 +108,11 @@ int RunBatch(std::istream& in, std::ostream& out, std::ostream& notes, bool keep
             if (IsMixtureHeader(line, dialect)) mixture.emplace(dialect, request.branch, request.properties);
             break;
         }
+        if (mixture && (request.thermo || request.inputUncertainty)) {
+            notes << "quanel-density: a batch of mixture states takes --properties and --branch, not --thermo, "
+                     "--mass-basis, --u-temperature or --u-pressure\n";
+            return false;
+        }
         if (!mixture) out << StateTableHeader(request, dialect) << '\n';
         for (const std::string& line : held) {
             if (!take(line)) return false;

@@ -130,6 +130,15 @@ TEST(MixtureBatch, Cases) {
     }
 }
 
+TEST(MixtureBatch, RefusesPureFluidColumns) {
+    PropertyRequest request;
+    request.thermo = true;
+    const testing::BatchResult result = Batch("T,P,x_co2\n280,10000,1\n", true, request);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_TRUE(result.out.empty()) << result.out;
+    EXPECT_NE(result.notes.find("not --thermo"), std::string::npos) << result.notes;
+}
+
 // An isotherm of a CCS stream across its two-phase band on the stable branch:
 // "two phases" rows exactly between its dew and bubble pressures, the others
 // the bits of QuanelMixture; the table's states come from one array call and
