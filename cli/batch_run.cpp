@@ -3,11 +3,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/batch_parser.h"
 #include "cli/density_table.h"
+#include "cli/mixture_batch.h"
 #include "cli/property_columns.h"
 #include "cli/thermo_columns.h"
 
@@ -61,9 +63,24 @@ int RunBatch(std::istream& in, std::ostream& out, std::ostream& notes, bool keep
     std::string message;
     std::uint64_t lines = 0, rows = 0, badRows = 0;
     bool stopped = false, tooLong = false;
+    // A header with composition columns (x_co2, ...) makes a batch of
+    // mixture states.
+    std::optional<MixtureBatch> mixture;
 
     // One line: false when the batch stops there.
     auto take = [&](const std::string& line) {
+        if (mixture) {
+            const MixtureBatch::Result result = mixture->Take(line, out, message);
+            if (result == MixtureBatch::Result::kSkipped) return true;
+            ++rows;
+            if (result == MixtureBatch::Result::kRow) return true;
+            ++badRows;
+            notes << "quanel-density: " << message << '\n';
+            // A faulty header stops the batch, --keep-going or not.
+            if (!keepGoing || !mixture->HeaderValid()) return false;
+            out << mixture->InvalidRow(message);
+            return true;
+        }
         const LineKind kind = parser.Parse(line, row, message);
         if (kind == LineKind::kHeader || kind == LineKind::kBlank) return true;
         ++rows;
@@ -86,7 +103,17 @@ int RunBatch(std::istream& in, std::ostream& out, std::ostream& notes, bool keep
         known = true;
         dialect = detector.Dialect();
         parser = BatchParser(dialect);
-        out << StateTableHeader(request, dialect) << '\n';
+        for (const std::string& line : held) {
+            if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+            if (IsMixtureHeader(line, dialect)) mixture.emplace(dialect, request.branch, request.properties);
+            break;
+        }
+        if (mixture && (request.thermo || request.inputUncertainty)) {
+            notes << "quanel-density: a batch of mixture states takes --properties and --branch, not --thermo, "
+                     "--mass-basis, --u-temperature or --u-pressure\n";
+            return false;
+        }
+        if (!mixture) out << StateTableHeader(request, dialect) << '\n';
         for (const std::string& line : held) {
             if (!take(line)) return false;
         }

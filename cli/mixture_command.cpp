@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "cli/fluid_names.h"
+#include "cli/mixture_batch.h"
 #include "cli/number_text.h"
 #include "cli/units.h"
 #include "quanel_ext.h"
@@ -74,7 +75,8 @@ bool ParseComposition(const std::string& text, double* x, std::string& error) {
 bool ParseMixtureArguments(const std::vector<std::string>& arguments, MixtureCommand& command, std::string& error) {
     command = MixtureCommand{};
     std::vector<std::string> positional;
-    std::string composition, saturationValue;
+    std::string composition, saturationValue, tableValue, fromValue, toValue;
+    bool hasFrom = false, hasTo = false;
     bool hasComposition = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& a = arguments[i];
@@ -82,7 +84,9 @@ bool ParseMixtureArguments(const std::vector<std::string>& arguments, MixtureCom
             command.properties = true;
             continue;
         }
-        const bool takesValue = a == "--mixture" || a == "--branch" || a == "--unit" || a == "--bubble" || a == "--dew";
+        const bool takesValue = a == "--mixture" || a == "--branch" || a == "--unit" || a == "--bubble" || a == "--dew" ||
+                                a == "--isobar" || a == "--isotherm" || a == "--from" || a == "--to" ||
+                                a == "--steps";
         if (!takesValue) {
             if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
                 error = "'" + Printable(a) + "' does not go with --mixture";
@@ -116,9 +120,25 @@ bool ParseMixtureArguments(const std::vector<std::string>& arguments, MixtureCom
                 return false;
             }
             command.massDensity = value == "kg/m3";
+        } else if (a == "--from") {
+            fromValue = value, hasFrom = true;
+        } else if (a == "--to") {
+            toValue = value, hasTo = true;
+        } else if (a == "--steps") {
+            if (ParseCount(value, 2, UINT32_MAX, command.steps) != CountReading::kOk) {
+                error = "--steps: '" + Printable(value) + "' is not a whole number of 2 or more";
+                return false;
+            }
+        } else if (a == "--isobar" || a == "--isotherm") {
+            if (command.kind != MixtureCommand::Kind::kState) {
+                error = "--isobar, --isotherm, --bubble and --dew exclude each other";
+                return false;
+            }
+            command.kind = a == "--isobar" ? MixtureCommand::Kind::kIsobar : MixtureCommand::Kind::kIsotherm;
+            tableValue = value;
         } else {
             if (command.kind != MixtureCommand::Kind::kState) {
-                error = "--bubble and --dew exclude each other";
+                error = "--isobar, --isotherm, --bubble and --dew exclude each other";
                 return false;
             }
             command.kind = a == "--bubble" ? MixtureCommand::Kind::kBubble : MixtureCommand::Kind::kDew;
@@ -128,6 +148,29 @@ bool ParseMixtureArguments(const std::vector<std::string>& arguments, MixtureCom
     if (!hasComposition || !ParseComposition(composition, command.composition, error)) {
         if (!hasComposition) error = "--mixture needs a composition";
         return false;
+    }
+    const bool table = command.kind == MixtureCommand::Kind::kIsobar || command.kind == MixtureCommand::Kind::kIsotherm;
+    if ((hasFrom || hasTo || command.steps != 0) && !table) {
+        error = "--from, --to and --steps belong to --isobar or --isotherm";
+        return false;
+    }
+    if (table) {
+        if (!hasFrom || !hasTo || command.steps == 0) {
+            error = std::string(command.kind == MixtureCommand::Kind::kIsobar ? "--isobar" : "--isotherm") +
+                    " needs --from, --to and --steps";
+            return false;
+        }
+        if (!positional.empty() || command.massDensity) {
+            error = "a mixture table takes --from, --to, --steps, --branch and --properties, no T P or --unit";
+            return false;
+        }
+        const bool isobar = command.kind == MixtureCommand::Kind::kIsobar;
+        const Quantity along = isobar ? Quantity::kTemperature : Quantity::kPressure;
+        return ReadValue(tableValue, isobar ? Quantity::kPressure : Quantity::kTemperature,
+                         isobar ? "--isobar: " : "--isotherm: ", isobar ? command.pressure : command.temperature,
+                         error) &&
+               ReadValue(fromValue, along, "--from: ", command.from, error) &&
+               ReadValue(toValue, along, "--to: ", command.to, error);
     }
     if (command.kind != MixtureCommand::Kind::kState) {
         if (!positional.empty() || command.properties || command.massDensity) {
@@ -164,6 +207,22 @@ bool ParseMixtureArguments(const std::vector<std::string>& arguments, MixtureCom
 }
 
 int RunMixture(const MixtureCommand& command, std::ostream& out, std::ostream& err) {
+    if (command.kind == MixtureCommand::Kind::kIsobar || command.kind == MixtureCommand::Kind::kIsotherm) {
+        const bool isobar = command.kind == MixtureCommand::Kind::kIsobar;
+        const double last = command.steps - 1.0;
+        WriteMixtureTable(
+            command.steps,
+            [&](std::uint64_t i, double& t, double& p) {
+                const double point = i == 0                      ? command.from
+                                     : i + 1 >= command.steps ? command.to
+                                                              : command.from + (command.to - command.from) *
+                                                                                   static_cast<double>(i) / last;
+                t = isobar ? point : command.temperature;
+                p = isobar ? command.pressure : point;
+            },
+            command.composition, command.branch, command.properties, out);
+        return 0;
+    }
     if (command.kind != MixtureCommand::Kind::kState) {
         const bool bubble = command.kind == MixtureCommand::Kind::kBubble;
         double value = 0.0;

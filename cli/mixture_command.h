@@ -3,8 +3,10 @@
 //   --mixture "co2=0.96,n2=0.02,o2=0.01,ar=0.005,h2=0.005" T P [--branch B] [--unit U] [--properties]
 //   --mixture MIXTURE --bubble T|P     (a value with a pressure unit, 60bar, is a pressure)
 //   --mixture MIXTURE --dew T|P
+//   --mixture MIXTURE --isobar P|--isotherm T --from A --to B --steps N [--branch B] [--properties]
 #pragma once
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -12,7 +14,7 @@
 namespace quanel::cli {
 
 struct MixtureCommand {
-    enum class Kind { kState, kBubble, kDew };
+    enum class Kind { kState, kBubble, kDew, kIsobar, kIsotherm };
     Kind kind = Kind::kState;
     double composition[5] = {};  // fluid-code order, as given
     double temperature = 0.0;    // K (a state, or a bubble or dew point at T)
@@ -21,6 +23,8 @@ struct MixtureCommand {
     int branch = 0;              // QUANEL_BRANCH_...
     bool massDensity = false;    // --unit kg/m3
     bool properties = false;     // the CSV row of the state
+    double from = 0.0, to = 0.0;  // a table's first and last temperature (isobar) or pressure (isotherm)
+    std::uint32_t steps = 0;      // a table's number of states, 2 or more
 };
 
 // Whether the arguments ask for a mixture (an argument "--mixture" before

@@ -179,3 +179,12 @@ quanel_tool_test(tool_mass_basis_alone RC 2 LINES 0 ARGS 250 5000 co2 --mass-bas
   STDERR_REGEX "--mass-basis belongs to --thermo")
 quanel_tool_test(tool_thermo_with_properties RC 2 LINES 0 ARGS 250 5000 co2 --thermo --properties
   STDERR_REGEX "--thermo and --properties exclude each other")
+
+# A batch of mixture states (a header of composition columns, units in it) and
+# a mixture isotherm on the stable branch.
+set(mixture_header "temperature_K,pressure_kPa,x_co2,x_n2,x_h2,x_o2,x_ar,branch,density_mol_per_L,status,phase,stable,bubble_pressure_kPa,dew_pressure_kPa,note\n")
+quanel_tool_test(tool_mixture_batch RC 0 LINES 3 ARGS --batch ${data}/mixture_batch.csv
+  STDOUT_REGEX "^${mixture_header}280,10000,0\\.96,0\\.02,0\\.005,0\\.01,0\\.005,liquid,20\\.4593897234748[0-9]*,ok,liquid,true,6372\\.30[0-9]+,4440\\.54[0-9]+,\n280,10000,0\\.96,0\\.02,0\\.004,0\\.01,0\\.005,liquid,,invalid input,,,,,\"the mole fractions sum to 0\\.999, not 1 within 1e-9\"\n$")
+quanel_tool_test(tool_mixture_isotherm RC 0 LINES 4
+  ARGS --mixture co2=0.96,n2=0.02,o2=0.01,ar=0.005,h2=0.005 --isotherm 280 --from 4MPa --to 7MPa --steps 3 --branch stable
+  STDOUT_REGEX "^${mixture_header}280,4000,[^\n]*,stable,2\\.4[0-9]+,ok,vapour,true,[^\n]*\n280,5500,[^\n]*,stable,,two phases,two phases,false,[^\n]*\n280,7000,[^\n]*,stable,19\\.6[0-9]+,ok,liquid,true,[^\n]*\n$")
