@@ -82,3 +82,22 @@ def is_numpy_array(value):
 
 def is_sequence(value):
     return not isinstance(value, (str, bytes)) and hasattr(value, "__len__") and hasattr(value, "__getitem__")
+
+
+class Shaped:
+    """Results in the shape of the input they answer: a subclass sets
+    `numpy` (the module where the input holds a NumPy array, else None) and
+    `shape` (the array's shape, a sequence's length, or None for a scalar)."""
+
+    def index(self, flat):
+        """The position of the flat index `flat` in the caller's input."""
+        if self.numpy is not None:
+            return tuple(int(i) for i in self.numpy.unravel_index(flat, self.shape))
+        return None if self.shape is None else flat
+
+    def shaped(self, values):
+        """Flat results as the input's shape: an array, a list or a scalar."""
+        if self.numpy is not None:
+            return self.numpy.ascontiguousarray(values).reshape(self.shape)
+        values = list(values)
+        return values if self.shape is not None else values[0]

@@ -22,7 +22,7 @@ Values = Union[float, Sequence[float], Any]
 _DOUBLE_P = ctypes.POINTER(ctypes.c_double)
 
 
-class _States:
+class _States(arguments.Shaped):
     """The temperatures and pressures as contiguous doubles for the library."""
 
     def __init__(self, temperature, pressure):
@@ -65,18 +65,7 @@ class _States:
         """The flat index of the first true flag."""
         return next(i for i, flag in enumerate(flags) if flag)
 
-    def index(self, flat):
-        """The position of the flat index `flat` in the caller's input."""
-        if self.numpy is not None:
-            return tuple(int(i) for i in self.numpy.unravel_index(flat, self.shape))
-        return None if self.shape is None else flat
 
-    def shaped(self, values):
-        """Flat results as the input's shape: an array, a list or a scalar."""
-        if self.numpy is not None:
-            return values.reshape(self.shape)
-        values = list(values)
-        return values if self.shape is not None else values[0]
 
 
 def _numeric_array(numpy, value, name):

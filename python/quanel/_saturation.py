@@ -31,7 +31,7 @@ _DOUBLE_P = ctypes.POINTER(ctypes.c_double)
 _RECORD_P = ctypes.POINTER(SaturationRecord)
 
 
-class _Values:
+class _Values(arguments.Shaped):
     """One argument's values as contiguous doubles for the library, and
     the result buffers of its shape."""
 
@@ -75,18 +75,6 @@ class _Values:
         buffer = (SaturationRecord * self.count)()
         return buffer, ctypes.cast(buffer, _RECORD_P)
 
-    def index(self, flat):
-        """The position of the flat index `flat` in the caller's input."""
-        if self.numpy is not None:
-            return tuple(int(i) for i in self.numpy.unravel_index(flat, self.shape))
-        return None if self.shape is None else flat
-
-    def shaped(self, values):
-        """Flat results as the input's shape: an array, a list or a scalar."""
-        if self.numpy is not None:
-            return self.numpy.ascontiguousarray(values).reshape(self.shape)
-        values = list(values)
-        return values if self.shape is not None else values[0]
 
     def fields(self, records):
         """The pressures, liquid and vapour densities and reasons of the
