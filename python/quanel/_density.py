@@ -66,8 +66,6 @@ class _States(arguments.Shaped):
         return next(i for i, flag in enumerate(flags) if flag)
 
 
-
-
 def _numeric_array(numpy, value, name):
     array = numpy.asarray(value)
     if array.dtype.kind not in "fiu":
