@@ -19,33 +19,10 @@
 #include "bits.h"
 #include "quanel.h"
 #include "quanel_ext.h"
+#include "state_table_rows.h"
 
 namespace quanel::testing {
 namespace {
-
-struct TableState {
-    std::uint32_t fluidCode;
-    std::uint32_t variantFlag;
-    double temperature;
-    double pressure;
-};
-
-std::vector<TableState> StateTable() {
-    std::vector<TableState> states;
-    std::ifstream in(QUANEL_STATE_TABLE);
-    std::string line;
-    std::getline(in, line);
-    while (std::getline(in, line)) {
-        char* end = nullptr;
-        TableState s{};
-        s.fluidCode = static_cast<std::uint32_t>(std::strtoul(line.c_str(), &end, 10));
-        s.variantFlag = static_cast<std::uint32_t>(std::strtoul(end + 1, &end, 10));
-        s.temperature = std::strtod(end + 1, &end);
-        s.pressure = std::strtod(end + 1, &end);
-        states.push_back(s);
-    }
-    return states;
-}
 
 QuanelThermoState ThermoOf(double t, double p, std::uint32_t code, std::uint32_t flag, std::int32_t branch) {
     QuanelThermoState out;
