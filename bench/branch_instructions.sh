@@ -16,17 +16,10 @@ source scripts/shell-helpers.sh
 build=${1:-build}
 program=$build/bench/quanel_branch_instructions
 states=bench/liquid_states.csv
-need_command valgrind valgrind
-for needed in "$program" "$build/bench/quanel_instructions"; do
-  need_file "$needed" "configure $build with the benchmarks and build it: cmake -S . -B $build -DQUANEL_BUILD_BENCHMARKS=ON && cmake --build $build -j"
-done
-mapfile -t records < <("$build/bench/quanel_instructions" --records)
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+instruction_bench_setup "$build" "$program"
 count() {  # function mode name code flag: instructions per call
   callgrind_per_call "$out/$3.$2" "$1" "$program" "$2" "$states" "$4" "$5"
 }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.3f", a / b}'; }
 printf '| record | liquid state | vapour branch | ratio | stable, vapour states | ratio | stable, liquid states | ratio |\n'
 printf '|---|---|---|---|---|---|---|---|\n'
 worst=0

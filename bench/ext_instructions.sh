@@ -12,19 +12,12 @@ cd "$(dirname "$0")/.."
 source scripts/shell-helpers.sh
 build=${1:-build}
 program=$build/bench/quanel_ext_instructions
-need_command valgrind valgrind
-for needed in "$program" "$build/bench/quanel_instructions"; do
-  need_file "$needed" "configure $build with the benchmarks and build it: cmake -S . -B $build -DQUANEL_BUILD_BENCHMARKS=ON && cmake --build $build -j"
-done
-mapfile -t records < <("$build/bench/quanel_instructions" --records)
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+instruction_bench_setup "$build" "$program"
 # Instructions per call of FUNCTION in a run of KIND.
 count() {
   local kind=$1 function=$2 code=$3 flag=$4
   callgrind_per_call "$out/$kind" "$function" "$program" "$kind" "$code" "$flag"
 }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.3f", a / b}'; }
 printf '| record | QuanelSaturation | QuanelLiquidStates | QuanelDensities | ratio | classic below the spinodal | classic ordinary | ratio |\n'
 printf '|---|---|---|---|---|---|---|---|\n'
 for entry in "${records[@]}"; do

@@ -14,13 +14,7 @@ source scripts/shell-helpers.sh
 build=${1:-build}
 program=$build/bench/quanel_property_instructions
 states=bench/liquid_states.csv
-need_command valgrind valgrind
-for needed in "$program" "$build/bench/quanel_instructions"; do
-  need_file "$needed" "configure $build with the benchmarks and build it: cmake -S . -B $build -DQUANEL_BUILD_BENCHMARKS=ON && cmake --build $build -j"
-done
-mapfile -t records < <("$build/bench/quanel_instructions" --records)
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+instruction_bench_setup "$build" "$program"
 count() {  # function mode name code flag: instructions per call
   callgrind_per_call "$out/$3.$2" "$1" "$program" "$2" "$states" "$4" "$5"
 }
@@ -30,7 +24,7 @@ for entry in "${records[@]}"; do
   read -r name code flag <<<"$entry"
   state=$(count QuanelLiquidState state "$name" "$code" "$flag")
   properties=$(count QuanelLiquidProperties properties "$name" "$code" "$flag")
-  ratio=$(awk -v a="$properties" -v b="$state" 'BEGIN {printf "%.3f", a / b}')
+  ratio=$(ratio "$properties" "$state")
   printf '| %s | %s | %s | %s |\n' "$name" "$state" "$properties" "$ratio"
   worst=$(awk -v a="$ratio" -v b="$worst" 'BEGIN {print (a > b) ? a : b}')
 done

@@ -17,13 +17,7 @@ source scripts/shell-helpers.sh
 build=${1:-build}
 program=$build/bench/quanel_thermo_instructions
 states=bench/liquid_states.csv
-need_command valgrind valgrind
-for needed in "$program" "$build/bench/quanel_instructions"; do
-  need_file "$needed" "configure $build with the benchmarks and build it: cmake -S . -B $build -DQUANEL_BUILD_BENCHMARKS=ON && cmake --build $build -j"
-done
-mapfile -t records < <("$build/bench/quanel_instructions" --records)
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+instruction_bench_setup "$build" "$program"
 count() {  # function mode name code flag [branch]: instructions per call
   callgrind_per_call "$out/$3.$2${6:-}" "$1" "$program" "$2" "$states" "$4" "$5" ${6:+"$6"}
 }
@@ -38,7 +32,7 @@ for entry in "${records[@]}"; do
     mode=thermo
     [[ $branch == 0 ]] || mode=vapour
     thermo=$(count "BenchThermoState*" "$mode" "$name" "$code" "$flag" "$branch")
-    ratio=$(awk -v a="$thermo" -v b="$state" 'BEGIN {printf "%.3f", a / b}')
+    ratio=$(ratio "$thermo" "$state")
     row="$row | $thermo | $ratio"
     worst=$(awk -v a="$ratio" -v b="$worst" 'BEGIN {print (a > b) ? a : b}')
   done

@@ -101,3 +101,23 @@ callgrind_per_call() {
   fi
   echo $(((total + calls / 2) / calls))
 }
+
+# instruction_bench_setup BUILD PROGRAM: the common start of the scripts that
+# count instructions per call, record by record: stops the script unless
+# valgrind, PROGRAM and BUILD's quanel_instructions are there; sets records
+# (one "name code flag" a line, from quanel_instructions --records) and out
+# (a scratch directory, removed when the script exits).
+instruction_bench_setup() {
+  local build=$1 program=$2 needed
+  need_command valgrind valgrind
+  for needed in "$program" "$build/bench/quanel_instructions"; do
+    need_file "$needed" "configure $build with the benchmarks and build it: cmake -S . -B $build -DQUANEL_BUILD_BENCHMARKS=ON && cmake --build $build -j"
+  done
+  # shellcheck disable=SC2034  # records is the caller's
+  mapfile -t records < <("$build/bench/quanel_instructions" --records)
+  out=$(mktemp -d)
+  trap 'rm -rf "$out"' EXIT
+}
+
+# ratio A B: A / B to three decimals.
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.3f", a / b}'; }
