@@ -20,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/fixed_uniform.h"
 #include "bench/liquid_states.h"
 #include "eos/compiled_curves.h"
 #include "fluids/compiled_curves_data.h"
@@ -44,13 +45,7 @@ constexpr int kVapourStates = 200;
 constexpr auto kVapour = static_cast<std::int32_t>(quanel::StateBranch::kVapour);
 constexpr auto kStable = static_cast<std::int32_t>(quanel::StateBranch::kStable);
 
-struct Uniform {
-    std::uint64_t state = 0x9E3779B97F4A7C15u;
-    double operator()() {
-        state = state * 6364136223846793005u + 1442695040888963407u;
-        return static_cast<double>(state >> 11) * 0x1.0p-53;
-    }
-};
+using quanel::bench::Uniform;
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <vector>
 
+#include "fixed_uniform.h"
 #include "quanel.h"
 #include "quanel_ext.h"
 
@@ -24,14 +25,7 @@ namespace {
 
 constexpr int kCalls = 2000;
 
-// A fixed sequence of numbers in [0, 1).
-struct Uniform {
-    std::uint64_t state = 0x9E3779B97F4A7C15u;
-    double operator()() {
-        state = state * 6364136223846793005u + 1442695040888963407u;
-        return static_cast<double>(state >> 11) * 0x1.0p-53;
-    }
-};
+using quanel::bench::Uniform;
 
 }  // namespace
 
