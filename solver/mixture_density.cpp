@@ -222,6 +222,17 @@ MixtureDensity SolveMixtureDensity(MixtureEquation& state, double temperature, d
     bool haveBefore = false;
     double before = 0.0;
     double curvatureBefore = 0.0;
+    // A density the iteration ends on is a root: what the last evaluation's
+    // pressure misses is made up by the last step at the slope there (twice
+    // that at most) or lies within 1e-9 of the pressure; else (far outside
+    // the model's range, where the terms overflow) there is no answer.
+    const auto solved = [&](double density) {
+        if (!(std::fabs(at.pressure - pressure) <=
+              2.0 * std::fabs(at.slope * (density - rho)) + 1e-9 * std::fabs(pressure))) {
+            return Failed(kMixtureDensityNotConverged, evaluate.evaluations);
+        }
+        return MixtureDensity{density, kMixtureDensitySolved, evaluate.evaluations};
+    };
     while (evaluate.evaluations < kMixtureDensityEvaluationLimit) {
         if (at.pressure == pressure && at.slope > 0.0) {
             return MixtureDensity{rho, kMixtureDensitySolved, evaluate.evaluations};
@@ -312,7 +323,7 @@ MixtureDensity SolveMixtureDensity(MixtureEquation& state, double temperature, d
         // order of step^3 |d2P/drho2 / dP/drho|^2) is below 1e-16 of the density.
         if (newton && std::fabs(step) <= kConvergedStep * next &&
             std::fabs(step * step * step) * at.curvature * at.curvature <= 1e-16 * next * at.slope * at.slope) {
-            return MixtureDensity{next, kMixtureDensitySolved, evaluate.evaluations};
+            return solved(next);
         }
         // One Halley step short of that, its error: e' = K e^3 with
         // K = P''^2 / (4 P'^2) - P''' / (6 P'), e the error of rho (the step,
@@ -326,11 +337,11 @@ MixtureDensity SolveMixtureDensity(MixtureEquation& state, double temperature, d
             const double k = 0.25 * (at.curvature * at.curvature) / (at.slope * at.slope) - third / (6.0 * at.slope);
             const double error = k * step * step * step;
             if (std::fabs(error) * std::fabs(rho - before) <= kCorrectedError * next * next) {
-                return MixtureDensity{next - error, kMixtureDensitySolved, evaluate.evaluations};
+                return solved(next - error);
             }
         }
         if (!newton && hi < inf && hi - lo <= 1e-15 * hi) {
-            return MixtureDensity{next, kMixtureDensitySolved, evaluate.evaluations};
+            return solved(next);
         }
         haveBefore = halley;
         before = rho;

@@ -295,6 +295,24 @@ void ExpectEqualFugacities(double t, double p, const Composition& parent, int pa
     EXPECT_NEAR(sum, 1.0, 1e-12) << where;
 }
 
+// Far outside the model's range (the fuzzer's 3.5e122 K and 8.8e304 kPa,
+// nearly pure nitrogen) the terms overflow and the iteration once ended on
+// 13.42 mol/L, a density whose pressure is 3.9e124 kPa, reported as ok: a
+// density is given only where it is a root, on every branch and through the
+// density call alike.
+TEST(MixtureApi, NoDensityThatIsNoRootFarOutsideTheRange) {
+    const Composition x = {3.1620201333839779e-322, 1.0, 4.5835109084849882e-312, 0.0, 0.0};
+    const double t = 3.5118598465113219e122, p = 8.7777985100699019e304;
+    for (int branch = 0; branch <= 2; ++branch) {
+        QuanelMixtureState m{};
+        QuanelMixture(t, p, x.data(), branch, &m);
+        double density = 0.0;
+        QuanelMixtureDensities(1, &t, &p, x.data(), 1, branch, &density, 1);
+        EXPECT_NE(m.status, QUANEL_STATUS_OK) << "branch " << branch << ": " << m.density << " mol/L";
+        EXPECT_TRUE(std::isnan(m.density) && std::isnan(density)) << "branch " << branch;
+    }
+}
+
 TEST(MixtureApi, BubbleAndDewPointsHaveEqualFugacities) {
     const struct {
         Composition x;
