@@ -17,7 +17,9 @@
 //             must come back exactly and the answers keep their bits;
 //   bit 3     the costly calls: arrays over worker threads and of up to 64
 //             elements (else at most 4, in the caller's thread), batches
-//             repeated to thousands of bytes.  Taken only by one input in 64
+//             repeated to thousands of bytes, and a mixture's phase check
+//             (the whole mixture state, its arrays and the stable branch,
+//             bubble and dew points; else the mixture's density alone).  Taken only by one input in 64
 //             of those that ask, by a hash of the whole input (a mutant of a
 //             costly input is costly by that chance alone, so the costly
 //             calls stay a small share of the runs however many costly inputs
@@ -1214,6 +1216,34 @@ bool TakenComposition(const double* x) {
     return std::fabs(sum - 1.0) <= 1e-9;
 }
 
+// A mixture density is a root of the mixture's pressure with dP/drho > 0;
+// returns the pressure and its slope there.
+quanel::MixturePressure CheckMixtureRoot(double t, double p, const double* x, double density,
+                                         const std::string& where) {
+    static thread_local quanel::MixtureEquation* equation = [] {
+        auto* e = new quanel::MixtureEquation{};
+        std::int32_t status = -1;
+        quanel::ActivateMixture(*e, quanel::CatalogueMixtureModel(), status);
+        return e;
+    }();
+    double z[5];
+    double sum = 0.0;
+    for (int i = 0; i < 5; ++i) sum += x[i];
+    for (int i = 0; i < 5; ++i) z[i] = x[i] / sum;
+    const quanel::MixturePressure at = quanel::MixturePressureWithSlope(*equation, t, density, z);
+    if (!(std::fabs(at.pressure - p) <= 1e-9 * p + 1e-13 * density * std::fabs(at.slope)) || !(at.slope > 0.0)) {
+        Fail("the density is no root of the mixture's pressure", where + " P(rho) " + std::to_string(at.pressure));
+    }
+    return at;
+}
+
+// The branch of a cheap input: the stable branch needs the phase check (the
+// bubble and dew pressures and the tangent-plane test, some hundred times a
+// density's work), which only costly inputs take.
+std::int32_t CheapBranch(std::int32_t branch, const Mode& mode) {
+    return !mode.costly && branch == QUANEL_BRANCH_STABLE ? QUANEL_BRANCH_LIQUID : branch;
+}
+
 // A mixture state as the header promises it: the status returned; NaNs and
 // phase 0 for refused input; with a density, a root of the mixture's
 // pressure (in a working state of the target's own) with dP/drho > 0 and
@@ -1245,21 +1275,7 @@ void CheckMixtureState(double t, double p, const double* x, std::int32_t branch,
         return;
     }
     if (!(m.density > 0.0) || !std::isfinite(m.density)) Fail("QuanelMixture: the density", where);
-    static thread_local quanel::MixtureEquation* equation = [] {
-        auto* e = new quanel::MixtureEquation{};
-        std::int32_t status = -1;
-        quanel::ActivateMixture(*e, quanel::CatalogueMixtureModel(), status);
-        return e;
-    }();
-    double z[5];
-    double sum = 0.0;
-    for (int i = 0; i < 5; ++i) sum += x[i];
-    for (int i = 0; i < 5; ++i) z[i] = x[i] / sum;
-    const quanel::MixturePressure at = quanel::MixturePressureWithSlope(*equation, t, m.density, z);
-    if (!(std::fabs(at.pressure - p) <= 1e-9 * p + 1e-13 * m.density * std::fabs(at.slope)) || !(at.slope > 0.0)) {
-        Fail("QuanelMixture: the density is no root of the mixture's pressure",
-             where + " P(rho) " + std::to_string(at.pressure));
-    }
+    const quanel::MixturePressure at = CheckMixtureRoot(t, p, x, m.density, where);
     // kappa_T = (drho/dP) / rho overflows, as 1/P does, where the density is
     // subnormal (a pressure of 1e-300 kPa and below).
     const bool kappaOverflows = !std::isfinite(m.isothermalCompressibility) && m.density < 1e-300 &&
@@ -1276,6 +1292,21 @@ void Mixture(Reader& in, const Mode& mode) {
     double x[5];
     ReadComposition(in, x);
     const std::int32_t branch = in.Next<std::int32_t>();
+    if (!mode.costly) {
+        // The density alone, on the liquid or vapour branch: the solver
+        // without the phase check.
+        double density = 0.0;
+        const std::int32_t cheap = CheapBranch(branch, mode);
+        InEnvironment(mode, "QuanelMixtureDensities",
+                      [&] { QuanelMixtureDensities(1, &t, &p, x, 1, cheap, &density, 1); });
+        if (!std::isnan(density)) {
+            if (!(density > 0.0) || !std::isfinite(density)) {
+                Fail("QuanelMixtureDensities: the density", MixtureText(t, p, x));
+            }
+            CheckMixtureRoot(t, p, x, density, "QuanelMixtureDensities " + MixtureText(t, p, x));
+        }
+        return;
+    }
     QuanelMixtureState m{};
     std::int32_t returned = 0;
     InEnvironment(mode, "QuanelMixture", [&] { returned = QuanelMixture(t, p, x, branch, &m); });
@@ -1319,6 +1350,7 @@ MixtureArrays ReadMixtureArrays(Reader& in, const Mode& mode) {
 // Every element the single call's bits (state or density), the count of
 // densities returned.
 void MixtureArray(Reader& in, const Mode& mode) {
+    if (!mode.costly) return;  // every element takes the phase check
     MixtureArrays a = ReadMixtureArrays(in, mode);
     QuanelMixtureState out[kMaxElements];
     std::int64_t found = 0;
@@ -1341,6 +1373,7 @@ void MixtureArray(Reader& in, const Mode& mode) {
 
 void MixtureDensities(Reader& in, const Mode& mode) {
     MixtureArrays a = ReadMixtureArrays(in, mode);
+    a.branch = CheapBranch(a.branch, mode);
     double out[kMaxElements];
     std::int64_t found = 0;
     InEnvironment(mode, "QuanelMixtureDensities", [&] {
@@ -1349,13 +1382,21 @@ void MixtureDensities(Reader& in, const Mode& mode) {
     std::int64_t expected = 0;
     for (std::int64_t i = 0; i < a.count; ++i) {
         const double* x = a.x + (a.same ? 0 : 5 * i);
-        QuanelMixtureState single{};
-        QuanelMixture(a.temperature[i], a.pressure[i], x, a.branch, &single);
-        if (Bits(single.density) != Bits(out[i])) {
-            Fail("QuanelMixtureDensities: an element differs from QuanelMixture",
+        // A costly input holds the element to the whole state's density, a
+        // cheap one to the single density call's.
+        double single = 0.0;
+        if (mode.costly) {
+            QuanelMixtureState state{};
+            QuanelMixture(a.temperature[i], a.pressure[i], x, a.branch, &state);
+            single = state.density;
+        } else {
+            QuanelMixtureDensities(1, &a.temperature[i], &a.pressure[i], x, 1, a.branch, &single, 1);
+        }
+        if (Bits(single) != Bits(out[i])) {
+            Fail("QuanelMixtureDensities: an element differs from the single call",
                  MixtureText(a.temperature[i], a.pressure[i], x));
         }
-        expected += !std::isnan(single.density);
+        expected += !std::isnan(single);
     }
     if (found != expected) Fail("the count of mixture densities", std::to_string(found));
 }
@@ -1374,6 +1415,7 @@ void SaturationPoint(Reader& in, const Mode& mode) {
     };
     static constexpr const char* kNames[4] = {"QuanelBubblePoint", "QuanelDewPoint", "QuanelBubbleTemperature",
                                               "QuanelDewTemperature"};
+    if (!mode.costly) return;  // some hundred times a density's work
     const double given = in.Next<double>();
     double x[5];
     ReadComposition(in, x);

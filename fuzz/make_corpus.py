@@ -271,23 +271,26 @@ EXTENDED_SEEDS = {
     # Mixtures: a carbon capture liquid, its vapour branch, two phases on the
     # stable branch (between its bubble and dew pressures), a hydrogen blend
     # near the turning point of its bubble curve, refused compositions.
-    "mixture_ccs_liquid": mixture(280.0, 10000.0, CCS, 0),
-    "mixture_ccs_vapour_hostile": mixture(280.0, 3000.0, CCS, 1, mode=3),
-    "mixture_ccs_two_phase": mixture(270.0, 4000.0, CCS, 2),
-    "mixture_hydrogen_turning": mixture(225.0, 50000.0, (0.95, 0.0, 0.05, 0.0, 0.0), 2),
-    "mixture_sum_off": mixture(280.0, 10000.0, (0.96, 0.02, 0.005, 0.01, 0.006), 0),
-    "mixture_pure_nitrogen": mixture(100.0, 500.0, (0.0, 1.0, 0.0, 0.0, 0.0), 2),
-    "mixture_array_one_composition": mixture_array(
-        MIXTURE_ARRAY, 1, True, 0, [(280.0, 10000.0, CCS), (290.0, 8000.0, CCS), (300.0, 2000.0, CCS)]),
+    "mixture_ccs_liquid": costly(mixture(280.0, 10000.0, CCS, 0)),
+    # The mixture's density alone (an input without the costly calls).
+    "mixture_ccs_liquid_density": mixture(280.0, 10000.0, CCS, 0),
+    "mixture_ccs_stable_density": mixture(280.0, 10000.0, CCS, 2),
+    "mixture_ccs_vapour_hostile": costly(mixture(280.0, 3000.0, CCS, 1, mode=3)),
+    "mixture_ccs_two_phase": costly(mixture(270.0, 4000.0, CCS, 2)),
+    "mixture_hydrogen_turning": costly(mixture(225.0, 50000.0, (0.95, 0.0, 0.05, 0.0, 0.0), 2)),
+    "mixture_sum_off": costly(mixture(280.0, 10000.0, (0.96, 0.02, 0.005, 0.01, 0.006), 0)),
+    "mixture_pure_nitrogen": costly(mixture(100.0, 500.0, (0.0, 1.0, 0.0, 0.0, 0.0), 2)),
+    "mixture_array_one_composition": costly(mixture_array(
+        MIXTURE_ARRAY, 1, True, 0, [(280.0, 10000.0, CCS), (290.0, 8000.0, CCS), (300.0, 2000.0, CCS)])),
     "mixture_array_compositions_threads": costly(mixture_array(
         MIXTURE_ARRAY, 2, False, 2, [(280.0, 10000.0, CCS), (250.0, 1000.0, (0.5, 0.5, 0.0, 0.0, 0.0)),
                                      (220.0, 5000.0, (0.97, 0.0, 0.03, 0.0, 0.0))])),
     "mixture_densities_vapour": mixture_array(
         MIXTURE_DENSITIES, 0, True, 1, [(290.0, 5000.0, (0.97, 0.0, 0.0, 0.0, 0.03)), (280.0, 10000.0, CCS)]),
-    "bubble_point_ccs": saturation_point(BUBBLE_POINT, 280.0, CCS),
-    "dew_point_air_hostile": saturation_point(DEW_POINT, 90.0, (0.0, 0.7812, 0.0, 0.2096, 0.0092), mode=5),
-    "bubble_temperature_ccs": saturation_point(BUBBLE_TEMPERATURE, 6000.0, CCS),
-    "dew_temperature_nitrogen_argon": saturation_point(DEW_TEMPERATURE, 1000.0, (0.0, 0.9, 0.0, 0.0, 0.1)),
+    "bubble_point_ccs": costly(saturation_point(BUBBLE_POINT, 280.0, CCS)),
+    "dew_point_air_hostile": costly(saturation_point(DEW_POINT, 90.0, (0.0, 0.7812, 0.0, 0.2096, 0.0092), mode=5)),
+    "bubble_temperature_ccs": costly(saturation_point(BUBBLE_TEMPERATURE, 6000.0, CCS)),
+    "dew_temperature_nitrogen_argon": costly(saturation_point(DEW_TEMPERATURE, 1000.0, (0.0, 0.9, 0.0, 0.0, 0.1))),
 }
 
 # Inputs that break what the header promises in the library as it stands,
