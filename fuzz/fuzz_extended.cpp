@@ -138,6 +138,7 @@
 #include "cli/batch_parser.h"
 #include "cli/batch_run.h"
 #include "cli/density_table.h"
+#include "cli/mixture_batch.h"
 #include "cli/property_columns.h"
 #include "eos/mixture_properties.h"
 #include "eos/pressure.h"
@@ -1148,6 +1149,34 @@ void Batch(Reader& in, const Mode& mode) {
     });
     const quanel::cli::CsvDialect dialect = detector.Dialect();
     const std::size_t headerEnd = out.find('\n');
+    // A batch of mixture states (a header with composition columns): a
+    // faulty header stops it (status 2) before any output; else every row
+    // has the header's fields.
+    std::string_view first;
+    ForEachLine(batch, [&](std::string_view line) {
+        if (first.empty() && line.find_first_not_of(" \t\r") != std::string_view::npos) first = line;
+    });
+    if (!first.empty() && first.size() <= quanel::cli::kMaxBatchLineBytes &&
+        quanel::cli::IsMixtureHeader(first, dialect)) {
+        if (out.empty()) {
+            if (status != 2) Fail("a mixture batch without output", std::to_string(status));
+            return;
+        }
+        const auto fieldsOf = [&](std::string_view row) {
+            std::size_t separators = 0;
+            bool quoted = false;
+            for (char c : row) {
+                if (c == '"') quoted = !quoted;
+                separators += !quoted && c == dialect.separator;
+            }
+            return separators;
+        };
+        const std::size_t fields = fieldsOf(std::string_view(out).substr(0, headerEnd));
+        ForEachLine(std::string_view(out).substr(headerEnd + 1), [&](std::string_view row) {
+            if (fieldsOf(row) != fields) Fail("a mixture row without its fields", std::string(row));
+        });
+        return;
+    }
     if (headerEnd == std::string::npos ||
         out.substr(0, headerEnd) != quanel::cli::StateTableHeader(request, dialect)) {
         Fail("not the table header of the batch's dialect", out.substr(0, headerEnd));
