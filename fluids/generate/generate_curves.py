@@ -132,14 +132,15 @@ def refine_minimum(eq, T, rho):
     return rho, eq.dp_drho(T, rho)
 
 
-def slope_zero_between(eq, T, low, high):
-    """The zero of dP/drho between low (dP/drho < 0) and high (> 0): Newton
-    steps kept within the bracket, bisection where a step leaves it."""
+def slope_zero_between(eq, T, low, high, rising=True, what='slope zero'):
+    """The zero of dP/drho between low and high, where dP/drho rises through
+    it (low < 0 < high; `rising` false: falls, low > 0 > high): Newton steps
+    kept within the bracket, bisection where a step leaves it."""
     low, high = mpf(low), mpf(high)
     rho = (low + high) / 2
     for _ in range(200):
         _, d1, d2 = eq.pressure_derivatives(T, rho, 3)
-        if d1 < 0:
+        if (d1 < 0) == rising:
             low = rho
         else:
             high = rho
@@ -149,7 +150,7 @@ def slope_zero_between(eq, T, low, high):
         if abs(new - rho) < rho * mpf(10) ** (-DIGITS + 6):
             return new
         rho = new
-    raise ArithmeticError('%s: no slope zero at T = %s' % (eq.name, T))
+    raise ArithmeticError('%s: no %s at T = %s' % (eq.name, what, T))
 
 
 def first_negative(eq, T, rho_low, precise=True):
@@ -190,23 +191,8 @@ def liquid_spinodal(eq, T, rho_low, near_critical=None):
 
 
 def slope_zero_falling(eq, T, low, high):
-    """The zero of dP/drho between low (dP/drho > 0) and high (< 0): Newton
-    steps kept within the bracket, bisection where a step leaves it."""
-    low, high = mpf(low), mpf(high)
-    rho = (low + high) / 2
-    for _ in range(200):
-        _, d1, d2 = eq.pressure_derivatives(T, rho, 3)
-        if d1 > 0:
-            low = rho
-        else:
-            high = rho
-        new = rho - d1 / d2 if d2 != 0 else (low + high) / 2
-        if not (low < new < high):
-            new = (low + high) / 2
-        if abs(new - rho) < rho * mpf(10) ** (-DIGITS + 6):
-            return new
-        rho = new
-    raise ArithmeticError('%s: no vapour slope zero at T = %s' % (eq.name, T))
+    """The zero of dP/drho between low (dP/drho > 0) and high (< 0)."""
+    return slope_zero_between(eq, T, low, high, rising=False, what='vapour slope zero')
 
 
 def vapour_first_negative(eq, T, rho_low, rho_high, precise=True):
