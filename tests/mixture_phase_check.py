@@ -6,10 +6,12 @@ For each composition and temperature of the set, the tangent-plane distance
 of the feed is scanned over pressure (5 kPa to 100 MPa).  At each pressure:
 the feed's stable root (of its roots on the vapour and liquid branches of
 the isotherm, the one of lowest Gibbs energy) and the stationary points of
-the modified tangent-plane distance tm(W) reached by successive
-substitution from Wilson's vapour-like and liquid-like trials and from each
-pure component present.  g(P), the lowest tm of a stationary point other
-than the feed itself, changes sign at every bubble and dew pressure.  The
+the tangent-plane distance reached by successive substitution on ln W
+(ln W_i = ln z_i + ln phi_i(z) - ln phi_i(w)) from Wilson's vapour-like and
+liquid-like trials and from each pure component present.  g(P), the lowest
+tpd(w) = sum w_i (ln w_i + ln phi_i(w) - ln z_i - ln phi_i(z)) of those
+other than the feed itself (each trial on its root of lowest Gibbs
+energy), changes sign at every bubble and dew pressure.  The
 grid of 64 pressures is halved in ln P (down to 1e-4) wherever the feed's
 stable density changes by more than 2 % between neighbours (near the
 pseudo-critical pressure, where the narrow retrograde bands lie), and a
@@ -82,7 +84,7 @@ P_LOW, P_HIGH = 5.0, 100000.0   # kPa: the scan's range
 GRID = 64                        # pressures of the coarse scan
 DENSITY_STEP = 0.02              # largest change of ln rho between neighbours of the scan
 FINEST = 1e-4                    # the finest step of the scan in ln P
-UNSTABLE = -1e-9                 # tm below which the feed is unstable
+UNSTABLE = -1e-9                 # tpd below which the feed is unstable
 PRESSURE_BOUND = 1e-7
 DENSITY_BOUND = 1e-8
 
@@ -127,6 +129,7 @@ class Model:
                                                                             'gamma'))
         self.Kv = (np.cbrt(1 / self.Dc)[:, None] + np.cbrt(1 / self.Dc)[None, :]) ** 3 / 8
         self.KT = np.sqrt(self.Tc[:, None] * self.Tc[None, :])
+        self.held = {}
 
     def reducing(self, x):
         """(v_r, T_r) of mole fractions x (real or complex)."""
@@ -142,22 +145,30 @@ class Model:
                 t = t + 2 * xx * self.bt[i, j] * self.gt[i, j] * s / (self.bt[i, j] ** 2 * x[i] + x[j]) * self.KT[i, j]
         return v, t
 
-    def alpha(self, delta, tau, x):
+    def coefficients(self, tau, x):
+        """Each term's factor x_i n tau^t, and the departure function's
+        x_CO2 x_N2 F n tau^t (None where it is absent)."""
+        n, t, d, l, owner = self.all_terms
+        terms = np.asarray(x)[owner] * n * tau ** t
+        w = x[0] * x[1] * self.F[0, 1]
+        departure = None if w == 0 else w * self.dep[0] * tau ** self.dep[2]
+        return terms, departure
+
+    def alpha(self, delta, tau, x, coefficients=None):
         """alpha_r, delta a_d and delta^2 a_dd; delta an array, tau and x
         scalars and a vector (real or complex)."""
+        terms, departure = coefficients or self.coefficients(tau, x)
         delta = np.asarray(delta)[..., None]
-        n, t, d, l, owner = self.all_terms
+        _, _, d, l, _ = self.all_terms
         dl = delta ** l * (l > 0)
-        term = np.asarray(x)[owner] * n * tau ** t * delta ** d * np.exp(-dl)
+        term = terms * delta ** d * np.exp(-dl)
         k = d - l * dl
         a = term.sum(axis=-1)
         d1 = (term * k).sum(axis=-1)
         d2 = (term * (k * (k - 1) - l * l * dl)).sum(axis=-1)
-        w = x[0] * x[1] * self.F[0, 1]
-        if w != 0:
-            n, d, t, eta, eps, beta, gam = self.dep
-            e = -eta * (delta - eps) ** 2 - beta * (delta - gam)
-            term = w * n * tau ** t * delta ** d * np.exp(e)
+        if departure is not None:
+            _, d, _, eta, eps, beta, gam = self.dep
+            term = departure * delta ** d * np.exp(-eta * (delta - eps) ** 2 - beta * (delta - gam))
             k = d + delta * (-2 * eta * (delta - eps) - beta)
             a = a + term.sum(axis=-1)
             d1 = d1 + (term * k).sum(axis=-1)
@@ -165,10 +176,17 @@ class Model:
         return a, d1, d2
 
     def pressure(self, T, rho, x):
-        """P (kPa) and dP/drho over an array of densities."""
-        v, tr = self.reducing(x)
-        delta = np.asarray(rho) * v
-        _, d1, d2 = self.alpha(delta, tr / T, x)
+        """P (kPa) and dP/drho over an array of densities (real x; what
+        depends on (T, x) alone is kept for the last few)."""
+        key = (T, np.asarray(x, dtype=float).tobytes())
+        held = self.held.get(key)
+        if held is None:
+            if len(self.held) > 64:
+                self.held.clear()
+            v, tr = self.reducing(x)
+            held = self.held[key] = (v, self.coefficients(tr / T, x))
+        v, coefficients = held
+        _, d1, d2 = self.alpha(np.asarray(rho) * v, None, x, coefficients)
         rt = self.R * T
         return rho * rt * (1 + d1), rt * (1 + 2 * d1 + d2)
 
@@ -198,6 +216,13 @@ class Model:
         if p[bottom] < P <= p[-1]:
             k = bottom + np.searchsorted(p[bottom:], P)
             out.append(self._refine(T, P, x, grid[k - 1], grid[k]))
+        if not out:
+            # P between the vapour branch's maximum and a liquid branch's
+            # minimum above it (a hump of the isotherm's middle): the
+            # rising crossings, whatever their stretch.
+            f = p - P
+            for k in np.nonzero((f[:-1] < 0) & (f[1:] >= 0))[0]:
+                out.append(self._refine(T, P, x, grid[k], grid[k + 1]))
         return out
 
     def _refine(self, T, P, x, lo, hi):
@@ -301,33 +326,43 @@ class Scan:
         return best[1], best[2]
 
     def stationary(self, P, d, start, feed_rho, steps=400):
-        """Successive substitution on ln W from the trial start; (tm, w,
+        """Successive substitution on ln W from the trial start; (tpd, w,
         rho) at the stationary point, or None where it returns to the feed."""
         on = self.present
         w = start.copy()
         rho = None
         lnW = np.where(on, np.log(np.where(on, w, 1)), 0)
+        previous_move = None
         for step in range(steps):
             rho, lp = self.trial_phase(P, w, rho if step % 8 else None)
             new = np.where(on, d - lp, 0)
             change = np.max(np.abs(new - lnW)[on])
-            lnW = new
+            # Every fifth step an extrapolation along the map's dominant
+            # eigenvalue (slow near a critical point, where it tends to 1).
+            lnW, moved = new, new - lnW
+            if step % 5 == 4 and previous_move is not None:
+                ratio = np.dot(moved, previous_move) / max(np.dot(previous_move, previous_move), 1e-300)
+                if 0 < ratio < 0.99:
+                    lnW = new + moved * ratio / (1 - ratio)
+            previous_move = moved
             W = np.where(on, np.exp(lnW), 0)
             w = W / np.sum(W)
             if np.max(np.abs(w - self.z)) < 1e-6 and abs(rho - feed_rho) < 1e-5 * feed_rho:
                 return None
             if change < 1e-13:
                 break
+        # The tangent-plane distance of the composition reached, on its root
+        # of lowest Gibbs energy: below zero a proof of instability, whether
+        # or not the substitution has come to rest.
         rho, lp = self.trial_phase(P, w)
-        W = np.where(on, np.exp(np.where(on, d - lp, 0)), 0)
-        tm = 1 - np.sum(W)
+        tm = float(np.sum(w[on] * (np.log(w[on]) + lp[on] - d[on])))
         if np.max(np.abs(w - self.z)) < 1e-4 and abs(rho - feed_rho) < 1e-3 * feed_rho:
             return None
         return tm, w, rho
 
     def at(self, P, starts=None):
         """(g, incipient w, its density, the feed's stable root density) at P:
-        g the lowest tm of a stationary point other than the feed, None where
+        g the lowest tpd of a stationary point other than the feed, None where
         every trial returns to the feed."""
         key = (P, None if starts is None else tuple(tuple(s) for s in starts))
         if key in self.cache:
@@ -614,8 +649,14 @@ def expected_phase(P, bubbles, dews, rho, rho_r):
     return PHASE_DENSE if rho >= rho_r else PHASE_GAS_LIKE
 
 
-def relative(a, b):
-    return abs(a - b) / abs(b)
+WORST = {'pressure': (0.0, ''), 'density': (0.0, '')}
+
+
+def relative(a, b, kind=None, label=''):
+    miss = abs(a - b) / abs(b)
+    if kind is not None and miss > WORST[kind][0]:
+        WORST[kind] = (miss, label)
+    return miss
 
 
 def check_case(lib, model, name, x, T, verbose):
@@ -667,7 +708,7 @@ def check_case(lib, model, name, x, T, verbose):
                                                                    PHASE_NAMES[want], g))
             if math.isfinite(state.density):
                 near = min(roots, key=lambda r: abs(r - state.density))
-                if relative(state.density, near) > DENSITY_BOUND:
+                if relative(state.density, near, 'density', where) > DENSITY_BOUND:
                     misses.append('%s: density %.17g is no root (nearest %.17g)' % (where, state.density, near))
                 is_stable = (not unstable) and relative(state.density, rho) <= 1e-9
             else:
@@ -682,7 +723,8 @@ def check_case(lib, model, name, x, T, verbose):
                 if value is None:
                     if not math.isnan(got):
                         misses.append('%s: %s %.9g, the scan none' % (where, field, got))
-                elif not (math.isfinite(got) and relative(got, value) <= PRESSURE_BOUND):
+                elif not (math.isfinite(got)
+                          and relative(got, value, 'pressure', where + ' ' + field) <= PRESSURE_BOUND):
                     misses.append('%s: %s %.12g, the scan %.12g' % (where, field, got, value))
         if verbose:
             print('    %.9g kPa: %s%s' % (P, PHASE_NAMES[want], '' if g is None else ' (g %.3g)' % g))
@@ -696,7 +738,7 @@ def _compare_point(label, call, status, got, want):
         return []
     if status != STATUS_OK:
         return ['%s: %s status %d; the scan finds %.12g kPa' % (label, call, status, want)]
-    if relative(got, want) > PRESSURE_BOUND:
+    if relative(got, want, 'pressure', label + ' ' + call) > PRESSURE_BOUND:
         return ['%s: %s %.12g kPa, the scan %.12g (%.2g)' % (label, call, got, want, relative(got, want))]
     return []
 
@@ -717,6 +759,8 @@ def main(argv):
             continue
         for T in temperatures:
             misses += check_case(lib, model, name, x, float(T), verbose)
+    for kind, (miss, where) in WORST.items():
+        print('largest %s miss %.3g at %s' % (kind, miss, where))
     for line in misses:
         print('MISS ' + line)
     print('%d misses' % len(misses))
