@@ -652,9 +652,12 @@ MixtureSaturationPoint SecondBubblePressure(MixturePhaseWork& work, const double
     bool below = false;
     Point last = p;
     for (int k = 0; k < 60 && step >= 0.01; ++k) {
+        // The last step ends at the ceiling (the liquid is unstable there, so
+        // the curve is back at T below it): 88.7 MPa at 227.46 K is one step
+        // of 0.2 from the ceiling for CO2 + 5 % H2 at 228 K, upper 91.3 MPa.
+        if (last.pressure >= kUpperBubbleCeiling) break;
         Point next = last;
-        next.pressure = last.pressure * std::exp(step);
-        if (next.pressure > kUpperBubbleCeiling) break;
+        next.pressure = std::fmin(last.pressure * std::exp(step), kUpperBubbleCeiling);
         const MixtureSaturationPoint answer = Newton(atP, next);
         if (answer.status != kMixtureSaturationFound) {
             step *= 0.5;

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "eos/mixture_properties.h"
 #include "interface/mixture_components.h"
@@ -266,6 +267,28 @@ TEST(MixtureSaturation, HydrogenBlendBubbleCurveTurnsBack) {
         const MixtureSaturationPoint d = MixtureSaturationAtTemperature(*work, SaturationKind::kDew, t, z.data());
         ASSERT_EQ(d.status, kMixtureSaturationFound) << t;
         ExpectCoexistence(d, SaturationKind::kDew, z, "dew");
+    }
+}
+
+// Above 227.5 K the upper bubble pressure of CO2 + 5 % H2 lies within a step
+// of the curve's walk below the 100 MPa ceiling (91.31 MPa at 228 K, 95.86 at
+// 229 K, from tests/mixture_phase_check.py's independent scan): the walk
+// reaches the ceiling and finds the curve back at T there; the state above
+// it is two phases.
+TEST(MixtureSaturation, UpperBubblePressureBelowTheCeiling) {
+    auto work = Work();
+    const Composition z{0.95, 0.0, 0.05, 0.0, 0.0};
+    for (const auto& [t, want] : {std::pair{228.0, 91307.3988654}, std::pair{229.0, 95862.0874262}}) {
+        const MixtureSaturationPoint lower = MixtureSaturationAtTemperature(*work, SaturationKind::kBubble, t, z.data());
+        ASSERT_EQ(lower.status, kMixtureSaturationFound) << t;
+        const MixtureSaturationPoint upper = SecondBubblePressure(*work, z.data(), lower);
+        ASSERT_EQ(upper.status, kMixtureSaturationFound) << t;
+        EXPECT_NEAR(upper.pressure, want, 1e-7 * want) << t;
+        ExpectCoexistence(upper, SaturationKind::kBubble, z, Where("hydrogen 5", "upper bubble", t));
+        const MixtureSaturationPressures sat = MixtureSaturationPressuresAt(*work, t, z.data());
+        EXPECT_EQ(sat.upperBubble, upper.pressure) << t;
+        EXPECT_EQ(MixturePhaseOf(*work, t, 0.5 * (want + 100000.0), z.data(), sat).phase, MixturePhase::kTwoPhase)
+            << t;
     }
 }
 
