@@ -605,7 +605,7 @@ H2_AR = composition(h2=0.9, ar=0.1)
 CASES = [
     ('CCS stream', CCS, [220, 250, 280, 295]),
     ('CO2 + 3 % each', CCS_RICH, [230, 270]),
-    ('CO2 + 5 % H2', CO2_H2, [222.0, 222.5, 222.8, 223.0, 224.0, 225.0, 226.0, 250.0]),
+    ('CO2 + 5 % H2', CO2_H2, [222.0, 222.5, 222.8, 223.0, 224.0, 225.0, 226.0, 228.0, 250.0]),
     ('CO2 + 4 % N2', CO2_N2, [260.0, 301.3, 301.4, 301.41]),
     ('CO2 + 3 % Ar', CO2_AR, [240.0, 290.0]),
     ('air', AIR, [80.0, 110.0, 132.8, 132.85]),
@@ -618,7 +618,10 @@ SWEEP = [
     ('CCS stream', CCS, [218, 225, 235, 245, 255, 265, 275, 285, 290, 298, 300, 302]),
     ('CO2 + 3 % each', CCS_RICH, [220, 240, 250, 260, 280, 290]),
     ('CO2 + 1 % each', composition(co2=0.96, n2=0.01, h2=0.01, o2=0.01, ar=0.01), [220, 240, 260, 280, 300]),
-    ('CO2 + 5 % H2', CO2_H2, [222.6, 222.7, 222.75, 222.9, 223.5, 230, 240, 260, 280, 300]),
+    ('CO2 + 5 % H2', CO2_H2, [222.6, 222.7, 222.75, 222.9, 223.5, 227, 229, 230, 240, 260, 280, 300, 303, 305]),
+    ('CO2 + 8 % H2', composition(co2=0.92, h2=0.08), [230, 240, 250]),
+    ('H2 + 30 % CO2', composition(h2=0.7, co2=0.3), [230, 260, 290]),
+    ('N2 + 50 % CO2', composition(n2=0.5, co2=0.5), [230, 260]),
     ('CO2 + 3 % H2', composition(co2=0.97, h2=0.03), [220, 230, 260, 290]),
     ('CO2 + 4 % N2', CO2_N2, [230, 280, 295, 300, 301, 301.2, 301.35, 301.404]),
     ('CO2 + 5 % O2', composition(co2=0.95, o2=0.05), [230, 270, 300]),
@@ -683,10 +686,10 @@ def check_case(lib, model, name, x, T, verbose):
     saturation = sorted(bubbles + dews)
     for s in saturation:
         pressures += [s * (1 - 1e-3), s * (1 + 1e-3)]
-    edges = [P_LOW * 20] + saturation + [P_HIGH * 0.9]
+    edges = sorted([P_LOW * 20, P_HIGH * 0.99] + saturation)
     pressures += [math.sqrt(a * b) for a, b in zip(edges[:-1], edges[1:])]
     if not saturation:
-        pressures += [P_LOW * 20, 1000.0, 10000.0, P_HIGH * 0.9]
+        pressures += [P_LOW * 20, 1000.0, 10000.0, P_HIGH * 0.99]
     fields = (('bubblePressure', bubbles[0] if bubbles else None),
               ('upperBubblePressure', bubbles[1] if len(bubbles) > 1 else None),
               ('dewPressure', dews[-1] if dews else None),
