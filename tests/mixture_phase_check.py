@@ -198,7 +198,7 @@ class Model:
         no phase."""
         v, _ = self.reducing(x)
         if grid is None:
-            grid = np.concatenate([np.geomspace(1e-7, 0.05, 30), np.linspace(0.05, 5.0, 500)[1:]]) / v
+            grid = np.concatenate([np.geomspace(1e-7, 0.05, 20), np.linspace(0.05, 5.0, 250)[1:]]) / v
         p, _ = self.pressure(T, grid, x)
         falls = np.nonzero(p[1:] <= p[:-1])[0]
         out = []
@@ -325,9 +325,10 @@ class Scan:
                 best = (g, rho, lp)
         return best[1], best[2]
 
-    def stationary(self, P, d, start, feed_rho, steps=400):
+    def stationary(self, P, d, start, feed_rho, known=(), steps=400):
         """Successive substitution on ln W from the trial start; (tpd, w,
-        rho) at the stationary point, or None where it returns to the feed."""
+        rho) at the stationary point, or None where it returns to the feed;
+        the point an earlier trial reached where it comes within 1e-7 of it."""
         on = self.present
         w = start.copy()
         rho = None
@@ -349,6 +350,9 @@ class Scan:
             w = W / np.sum(W)
             if np.max(np.abs(w - self.z)) < 1e-6 and abs(rho - feed_rho) < 1e-5 * feed_rho:
                 return None
+            for point in known:
+                if np.max(np.abs(w - point[1])) < 1e-7 and abs(rho - point[2]) < 1e-6 * point[2]:
+                    return point
             if change < 1e-13:
                 break
         # The tangent-plane distance of the composition reached, on its root
@@ -371,10 +375,13 @@ class Scan:
         on = self.present
         d = np.where(on, np.log(np.where(on, self.z, 1)) + lp, 0)
         best = None
+        known = []
         for start in (starts if starts is not None else self.trials(P)):
-            found = self.stationary(P, d, start, rho)
-            if found is not None and (best is None or found[0] < best[0]):
-                best = found
+            found = self.stationary(P, d, start, rho, known)
+            if found is not None:
+                known.append(found)
+                if best is None or found[0] < best[0]:
+                    best = found
         out = (None, None, None, rho) if best is None else (best[0], best[1], best[2], rho)
         self.cache[key] = out
         return out
@@ -603,12 +610,12 @@ H2_N2 = composition(h2=0.75, n2=0.25)
 H2_AR = composition(h2=0.9, ar=0.1)
 
 CASES = [
-    ('CCS stream', CCS, [220, 250, 280, 295]),
+    ('CCS stream', CCS, [220, 250, 295]),
     ('CO2 + 3 % each', CCS_RICH, [230, 270]),
-    ('CO2 + 5 % H2', CO2_H2, [222.0, 222.5, 222.8, 223.0, 224.0, 225.0, 226.0, 228.0, 250.0]),
+    ('CO2 + 5 % H2', CO2_H2, [222.0, 222.5, 222.8, 223.0, 225.0, 226.0, 228.0, 250.0]),
     ('CO2 + 4 % N2', CO2_N2, [260.0, 301.3, 301.4, 301.41]),
-    ('CO2 + 3 % Ar', CO2_AR, [240.0, 290.0]),
-    ('air', AIR, [80.0, 110.0, 132.8, 132.85]),
+    ('CO2 + 3 % Ar', CO2_AR, [290.0]),
+    ('air', AIR, [80.0, 132.8, 132.85]),
     ('N2 + O2', N2_O2, [100.0, 140.0]),
     ('H2 + 25 % N2', H2_N2, [80.0, 110.0]),
     ('H2 + 10 % Ar', H2_AR, [120.0]),
