@@ -80,10 +80,10 @@ double LogSaturationPressureFromCurves(const CompiledCurves& curves, double temp
 // the saturation pressure at the minimum temperature (ln p not below the
 // curves' lowest, which is ln p there as summed) up to the own critical
 // pressure.  A piece lookup and one Chebyshev sum of the compiled inverse of
-// ln p, no iteration: the saturation pressure of the answer gives back the
-// pressure's temperature to within 1e-12 relative (the expansions' tolerance
-// is 1e-14), and the answer does not fall as the pressure rises across the
-// pieces' ends.
+// the ln p curve, no iteration: at the saturation pressure of a temperature
+// it gives that temperature back to 1e-12 relative (the expansions'
+// tolerance is 1e-14), and it does not fall as the pressure rises across
+// the ends of its pieces.
 struct CurveSaturationTemperature {
     double temperature;  // K
     bool found;

@@ -808,9 +808,14 @@ def saturation_temperature_pieces(result, minimum_temperature):
         low_lnp, high_lnp = curve.at(curve.lower), curve.at(curve.upper)
         w_a = mp.sqrt(max(origin - high_lnp, mpf(0)))
         w_b = mp.sqrt(max(origin - low_lnp, mpf(0)))
-        for piece in fit_inverse(curve, origin, w_a, w_b):
+        inverse = fit_inverse(curve, origin, w_a, w_b)
+        # The outer ends are the saturation piece's own temperatures (at the
+        # own critical point ln p_0 may lie below the curve's sum by its
+        # rounding, whose inverse is a rounding below Tc).
+        inverse[0]['lower_temperature'] = mpf(curve.lower)
+        inverse[-1]['upper_temperature'] = mpf(curve.upper)
+        for piece in inverse:
             piece['saturation_piece'] = index
-            # The first and last ends are the saturation piece's own.
             out.append(piece)
     lowest = curves[0].in_doubles(minimum_temperature)
     return out, origin, lowest
