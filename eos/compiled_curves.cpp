@@ -118,6 +118,25 @@ double TemperatureOnPiece(const CompiledCurves& curves, const SaturationTemperat
     return t;
 }
 
+// The saturation temperature at a pressure and the inverse's piece that
+// gave it: none at the ends, the own critical pressure (the own critical
+// temperature) and ln p at the minimum temperature (the minimum temperature).
+struct InverseAnswer {
+    double temperature;  // K
+    const SaturationTemperaturePiece* piece;
+    bool found;
+};
+
+QUANEL_ALWAYS_INLINE InverseAnswer InverseAt(const CompiledCurves& curves, double pressure) {
+    if (!(pressure > 0.0 && pressure <= curves.criticalPressure)) return {kNaN, nullptr, false};
+    if (pressure == curves.criticalPressure) return {curves.criticalTemperature, nullptr, true};
+    const double target = std::log(pressure);
+    if (!(target >= curves.lowestLogPressure)) return {kNaN, nullptr, false};
+    if (target == curves.lowestLogPressure) return {curves.minTemperature, nullptr, true};
+    const SaturationTemperaturePiece& piece = SaturationTemperaturePieceAt(curves, target);
+    return {TemperatureOnPiece(curves, piece, target), &piece, true};
+}
+
 }  // namespace
 
 double CurvesMinTemperature(const CompiledCurves& curves) { return curves.minTemperature; }
@@ -173,32 +192,21 @@ double LogSaturationPressureFromCurves(const CompiledCurves& curves, double temp
 }
 
 CurveSaturationTemperature SaturationTemperatureFromCurves(const CompiledCurves& curves, double pressure) {
-    if (!(pressure > 0.0 && pressure <= curves.criticalPressure)) return {kNaN, false};
-    if (pressure == curves.criticalPressure) return {curves.criticalTemperature, true};
-    const double target = std::log(pressure);
-    if (!(target >= curves.lowestLogPressure)) return {kNaN, false};
-    if (target == curves.lowestLogPressure) return {curves.minTemperature, true};
-    return {TemperatureOnPiece(curves, SaturationTemperaturePieceAt(curves, target), target), true};
+    const InverseAnswer answer = InverseAt(curves, pressure);
+    return {answer.temperature, answer.found};
 }
 
 CurveSaturationAtPressure SaturationAtPressureFromCurves(const CompiledCurves& curves, double pressure) {
-    constexpr CurveSaturationAtPressure kNone{kNaN, {kNaN, kNaN, kNaN, false}, false};
-    if (!(pressure > 0.0 && pressure <= curves.criticalPressure)) return kNone;
-    if (pressure == curves.criticalPressure) {
-        return {curves.criticalTemperature, CriticalSaturation(curves), true};
+    const InverseAnswer answer = InverseAt(curves, pressure);
+    if (!answer.found) return {kNaN, {kNaN, kNaN, kNaN, false}, false};
+    const double temperature = answer.temperature;
+    if (answer.piece == nullptr || temperature == curves.criticalTemperature) {
+        return {temperature, SaturationFromCurves(curves, temperature), true};
     }
-    const double target = std::log(pressure);
-    if (!(target >= curves.lowestLogPressure)) return kNone;
-    if (target == curves.lowestLogPressure) {
-        return {curves.minTemperature, SaturationFromCurves(curves, curves.minTemperature), true};
-    }
-    const SaturationTemperaturePiece& inverse = SaturationTemperaturePieceAt(curves, target);
-    const double temperature = TemperatureOnPiece(curves, inverse, target);
-    if (temperature == curves.criticalTemperature) return {temperature, CriticalSaturation(curves), true};
     // The saturation piece of the temperature as SaturationFromCurves finds
     // it: the first whose upper temperature is not below it, which is the
-    // previous one where the temperature is this one's lower end.
-    std::int32_t k = inverse.saturationPiece;
+    // previous one where the temperature is the lower end of the inverse's.
+    std::int32_t k = answer.piece->saturationPiece;
     if (k > 0 && temperature <= curves.saturation[k - 1].upperTemperature) --k;
     return {temperature, SaturationOnPiece(curves, curves.saturation[k], temperature), true};
 }

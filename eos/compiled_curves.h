@@ -91,9 +91,10 @@ struct CurveSaturationTemperature {
 CurveSaturationTemperature SaturationTemperatureFromCurves(const CompiledCurves& curves, double pressure);
 
 // The saturation temperature at a pressure (kPa) with the saturation state
-// there: found as SaturationTemperatureFromCurves finds it, the temperature
-// its, and the state SaturationFromCurves at that temperature, bit for bit
-// (the state's piece taken from the inverse's instead of a second lookup).
+// there: the temperature and whether it is found as from
+// SaturationTemperatureFromCurves, the state that of SaturationFromCurves at
+// the temperature, bit for bit (its piece taken from the inverse's instead of
+// a second search).
 struct CurveSaturationAtPressure {
     double temperature;  // K
     CurveSaturation state;
