@@ -300,6 +300,9 @@ class Scan:
         self.cache = {}
 
     def trials(self, P):
+        """The trial compositions at P: Wilson's vapour-like z K and
+        liquid-like z / K, and each component present with traces of the
+        others."""
         z, on = self.z, self.present
         k = np.where(on, self.m.wilson(self.T, P), 0)
         out = [z * k, z / np.where(on, k, 1)]
@@ -433,7 +436,7 @@ def saturation_pressures(scan, verbose=False):
         else:
             pairs = [(ps[b[0]], ps[b[1]])]
         for lo, hi in pairs:
-            found = _refine(scan, lo, hi)
+            found = _resolve(scan, lo, hi)
             if found is None:
                 problems.append('no saturation pressure resolved in [%.8g, %.8g] kPa' % (lo, hi))
                 continue
@@ -471,12 +474,12 @@ def _extremum(scan, lo, hi, minimum):
     return None
 
 
-def _refine(scan, lo, hi):
-    """The saturation pressure between a stable and an unstable end: from
-    the unstable end's incipient phase, bisection in ln P on the sign of g
-    to 1e-3 (less near a critical point, where the stationary point merges
-    with the feed), then Newton's method on equal fugacities.  (P, w, rho_w,
-    rho_feed) or None."""
+def _resolve(scan, lo, hi):
+    """The saturation pressure between a stable and an unstable end:
+    bisection in ln P on the sign of g to 1e-3, then Newton's method on
+    equal fugacities from the incipient phase of the unstable end nearest
+    it.  (P, w, rho_w, rho_feed) or None where Newton's method does not
+    converge inside the bracket."""
     ga, gb = scan.at(lo), scan.at(hi)
     unstable_low = ga[0] is not None and ga[0] < 0
     if unstable_low == (gb[0] is not None and gb[0] < 0):
