@@ -52,10 +52,12 @@ Checked against the library (through ctypes):
   feed is stable and the branch's density is the stable root; every density
   a root found here within 1e-8.
 
-    python3 tests/mixture_phase_check.py LIBQUANEL_EXT [--sweep] [--verbose]
+    python3 tests/mixture_phase_check.py LIBQUANEL_EXT [--sweep] [--confirm] [--verbose]
 
 --sweep runs a larger set of compositions and temperatures (tens of
-minutes); QUANEL_PHASE_CHECK_ONLY=NAME keeps the cases whose name holds
+minutes); --confirm solves each saturation point of the scan again at 30
+digits with mpmath (fluids/generate/extended_mixture.py) from the scan's
+answer and holds it within 1e-9 (slow: tens of seconds a point); QUANEL_PHASE_CHECK_ONLY=NAME keeps the cases whose name holds
 NAME.  Prints each case and its misses; exit status 1 on any.
 """
 
@@ -298,6 +300,7 @@ class Scan:
         self.z = np.asarray(z, dtype=float) / np.sum(z)
         self.present = self.z > 0
         self.cache = {}
+        self.points = []
 
     def trials(self, P):
         """The trial compositions at P: Wilson's vapour-like z K and
@@ -442,7 +445,42 @@ def saturation_pressures(scan, verbose=False):
                 continue
             p, w, rho_w, rho_z = found
             (dews if rho_w > rho_z else bubbles).append(p)
+            scan.points.append(found)
     return sorted(bubbles), sorted(dews), problems
+
+
+def confirm(scan):
+    """Each saturation point of the scan solved again at 30 digits
+    (fluids/generate/extended_mixture.py) from the scan's answer: Newton's
+    method on equal fugacities in (ln w, ln P).  [(P, relative miss)]."""
+    sys.path.insert(0, os.path.join(ROOT, 'fluids', 'generate'))
+    import extended_mixture
+    from mpmath import findroot, mp, mpf
+    mp.dps = 30
+    if not hasattr(confirm, 'mix'):
+        confirm.mix = extended_mixture.load()
+    mix, T = confirm.mix, scan.T
+    z = [mpf(v) for v in scan.z]
+    idx = [i for i in range(N) if scan.z[i] > 0]
+    out = []
+    for P, w, rho_w, rho_z in scan.points:
+        def root(p, x, start):
+            return findroot(lambda r: mix.pressure(T, r, x) - p, mpf(start))
+
+        def equations(*u):
+            p = mp.exp(u[-1])
+            W = [mpf(0)] * N
+            for k, i in enumerate(idx):
+                W[i] = mp.exp(u[k])
+            x = [v / sum(W) for v in W]
+            a, b = mix.ln_phi(T, root(p, x, rho_w), x), mix.ln_phi(T, root(p, z, rho_z), z)
+            return [u[k] + a[i] - mp.log(z[i]) - b[i] for k, i in enumerate(idx)] + [sum(W) - 1]
+
+        start = [mp.log(mpf(w[i])) for i in idx] + [mp.log(mpf(P))]
+        solution = findroot(equations, start, tol=mpf(10) ** -25)
+        exact = mp.exp(solution[len(start) - 1])
+        out.append((P, float(abs(P - exact) / exact)))
+    return out
 
 
 def _extremum(scan, lo, hi, minimum):
@@ -672,12 +710,20 @@ def relative(a, b, kind=None, label=''):
     return miss
 
 
-def check_case(lib, model, name, x, T, verbose):
+CONFIRM_BOUND = 1e-9
+
+
+def check_case(lib, model, name, x, T, verbose, confirming=False):
     misses = []
     scan = Scan(model, T, x)
     bubbles, dews, problems = saturation_pressures(scan, verbose)
     label = '%s at %g K' % (name, T)
     misses += ['%s: %s' % (label, p) for p in problems]
+    if confirming:
+        for p, miss in confirm(scan):
+            print('    %.12g kPa: %.2g from 30 digits' % (p, miss))
+            if miss > CONFIRM_BOUND:
+                misses.append('%s: the scan\'s %.12g kPa is %.2g from 30 digits' % (label, p, miss))
     print('%-26s bubble %-32s dew %s' % (label, ' '.join('%.9g' % p for p in bubbles) or '-',
                                          ' '.join('%.9g' % p for p in dews) or '-'))
     if len(bubbles) > 2 or len(dews) > 2 or (bubbles and len(dews) > 1):
@@ -771,7 +817,7 @@ def main(argv):
         if only and only not in name:
             continue
         for T in temperatures:
-            misses += check_case(lib, model, name, x, float(T), verbose)
+            misses += check_case(lib, model, name, x, float(T), verbose, '--confirm' in argv)
     for kind, (miss, where) in WORST.items():
         print('largest %s miss %.3g at %s' % (kind, miss, where))
     for line in misses:
