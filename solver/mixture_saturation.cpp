@@ -44,6 +44,14 @@ constexpr double kNearlyTrivialDensity = 1e-3;
 // lie clearly away from the parent: a linear creep towards the trivial
 // solution also stops gaining by half a step.
 constexpr double kCreepComposition = 1e-3;
+// Newton's method at a temperature gives up where its full steps stop
+// gaining: no residual below kGainFactor of the best one for kStagnantSteps
+// evaluations (the iterates wander about a pressure where the two phases
+// cannot coexist).  A linear approach is no reason to give up: a true point
+// within 2e-4 of the parent in composition, a few millikelvin from the
+// critical point, is reached so.
+constexpr int kStagnantSteps = 5;
+constexpr double kGainFactor = 0.9;
 // Step limits of Newton's method: ln k, ln P, ln T.
 constexpr double kLnKStep = 2.0;
 constexpr double kLnPStep = 0.3;
@@ -124,6 +132,10 @@ struct Solver {
     Active active;
     bool byTemperature;  // the unknown besides ln k is ln T (else ln P)
     std::int32_t evaluations = 0;
+    // Newton's method gives up early where its steps stop gaining (the
+    // points at a temperature and their continuation; the curves followed
+    // for the second pressures keep the full count of steps).
+    bool giveUpEarly = false;
 
     MixtureBranch ParentBranch() const {
         return kind == SaturationKind::kBubble ? MixtureBranch::kLiquid : MixtureBranch::kVapour;
@@ -239,6 +251,9 @@ MixtureSaturationPoint NotFound(std::int32_t evaluations) {
     out.residual = kNaN;
     out.status = kMixtureNoSaturation;
     out.evaluations = evaluations;
+    out.haveTangent = false;
+    for (double& k : out.tangentLnK) k = kNaN;
+    out.tangentLnP = kNaN;
     return out;
 }
 
@@ -262,6 +277,23 @@ MixtureSaturationPoint Found(const Solver& s, const Point& p, const Evaluation& 
     out.residual = LargestResidual(e, s.active.count);
     out.status = kMixtureSaturationFound;
     out.evaluations = s.evaluations;
+    // The tangent from this evaluation's Jacobian: J d = -dF/d ln T (at a
+    // temperature the last column holds dF/d ln T).
+    out.haveTangent = false;
+    for (double& k : out.tangentLnK) k = kNaN;
+    out.tangentLnP = kNaN;
+    if (!s.byTemperature) {
+        const int m = s.active.count;
+        Evaluation slope = e;
+        for (int a = 0; a <= m; ++a) slope.f[a] = e.jacobian[a][m + 1];
+        double d[N + 1];
+        if (SolveLinear(slope, m, d)) {
+            out.haveTangent = true;
+            for (int i = 0; i < N; ++i) out.tangentLnK[i] = 0.0;
+            for (int a = 0; a < m; ++a) out.tangentLnK[s.active.index[a]] = d[a];
+            out.tangentLnP = d[m];
+        }
+    }
     return out;
 }
 
@@ -316,6 +348,9 @@ MixtureSaturationPoint Newton(Solver& s, Point p) {
     bool haveGood = false;
     int backtracks = 0;
     double lastResidual = std::numeric_limits<double>::infinity();
+    double best = std::numeric_limits<double>::infinity();
+    int bestAt = 0;
+    bool lastFull = false;
     for (int iteration = 0; iteration < kNewtonSteps; ++iteration) {
         s.Evaluate(p, e);
         if (!e.parentSolved || !e.incipientSolved || !std::isfinite(LargestResidual(e, m))) {
@@ -330,10 +365,20 @@ MixtureSaturationPoint Newton(Solver& s, Point p) {
         if (Trivial(e.w, s.z, e.incipientDensity, e.parentDensity)) return NotFound(s.evaluations);
         const double residual = LargestResidual(e, m);
         if (residual <= kConverged) return Found(s, p, e);
+        const double distance = CompositionDistance(e.w, s.z);
         // At the rounding of ln phi, where Newton's steps stop gaining.
         if (residual <= kRoundingFloor && residual > 0.5 * lastResidual) {
-            if (!(CompositionDistance(e.w, s.z) > kCreepComposition)) return NotFound(s.evaluations);
+            if (!(distance > kCreepComposition)) return NotFound(s.evaluations);
             return Found(s, p, e);
+        }
+        // The giving up applies to the points at a temperature, after full
+        // steps (a limited step gains less by design).
+        const bool watch = s.giveUpEarly && lastFull;
+        if (residual < kGainFactor * best || !watch) {
+            best = std::fmin(best, residual);
+            bestAt = iteration;
+        } else if (iteration - bestAt >= kStagnantSteps) {
+            return NotFound(s.evaluations);
         }
         lastResidual = residual;
         double d[N + 1];
@@ -347,9 +392,10 @@ MixtureSaturationPoint Newton(Solver& s, Point p) {
             largest = std::fmax(largest, std::fabs(step[a]));
         }
         if (largest <= kStepFloor && residual <= kRoundingFloor) {
-            if (!(CompositionDistance(e.w, s.z) > kCreepComposition)) return NotFound(s.evaluations);
+            if (!(distance > kCreepComposition)) return NotFound(s.evaluations);
             return Found(s, p, e);
         }
+        lastFull = scale == 1.0;
         good = p;
         haveGood = true;
         backtracks = 0;
@@ -423,7 +469,49 @@ MixtureSaturationPoint SingleComponent(const MixturePhaseWork& work, SaturationK
     out.residual = 0.0;
     out.status = kMixtureSaturationFound;
     out.evaluations = 0;
+    out.haveTangent = false;
+    for (double& k : out.tangentLnK) k = kNaN;
+    out.tangentLnP = kNaN;
     return out;
+}
+
+// Where a continuation in temperature is bound to end short of its target:
+// the curve of z ends at the mixture's critical point (where the incipient
+// phase meets the parent, its distance d in composition falling as the
+// square root of the distance in temperature: d^2 linear in T) or turns
+// back at its temperature extreme (the cricondentherm, where dT/d ln P falls
+// as the square root: (dT/d ln P)^2 linear in T).  From the last two points
+// found, each such quantity that falls towards the target gives the
+// temperature where it would vanish; the continuation stops where the target
+// lies beyond every such temperature by more than kEndMargin K and
+// kEndMarginFactor times its distance from the last point.
+constexpr double kEndMargin = 1.0;
+constexpr double kEndMarginFactor = 4.0;
+
+bool CurveEndsBefore(const MixtureSaturationPoint& first, const MixtureSaturationPoint& second, const double* z,
+                     double target) {
+    const double span = second.temperature - first.temperature;
+    const double ahead = target - second.temperature;
+    if (!(span * ahead > 0.0)) return false;
+    double values[2][2] = {{CompositionDistance(first.incipient, z), CompositionDistance(second.incipient, z)},
+                           {kNaN, kNaN}};
+    if (first.haveTangent && second.haveTangent) {
+        values[1][0] = first.temperature / first.tangentLnP;
+        values[1][1] = second.temperature / second.tangentLnP;
+    }
+    bool any = false;
+    double farthest = -std::numeric_limits<double>::infinity();
+    for (const auto& v : values) {
+        const double a = v[0] * v[0];
+        const double b = v[1] * v[1];
+        if (!(b < a) || !std::isfinite(a)) continue;
+        const double end = second.temperature + b * span / (a - b);
+        const double beyond = (target - end) * (span > 0.0 ? 1.0 : -1.0);
+        const double margin = std::fmax(kEndMargin, kEndMarginFactor * std::fabs(end - second.temperature));
+        any = true;
+        farthest = std::fmax(farthest, margin - beyond);
+    }
+    return any && farthest < 0.0;
 }
 
 // Offsets of the neighbouring temperatures a continuation starts from, K.
@@ -472,6 +560,7 @@ void ActivateMixturePhaseWork(MixturePhaseWork& work, const MixtureModel& model,
 MixtureSaturationPoint MixtureSaturationAtTemperature(MixturePhaseWork& work, SaturationKind kind,
                                                       double temperature, const double* z) {
     Solver s{work, kind, z, ActiveOf(z), false};
+    s.giveUpEarly = true;
     if (s.active.count == 1) return SingleComponent(work, kind, s.active.index[0], false, temperature);
     // Above the highest critical temperature of the components present
     // these mixtures have no two phases.
@@ -508,6 +597,7 @@ MixtureSaturationPoint MixtureSaturationAtTemperature(MixturePhaseWork& work, Sa
             const MixtureSaturationPoint next = Newton(s, p);
             if (next.status == kMixtureSaturationFound) {
                 if (next.temperature == temperature) return next;
+                if (CurveEndsBefore(near, next, z, temperature)) break;
                 before = last;
                 haveSecant = true;
                 near = next;
@@ -613,6 +703,13 @@ namespace {
 // singular there.
 bool CurveTangent(Solver& solver, const MixtureSaturationPoint& point, const double* z, Point& p, double* d) {
     PointOf(point, z, p);
+    const int count = solver.active.count;
+    if (point.haveTangent) {
+        // Kept from the evaluation that accepted the point.
+        for (int a = 0; a < count; ++a) d[a] = point.tangentLnK[solver.active.index[a]];
+        d[count] = point.tangentLnP;
+        return true;
+    }
     Evaluation e;
     solver.Evaluate(p, e);
     if (!e.parentSolved || !e.incipientSolved) return false;

@@ -82,6 +82,12 @@ struct MixtureSaturationPoint {
     double residual;  // the largest |F| at the answer
     std::int32_t status;  // kMixtureSaturation...; NaN values unless found
     std::int32_t evaluations;  // fugacity evaluations of both phases spent
+    // The curve's tangent at a point found at a temperature, from the last
+    // evaluation's Jacobian: d ln k_i / d ln T and d ln P / d ln T along the
+    // curve (k_i = w_i / z_i); haveTangent false elsewhere.
+    bool haveTangent;
+    double tangentLnK[kMixtureComponents];
+    double tangentLnP;
 };
 
 // The bubble (dew) point of z at temperature T: the pressure and the
