@@ -52,6 +52,20 @@ constexpr double kCreepComposition = 1e-3;
 // critical point, is reached so.
 constexpr int kStagnantSteps = 5;
 constexpr double kGainFactor = 0.9;
+// Nor does a linear approach to a point near the parent: it gives up only
+// where the incipient phase's distance from the parent in composition (within
+// kCreepWatch) falls steadily (the ratios of its last two changes within
+// kSteadyRatio of each other, each between kCreepLeast and kCreepMost) and
+// its limit by Aitken's extrapolation lies below kCreepLimit, a quarter of
+// the distance below which an answer is no coexisting phase, on
+// kCreepEstimates evaluations in a row: the iterates creep towards the
+// trivial solution, halving a third of their distance each step.
+constexpr double kCreepWatch = 1e-2;
+constexpr double kSteadyRatio = 0.1;
+constexpr double kCreepLeast = 0.3;
+constexpr double kCreepMost = 0.95;
+constexpr double kCreepLimit = 0.25 * kNearlyTrivialComposition;
+constexpr int kCreepEstimates = 2;
 // Step limits of Newton's method: ln k, ln P, ln T.
 constexpr double kLnKStep = 2.0;
 constexpr double kLnPStep = 0.3;
@@ -339,6 +353,21 @@ bool Substitute(Solver& s, Point& p) {
     return true;
 }
 
+// Whether three distances of the incipient phase from the parent (newest
+// last) fall steadily towards a limit below kCreepLimit.
+bool CreepsToParent(const double* d) {
+    const double first = d[1] - d[0];
+    const double second = d[2] - d[1];
+    if (!(first < 0.0 && second < 0.0)) return false;
+    const double r1 = d[1] / d[0];
+    const double r2 = d[2] / d[1];
+    if (!(r1 > kCreepLeast && r1 < kCreepMost && r2 > kCreepLeast && r2 < kCreepMost)) return false;
+    if (!(std::fabs(r2 - r1) <= kSteadyRatio * r2)) return false;
+    const double bend = second - first;
+    if (!(bend > 0.0)) return true;  // falling no slower: no limit above zero
+    return d[2] - second * second / bend < kCreepLimit;
+}
+
 // Newton's method on (ln k, variable) from p; the answer, or not found.
 MixtureSaturationPoint Newton(Solver& s, Point p) {
     const int m = s.active.count;
@@ -351,6 +380,9 @@ MixtureSaturationPoint Newton(Solver& s, Point p) {
     double best = std::numeric_limits<double>::infinity();
     int bestAt = 0;
     bool lastFull = false;
+    double distances[3] = {};  // the last three, newest last, after full steps
+    int steady = 0;          // how many of them
+    int creeping = 0;
     for (int iteration = 0; iteration < kNewtonSteps; ++iteration) {
         s.Evaluate(p, e);
         if (!e.parentSolved || !e.incipientSolved || !std::isfinite(LargestResidual(e, m))) {
@@ -380,6 +412,16 @@ MixtureSaturationPoint Newton(Solver& s, Point p) {
         } else if (iteration - bestAt >= kStagnantSteps) {
             return NotFound(s.evaluations);
         }
+        if (watch && distance < kCreepWatch) {
+            distances[0] = distances[1];
+            distances[1] = distances[2];
+            distances[2] = distance;
+            steady = steady < 3 ? steady + 1 : 3;
+        } else {
+            steady = 0;
+        }
+        creeping = steady == 3 && CreepsToParent(distances) ? creeping + 1 : 0;
+        if (creeping >= kCreepEstimates) return NotFound(s.evaluations);
         lastResidual = residual;
         double d[N + 1];
         if (!SolveLinear(e, m, d)) return NotFound(s.evaluations);
