@@ -16,9 +16,10 @@ constexpr int N = kMixtureComponents;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // Successive substitution steps before Newton, and until the largest change
-// of ln k falls below kSubstitutionDone.
+// of ln k (and |ln sum z_i k_i|) falls below kSubstitutionDone: from there
+// Newton's steps converge (substitution gains about a third a step).
 constexpr int kSubstitutionSteps = 12;
-constexpr double kSubstitutionDone = 1e-3;
+constexpr double kSubstitutionDone = 3e-2;
 constexpr int kNewtonSteps = 30;
 constexpr int kBacktracks = 8;
 // Converged where every |F| is below kConverged (fugacities equal to that
