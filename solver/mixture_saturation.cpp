@@ -370,7 +370,7 @@ bool CreepsToParent(const double* d) {
 }
 
 // Newton's method on (ln k, variable) from p; the answer, or not found.
-MixtureSaturationPoint Newton(Solver& s, Point p) {
+MixtureSaturationPoint Newton(Solver& s, Point p, int steps = kNewtonSteps) {
     const int m = s.active.count;
     Evaluation e;
     Point good = p;
@@ -384,7 +384,7 @@ MixtureSaturationPoint Newton(Solver& s, Point p) {
     double distances[3] = {};  // the last three, newest last, after full steps
     int steady = 0;          // how many of them
     int creeping = 0;
-    for (int iteration = 0; iteration < kNewtonSteps; ++iteration) {
+    for (int iteration = 0; iteration < steps; ++iteration) {
         s.Evaluate(p, e);
         if (!e.parentSolved || !e.incipientSolved || !std::isfinite(LargestResidual(e, m))) {
             if (!haveGood || ++backtracks > kBacktracks) return NotFound(s.evaluations);
@@ -560,6 +560,9 @@ bool CurveEndsBefore(const MixtureSaturationPoint& first, const MixtureSaturatio
 // Offsets of the neighbouring temperatures a continuation starts from, K.
 constexpr double kContinuationOffsets[] = {-3.0, -8.0, -20.0, 3.0};
 constexpr double kContinuationFinest = 0.01;  // K
+// Newton's steps of a continuation step (from the secant's prediction): a
+// step that does not converge in these is halved.
+constexpr int kContinuationNewtonSteps = 8;
 constexpr int kContinuationSteps = 30;
 // The continuation in ln P of a point at a pressure: first, largest and
 // smallest steps, and the most steps.
@@ -637,7 +640,7 @@ MixtureSaturationPoint MixtureSaturationAtTemperature(MixturePhaseWork& work, Sa
                 p.pressure = last.pressure * std::exp(f * std::log(last.pressure / before.pressure));
                 for (int i = 0; i < N; ++i) p.lnk[i] = last.lnk[i] + f * (last.lnk[i] - before.lnk[i]);
             }
-            const MixtureSaturationPoint next = Newton(s, p);
+            const MixtureSaturationPoint next = Newton(s, p, kContinuationNewtonSteps);
             if (next.status == kMixtureSaturationFound) {
                 if (next.temperature == temperature) return next;
                 if (CurveEndsBefore(near, next, z, temperature)) break;
