@@ -20,6 +20,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // Newton's steps converge (substitution gains about a third a step).
 constexpr int kSubstitutionSteps = 12;
 constexpr double kSubstitutionDone = 3e-2;
+constexpr int kSwings = 3;
 constexpr int kNewtonSteps = 30;
 constexpr int kBacktracks = 8;
 // Converged where every |F| is below kConverged (fugacities equal to that
@@ -45,10 +46,10 @@ constexpr double kNearlyTrivialDensity = 1e-3;
 // lie clearly away from the parent: a linear creep towards the trivial
 // solution also stops gaining by half a step.
 constexpr double kCreepComposition = 1e-3;
-// Newton's method at a temperature gives up where its full steps stop
-// gaining: no residual below kGainFactor of the best one for kStagnantSteps
-// evaluations (the iterates wander about a pressure where the two phases
-// cannot coexist).  A linear approach is no reason to give up: a true point
+// Newton's method at a temperature gives up where its steps stop gaining: no
+// residual below kGainFactor of the best one for kStagnantSteps evaluations
+// (the iterates wander about a pressure where the two phases cannot coexist,
+// or swing between two pressures a limited step apart).  A linear approach is no reason to give up: a true point
 // within 2e-4 of the parent in composition, a few millikelvin from the
 // critical point, is reached so.
 constexpr int kStagnantSteps = 5;
@@ -319,6 +320,8 @@ bool Substitute(Solver& s, Point& p) {
     const int m = s.active.count;
     Evaluation e;
     int misses = 0;
+    double lastMove = 0.0;
+    int swings = 0;  // limited moves in turn up and down
     for (int step = 0; step < kSubstitutionSteps; ++step) {
         s.Evaluate(p, e);
         if (!e.parentSolved || !e.incipientSolved) {
@@ -348,6 +351,13 @@ bool Substitute(Solver& s, Point& p) {
         const double limit = s.byTemperature ? kLnTStep : kLnPStep;
         if (!std::isfinite(move)) move = 0.0;
         move = std::fmax(-limit, std::fmin(limit, move));
+        // Where the variable swings by the whole limit up and down in turn,
+        // kSwings times, the substitution finds no pressure (temperature)
+        // where the phases balance: above the mixture's critical
+        // temperature the sum of z_i k_i passes 1 nowhere near.
+        swings = std::fabs(move) == limit && move == -lastMove ? swings + 1 : 0;
+        if (s.giveUpEarly && swings >= kSwings) return false;
+        lastMove = move;
         s.SetVariable(p, s.Variable(p) + move);
         if (change < kSubstitutionDone && std::fabs(lnSum) < kSubstitutionDone) return true;
     }
@@ -380,8 +390,7 @@ MixtureSaturationPoint Newton(Solver& s, Point p, int steps = kNewtonSteps) {
     double lastResidual = std::numeric_limits<double>::infinity();
     double best = std::numeric_limits<double>::infinity();
     int bestAt = 0;
-    bool lastFull = false;
-    double distances[3] = {};  // the last three, newest last, after full steps
+    double distances[3] = {};  // the last three, newest last
     int steady = 0;          // how many of them
     int creeping = 0;
     for (int iteration = 0; iteration < steps; ++iteration) {
@@ -404,9 +413,9 @@ MixtureSaturationPoint Newton(Solver& s, Point p, int steps = kNewtonSteps) {
             if (!(distance > kCreepComposition)) return NotFound(s.evaluations);
             return Found(s, p, e);
         }
-        // The giving up applies to the points at a temperature, after full
-        // steps (a limited step gains less by design).
-        const bool watch = s.giveUpEarly && lastFull;
+        // The giving up applies to the points at a temperature and their
+        // continuation.
+        const bool watch = s.giveUpEarly;
         if (residual < kGainFactor * best || !watch) {
             best = std::fmin(best, residual);
             bestAt = iteration;
@@ -438,7 +447,6 @@ MixtureSaturationPoint Newton(Solver& s, Point p, int steps = kNewtonSteps) {
             if (!(distance > kCreepComposition)) return NotFound(s.evaluations);
             return Found(s, p, e);
         }
-        lastFull = scale == 1.0;
         good = p;
         haveGood = true;
         backtracks = 0;
