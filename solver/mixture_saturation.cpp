@@ -647,6 +647,11 @@ MixtureSaturationPoint MixtureSaturationAtTemperature(MixturePhaseWork& work, Sa
                 const double f = (p.temperature - last.temperature) / (last.temperature - before.temperature);
                 p.pressure = last.pressure * std::exp(f * std::log(last.pressure / before.pressure));
                 for (int i = 0; i < N; ++i) p.lnk[i] = last.lnk[i] + f * (last.lnk[i] - before.lnk[i]);
+            } else if (near.haveTangent) {
+                // The first step along the tangent kept at the neighbour.
+                const double along = std::log(p.temperature / last.temperature);
+                p.pressure = last.pressure * std::exp(along * near.tangentLnP);
+                for (int i = 0; i < N; ++i) p.lnk[i] = last.lnk[i] + along * near.tangentLnK[i];
             }
             const MixtureSaturationPoint next = Newton(s, p, kContinuationNewtonSteps);
             if (next.status == kMixtureSaturationFound) {
