@@ -67,6 +67,13 @@ constexpr double kSteadyRatio = 0.1;
 constexpr double kCreepLeast = 0.3;
 constexpr double kCreepMost = 0.95;
 constexpr double kCreepLimit = 0.25 * kNearlyTrivialComposition;
+// The last step taken without evaluating at its end: from a residual below
+// kPredictedFrom falling at least quadratically (below kQuadratic times the
+// square of the one before), with a predicted residual below
+// kPredictedResidual.
+constexpr double kPredictedFrom = 1e-8;
+constexpr double kQuadratic = 1e3;
+constexpr double kPredictedResidual = 1e-14;
 constexpr int kCreepEstimates = 2;
 // Step limits of Newton's method: ln k, ln P, ln T.
 constexpr double kLnKStep = 2.0;
@@ -273,7 +280,7 @@ MixtureSaturationPoint NotFound(std::int32_t evaluations) {
     return out;
 }
 
-MixtureSaturationPoint Found(const Solver& s, const Point& p, const Evaluation& e) {
+MixtureSaturationPoint Found(const Solver& s, const Point& p, const Evaluation& e, double residual = -1.0) {
     // The liquid is the denser phase: a solution with the roles exchanged
     // (a dew point reached from a bubble point's start, where both
     // branches give the one root) is none.
@@ -290,7 +297,7 @@ MixtureSaturationPoint Found(const Solver& s, const Point& p, const Evaluation& 
     for (int i = 0; i < N; ++i) out.incipient[i] = e.w[i];
     out.parentDensity = e.parentDensity;
     out.incipientDensity = e.incipientDensity;
-    out.residual = LargestResidual(e, s.active.count);
+    out.residual = residual >= 0.0 ? residual : LargestResidual(e, s.active.count);
     out.status = kMixtureSaturationFound;
     out.evaluations = s.evaluations;
     // The tangent from this evaluation's Jacobian: J d = -dF/d ln T (at a
@@ -379,6 +386,27 @@ bool CreepsToParent(const double* d) {
     return d[2] - second * second / bend < kCreepLimit;
 }
 
+// The incipient phase's composition and both densities at p, into e (its
+// fugacities and Jacobian left as they were); false where a phase has no
+// root on its branch there.
+bool Settle(const Solver& s, const Point& p, Evaluation& e) {
+    double sum = 0.0;
+    double w[N] = {};
+    for (int a = 0; a < s.active.count; ++a) {
+        const int i = s.active.index[a];
+        w[i] = s.z[i] * std::exp(p.lnk[i]);
+        sum += w[i];
+    }
+    for (int i = 0; i < N; ++i) e.w[i] = w[i] / sum;
+    const MixtureDensity parent = SolveMixtureDensity(s.work.parent, p.temperature, p.pressure, s.z, s.ParentBranch());
+    const MixtureDensity incipient =
+        SolveMixtureDensity(s.work.incipient, p.temperature, p.pressure, e.w, s.IncipientBranch());
+    if (parent.status != kMixtureDensitySolved || incipient.status != kMixtureDensitySolved) return false;
+    e.parentDensity = parent.density;
+    e.incipientDensity = incipient.density;
+    return true;
+}
+
 // Newton's method on (ln k, variable) from p; the answer, or not found.
 MixtureSaturationPoint Newton(Solver& s, Point p, int steps = kNewtonSteps) {
     const int m = s.active.count;
@@ -432,6 +460,7 @@ MixtureSaturationPoint Newton(Solver& s, Point p, int steps = kNewtonSteps) {
         }
         creeping = steady == 3 && CreepsToParent(distances) ? creeping + 1 : 0;
         if (creeping >= kCreepEstimates) return NotFound(s.evaluations);
+        const double previous = lastResidual;
         lastResidual = residual;
         double d[N + 1];
         if (!SolveLinear(e, m, d)) return NotFound(s.evaluations);
@@ -452,6 +481,14 @@ MixtureSaturationPoint Newton(Solver& s, Point p, int steps = kNewtonSteps) {
         backtracks = 0;
         for (int a = 0; a < m; ++a) p.lnk[s.active.index[a]] += step[a];
         s.SetVariable(p, s.Variable(good) + step[m]);
+        // Where the residual falls quadratically and is already small, the
+        // full step lands within rounding of the answer (its residual about
+        // (r_k / r_{k-1}^2) r_k^2): the point is taken without evaluating
+        // the fugacities there again, its two densities solved.
+        if (s.giveUpEarly && scale == 1.0 && residual <= kPredictedFrom && residual <= kQuadratic * previous * previous) {
+            const double predicted = residual / (previous * previous) * residual * residual;
+            if (predicted <= kPredictedResidual && Settle(s, p, e)) return Found(s, p, e, predicted);
+        }
     }
     return NotFound(s.evaluations);
 }
