@@ -888,6 +888,11 @@ MixtureSaturationPoint SecondDewPressure(MixturePhaseWork& work, const double* z
     if (found.status != kMixtureSaturationFound) return found;
     Solver atT{work, SaturationKind::kDew, z, ActiveOf(z), false};
     if (atT.active.count == 1) return NotFound(0);
+    // A retrograde band lies above the mixture's critical temperature; far
+    // below its reducing temperature (where a bubble point is missing
+    // because the bubble curve turns back at high pressure) there is none.
+    SetMixtureConditions(work.parent, found.temperature, z, false);
+    if (found.temperature < kSecondDewLowest * work.parent.reducingFunctions.temperature) return NotFound(0);
     const int m = atT.active.count;
     const double target = found.temperature;
     // The curve's slope at the point found.
