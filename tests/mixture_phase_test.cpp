@@ -388,6 +388,33 @@ TEST(MixtureSaturation, KeptTangentIsTheCurvesSlope) {
     EXPECT_FALSE(MixtureSaturationAtTemperature(*work, SaturationKind::kBubble, 250.0, co2.data()).haveTangent);
 }
 
+// Below the temperature minimum of the hydrogen blend's bubble curve (no
+// bubble point at all, far below the reducing temperature, where no
+// retrograde band is sought): the dew pressure alone, and above it two
+// phases up to 90 MPa, every root unstable by the tangent-plane test.
+TEST(MixtureSaturation, BelowTheTurningPointTwoPhasesAboveTheDewPressure) {
+    auto work = Work();
+    const Composition z{0.95, 0.0, 0.05, 0.0, 0.0};
+    for (double t : {210.0, 215.0, 222.0}) {
+        const MixtureSaturationPressures p = MixtureSaturationPressuresAt(*work, t, z.data());
+        EXPECT_TRUE(std::isnan(p.bubble)) << t;
+        EXPECT_TRUE(std::isnan(p.upperBubble)) << t;
+        EXPECT_TRUE(std::isnan(p.lowerDew)) << t;
+        ASSERT_FALSE(std::isnan(p.dew)) << t;
+        EXPECT_EQ(MixturePhaseOf(*work, t, 0.9 * p.dew, z.data(), p).phase, MixturePhase::kVapour) << t;
+        for (double pressure : {1.5 * p.dew, 10000.0, 40000.0, 90000.0}) {
+            EXPECT_EQ(MixturePhaseOf(*work, t, pressure, z.data(), p).phase, MixturePhase::kTwoPhase)
+                << t << " K " << pressure << " kPa";
+            for (MixtureBranch branch : {MixtureBranch::kLiquid, MixtureBranch::kVapour}) {
+                const MixtureDensity rho = SolveMixtureDensity(work->parent, t, pressure, z.data(), branch);
+                if (rho.status != kMixtureDensitySolved) continue;
+                EXPECT_FALSE(MixtureStabilityTest(*work, t, pressure, z.data(), rho.density, branch).stable)
+                    << t << " K " << pressure << " kPa branch " << static_cast<int>(branch);
+            }
+        }
+    }
+}
+
 TEST(MixtureStability, OneComponentChangesAtItsSaturationPressure) {
     auto work = Work();
     const Composition co2{1.0, 0.0, 0.0, 0.0, 0.0};
