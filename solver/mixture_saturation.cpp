@@ -834,9 +834,13 @@ MixtureSaturationPoint SecondBubblePressure(MixturePhaseWork& work, const double
     const MixtureDensity top = SolveMixtureDensity(work.parent, target, kUpperBubbleCeiling, z, MixtureBranch::kLiquid);
     if (top.status == kMixtureDensitySolved) {
         // The trial: the incipient vapour of the lower bubble point, the
-        // hydrogen-rich phase that becomes the dense second phase.
+        // hydrogen-rich phase that becomes the dense second phase, on the
+        // liquid branch (where its isotherm has one root at the ceiling
+        // both branches give it; the vapour branch's search for a root
+        // that is not there cost a solve in each step once the trial drifts
+        // towards the liquid).
         const MixtureStability test = MixtureTrialStabilityTest(work, target, kUpperBubbleCeiling, z, top.density,
-                                                                lower.incipient, MixtureBranch::kVapour);
+                                                                lower.incipient, MixtureBranch::kLiquid);
         atT.evaluations += test.evaluations;
         if (test.stable) return NotFound(atT.evaluations);
     }
