@@ -20,7 +20,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // Newton's steps converge (substitution gains about a third a step).
 constexpr int kSubstitutionSteps = 12;
 constexpr double kSubstitutionDone = 3e-2;
-constexpr int kSwings = 3;
+constexpr int kSwings = 2;
 constexpr int kNewtonSteps = 30;
 constexpr int kBacktracks = 8;
 // Converged where every |F| is below kConverged (fugacities equal to that
