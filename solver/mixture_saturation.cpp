@@ -605,9 +605,10 @@ bool CurveEndsBefore(const MixtureSaturationPoint& first, const MixtureSaturatio
 // Offsets of the neighbouring temperatures a continuation starts from, K.
 constexpr double kContinuationOffsets[] = {-3.0, -8.0, -20.0, 3.0};
 constexpr double kContinuationFinest = 0.01;  // K
-// Newton's steps of a continuation step (from the secant's prediction): a
-// step that does not converge in these is halved.
-constexpr int kContinuationNewtonSteps = 8;
+// Newton's steps of a continuation step (from the tangent's or the secant's
+// prediction): a step that does not converge in these is halved (with 5,
+// air's bubble point at 132.79 K, 2 mK below its critical point, is lost).
+constexpr int kContinuationNewtonSteps = 10;
 constexpr int kContinuationSteps = 30;
 // The continuation in ln P of a point at a pressure: first, largest and
 // smallest steps, and the most steps.
