@@ -38,15 +38,18 @@ constexpr int kLineSearchHalvings = 6;
 constexpr double kHessianShifts[] = {0.0, 1e-4, 1e-2, 1e-1, 1.0};
 constexpr double kNewtonStageStationary = 1e-10;
 constexpr double kNewtonStageTrivial = 1e-4;
-// The split: at most kSubstitutionSteps substitutions (Newton from the
-// second where the vapour fraction lies in (0, 1)), at most kSplitNewtonSteps
-// Newton steps; the split is found where the largest |g_i| is below
+// The split: at most kSplitSteps evaluations of both phases, substitution
+// extrapolated every kAccelerateEvery-th step (where the dominant eigenvalue
+// lies in (0, kAccelerateLimit)), Newton where it applies; the split is found where the largest |g_i| is below
 // kSplitConverged, or has stopped falling below kSplitAccepted (rounding);
 // it has collapsed to the trivial solution where every |ln K_i| and
 // |ln(rho_L / rho_V)| is below kCollapsed.  A Newton step moves each v_i at
 // most kFeasibleShare of the way to 0 or z_i.
-constexpr int kSubstitutionSteps = 12;
-constexpr int kSplitNewtonSteps = 20;
+constexpr int kSplitSteps = 60;
+constexpr int kSplitHalvings = 3;
+constexpr int kNewtonRest = 3;
+constexpr int kAccelerateEvery = 4;
+constexpr double kAccelerateLimit = 0.98;
 constexpr double kSplitConverged = 1e-13;
 constexpr double kSplitAccepted = 1e-11;
 constexpr double kCollapsed = 1e-5;
@@ -543,9 +546,14 @@ void PhasesOf(const Reference& ref, const double* lnK, double beta, SplitPoint& 
     s.beta = beta;
 }
 
-// The split from ln K (present components): substitution, then Newton on
-// the vapour's mole numbers; the best point reached in `best`.  True where
-// the fugacities agree to kSplitAccepted.
+// The split from ln K (present components): substitution (every
+// kAccelerateEvery steps extrapolated along the dominant eigenvalue of the
+// map), Newton on the vapour's mole numbers from the second evaluation
+// wherever the vapour fraction lies in (0, 1) and the Gibbs energy's Hessian
+// is positive definite (near a critical point it is not, far from the
+// split), substitution again where it is not; at most kSplitSteps
+// evaluations.  The best point reached in `best`; true where the fugacities
+// agree to kSplitAccepted.
 bool SplitFrom(MixturePhaseWork& work, double temperature, double pressure, const Reference& ref, const double* lnK0,
                double beta0, SplitPoint& best, std::int32_t& evaluations) {
     double lnK[N];
@@ -555,74 +563,117 @@ bool SplitFrom(MixturePhaseWork& work, double temperature, double pressure, cons
     s.liquidBranch = MixtureBranch::kLiquid;
     s.vapourBranch = MixtureBranch::kVapour;
     best.residual = std::numeric_limits<double>::infinity();
-    bool ready = false;
-    for (int step = 0; step < kSubstitutionSteps && !ready; ++step) {
-        if (!RachfordRice(ref, lnK, beta)) return false;
-        PhasesOf(ref, lnK, beta, s);
-        if (!EvaluateSplit(work, temperature, pressure, ref, s, evaluations)) return false;
-        if (Collapsed(ref, s)) return false;
-        const bool inside = beta > 0.0 && beta < 1.0;
-        if (inside && s.residual < best.residual) best = s;
-        if (inside && s.residual <= kSplitConverged) return true;
-        ready = inside && step >= 1;
-        if (!ready) {
-            for (int a = 0; a < ref.m; ++a) lnK[a] = s.fl.lnPhi[ref.index[a]] - s.fv.lnPhi[ref.index[a]];
-        }
-    }
-    if (!ready) return false;
-    // Newton on v_i = beta y_i (l_i = z_i - v_i) from the last point.
+    if (!RachfordRice(ref, lnK, beta)) return false;
+    PhasesOf(ref, lnK, beta, s);
+    double lastResidual = std::numeric_limits<double>::infinity();
+    double lastChange[N] = {};
+    int substitutions = 0;
+    // A Newton step taken from `before` (v + length dv): judged at the next
+    // evaluation, halved while the residual is larger than before's (at
+    // most kSplitHalvings times), else substitution from before, and no
+    // Newton step for kNewtonRest evaluations.
+    SplitPoint before;
+    bool judging = false;
+    int halvings = 0;
+    int rest = 0;
     double v[N];
-    for (int a = 0; a < ref.m; ++a) v[a] = s.beta * s.y[ref.index[a]];
-    double lastResidual = s.residual;
-    for (int step = 0; step < kSplitNewtonSteps; ++step) {
+    double dv[N];
+    double length = 1.0;
+    const auto fromMoles = [&](double scale) {
         double vSum = 0.0;
         double lSum = 0.0;
+        double moles[N];
         for (int a = 0; a < ref.m; ++a) {
-            vSum += v[a];
-            lSum += ref.z[ref.index[a]] - v[a];
-        }
-        double h[N][N];
-        double rhs[N];
-        for (int a = 0; a < ref.m; ++a) {
-            const int i = ref.index[a];
-            rhs[a] = -s.g[a];
-            for (int c = 0; c < ref.m; ++c) {
-                const int j = ref.index[c];
-                const double diagonalV = a == c ? 1.0 / s.y[i] : 0.0;
-                const double diagonalL = a == c ? 1.0 / s.x[i] : 0.0;
-                h[a][c] = (diagonalV - 1.0 + s.fv.lnPhiMoles[i][j]) / vSum +
-                          (diagonalL - 1.0 + s.fl.lnPhiMoles[i][j]) / lSum;
-            }
-        }
-        double dv[N];
-        if (!CholeskySolve(h, ref.m, 0.0, rhs, dv)) return best.residual <= kSplitAccepted;
-        double length = 1.0;
-        for (int a = 0; a < ref.m; ++a) {
-            const double zi = ref.z[ref.index[a]];
-            if (v[a] + length * dv[a] <= 0.0) length = kFeasibleShare * v[a] / -dv[a];
-            if (v[a] + length * dv[a] >= zi) length = kFeasibleShare * (zi - v[a]) / dv[a];
-        }
-        for (int a = 0; a < ref.m; ++a) v[a] += length * dv[a];
-        vSum = 0.0;
-        lSum = 0.0;
-        for (int a = 0; a < ref.m; ++a) {
-            vSum += v[a];
-            lSum += ref.z[ref.index[a]] - v[a];
+            moles[a] = v[a] + scale * dv[a];
+            vSum += moles[a];
+            lSum += ref.z[ref.index[a]] - moles[a];
         }
         for (int i = 0; i < N; ++i) s.x[i] = s.y[i] = 0.0;
         for (int a = 0; a < ref.m; ++a) {
             const int i = ref.index[a];
-            s.y[i] = v[a] / vSum;
-            s.x[i] = (ref.z[i] - v[a]) / lSum;
+            s.y[i] = moles[a] / vSum;
+            s.x[i] = (ref.z[i] - moles[a]) / lSum;
         }
         s.beta = vSum;
+    };
+    for (int step = 0; step < kSplitSteps; ++step) {
         if (!EvaluateSplit(work, temperature, pressure, ref, s, evaluations)) break;
-        if (Collapsed(ref, s)) return false;
-        if (s.residual < best.residual) best = s;
-        if (s.residual <= kSplitConverged) return true;
+        if (judging && !(s.residual < before.residual)) {
+            if (halvings < kSplitHalvings) {
+                ++halvings;
+                length *= 0.5;
+                fromMoles(length);
+                continue;
+            }
+            s = before;
+            rest = kNewtonRest;
+        } else if (Collapsed(ref, s)) {
+            return false;
+        }
+        judging = false;
+        const bool inside = s.beta > 0.0 && s.beta < 1.0;
+        if (inside && s.residual < best.residual) best = s;
+        if (inside && s.residual <= kSplitConverged) return true;
         // At the rounding floor: no longer falling.
-        if (s.residual <= kSplitAccepted && s.residual >= 0.5 * lastResidual) return true;
+        if (inside && s.residual <= kSplitAccepted && s.residual >= 0.5 * lastResidual) return true;
         lastResidual = s.residual;
+        if (rest > 0) --rest;
+        if (inside && step >= 1 && rest == 0) {
+            // Newton on v_i = beta y_i (l_i = z_i - v_i).
+            double vSum = 0.0;
+            double lSum = 0.0;
+            for (int a = 0; a < ref.m; ++a) {
+                v[a] = s.beta * s.y[ref.index[a]];
+                vSum += v[a];
+                lSum += ref.z[ref.index[a]] - v[a];
+            }
+            double h[N][N];
+            double rhs[N];
+            for (int a = 0; a < ref.m; ++a) {
+                const int i = ref.index[a];
+                rhs[a] = -s.g[a];
+                for (int c = 0; c < ref.m; ++c) {
+                    const int j = ref.index[c];
+                    const double diagonalV = a == c ? 1.0 / s.y[i] : 0.0;
+                    const double diagonalL = a == c ? 1.0 / s.x[i] : 0.0;
+                    h[a][c] = (diagonalV - 1.0 + s.fv.lnPhiMoles[i][j]) / vSum +
+                              (diagonalL - 1.0 + s.fl.lnPhiMoles[i][j]) / lSum;
+                }
+            }
+            if (CholeskySolve(h, ref.m, 0.0, rhs, dv)) {
+                length = 1.0;
+                for (int a = 0; a < ref.m; ++a) {
+                    const double zi = ref.z[ref.index[a]];
+                    if (v[a] + length * dv[a] <= 0.0) length = kFeasibleShare * v[a] / -dv[a];
+                    if (v[a] + length * dv[a] >= zi) length = kFeasibleShare * (zi - v[a]) / dv[a];
+                }
+                before = s;
+                judging = true;
+                halvings = 0;
+                fromMoles(length);
+                continue;
+            }
+        }
+        // Substitution, ln K_i = ln phi_i(liquid) - ln phi_i(vapour); every
+        // kAccelerateEvery-th extrapolated along the dominant eigenvalue.
+        double next[N];
+        double dot = 0.0;
+        double norm = 0.0;
+        for (int a = 0; a < ref.m; ++a) {
+            const int i = ref.index[a];
+            next[a] = s.fl.lnPhi[i] - s.fv.lnPhi[i];
+            const double change = next[a] - lnK[a];
+            dot += change * lastChange[a];
+            norm += lastChange[a] * lastChange[a];
+            lastChange[a] = change;
+        }
+        ++substitutions;
+        const double lambda = norm > 0.0 ? dot / norm : 0.0;
+        const bool accelerate = substitutions % kAccelerateEvery == 0 && lambda > 0.0 && lambda < kAccelerateLimit;
+        for (int a = 0; a < ref.m; ++a) lnK[a] = accelerate ? next[a] + lastChange[a] * lambda / (1.0 - lambda) : next[a];
+        beta = s.beta;
+        if (!RachfordRice(ref, lnK, beta)) break;
+        PhasesOf(ref, lnK, beta, s);
     }
     return best.residual <= kSplitAccepted;
 }
