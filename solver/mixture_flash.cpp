@@ -22,8 +22,8 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // is below kTrialNewtonFrom.
 constexpr int kTrialSteps = 24;
 constexpr double kStationary = 1e-9;
-constexpr double kNearlyStationary = 1e-5;
-constexpr double kClearlyPositive = 1e-3;
+constexpr double kNearlyStationary = 1e-3;
+constexpr double kClearlyPositive = 1e-2;
 constexpr double kTrivialNear = 1e-2;
 constexpr double kTrialNewtonFrom = 1.0;
 // The Newton stage: its displacements along the direction of least
