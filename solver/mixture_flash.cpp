@@ -22,10 +22,11 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // is below kTrialNewtonFrom.
 constexpr int kTrialSteps = 24;
 constexpr double kStationary = 1e-9;
-constexpr double kNearlyStationary = 1e-3;
+constexpr double kNearlyStationary = 1e-2;
 constexpr double kClearlyPositive = 1e-2;
-constexpr double kTrivialNear = 1e-2;
+constexpr double kTrivialNear = 1e-1;
 constexpr double kTrialNewtonFrom = 1.0;
+constexpr double kTrialSettled = 0.05;
 // The Newton stage: its displacements along the direction of least
 // curvature, at most kNewtonStageSteps steps of a trial, at most
 // kLineSearchHalvings halvings of a step, the shifts tried where the Hessian
@@ -52,6 +53,8 @@ constexpr int kAccelerateEvery = 4;
 constexpr double kAccelerateLimit = 0.98;
 constexpr double kSplitConverged = 1e-13;
 constexpr double kSplitAccepted = 1e-11;
+// A Newton step from a residual below this ends the split unevaluated.
+constexpr double kFinalStepFrom = 1e-9;
 constexpr double kCollapsed = 1e-5;
 constexpr double kFeasibleShare = 0.9;
 // Rachford-Rice: at most kRachfordRiceSteps Newton steps with bisection,
@@ -69,6 +72,9 @@ MixtureBranch Other(MixtureBranch b) {
 // updated); false where neither has one.
 bool RootOf(MixtureEquation& state, double temperature, double pressure, const double* x, MixtureBranch& branch,
             double& density) {
+    // The fugacity coefficients at the root need the full conditions of x;
+    // set once here, the density solve finds them held.
+    SetMixtureConditions(state, temperature, x, true);
     MixtureDensity rho = SolveMixtureDensity(state, temperature, pressure, x, branch);
     if (rho.status != kMixtureDensitySolved) {
         rho = SolveMixtureDensity(state, temperature, pressure, x, Other(branch));
@@ -280,12 +286,16 @@ TrialEnd SubstitutionTrial(MixturePhaseWork& work, double temperature, double pr
     for (int step = 0; step < kTrialSteps; ++step) {
         if (!EvaluateTrial(work, temperature, pressure, ref, t, result.evaluations)) return end;
         NoteDistance(result, t);
-        if (t.tm < -kUnstableDistance) {
-            end.unstable = true;
-            return end;
-        }
         double change = 0.0;
         for (int a = 0; a < ref.m; ++a) change = std::fmax(change, std::fabs(t.e[a]));
+        // Unstable: the trial goes on (substitution lowers tm further) until
+        // its changes are below kTrialSettled, a start for the split.
+        if (t.tm < -kUnstableDistance) end.unstable = true;
+        if (end.unstable && (change <= kTrialSettled || t.tm > 0.0)) return end;
+        if (end.unstable) {
+            for (int a = 0; a < ref.m; ++a) t.lnW[a] -= t.e[a];
+            continue;
+        }
         if (change <= kStationary || (change <= kNearlyStationary && t.tm > kClearlyPositive)) return end;
         if (t.tm > 0.0 && NearReference(ref, t, kTrivialNear)) return end;
         if (newton && lastWasNewton && !(t.tm < lastTm)) newton = false;
@@ -651,6 +661,18 @@ bool SplitFrom(MixturePhaseWork& work, double temperature, double pressure, cons
                 judging = true;
                 halvings = 0;
                 fromMoles(length);
+                if (s.residual <= kFinalStepFrom && length == 1.0) {
+                    // Quadratic convergence: the step leaves about the square
+                    // of the residual, below rounding; the densities of the
+                    // phases it gives, no further evaluation.
+                    if (!RootOf(work.parent, temperature, pressure, s.x, s.liquidBranch, s.liquidDensity) ||
+                        !RootOf(work.incipient, temperature, pressure, s.y, s.vapourBranch, s.vapourDensity)) {
+                        return best.residual <= kSplitAccepted;
+                    }
+                    best = s;
+                    best.residual = before.residual * before.residual;
+                    return true;
+                }
                 continue;
             }
         }
@@ -714,6 +736,7 @@ MixtureFlashResult MixtureFlash(MixturePhaseWork& work, double temperature, doub
     out.evaluations = 0;
 
     // z's roots and the stable one (lowest Gibbs energy, sum z_i ln phi_i).
+    SetMixtureConditions(work.parent, temperature, z, true);
     const MixtureDensity liquid = SolveMixtureDensity(work.parent, temperature, pressure, z, MixtureBranch::kLiquid);
     const MixtureDensity vapour = SolveMixtureDensity(work.parent, temperature, pressure, z, MixtureBranch::kVapour);
     const bool haveLiquid = liquid.status == kMixtureDensitySolved;
@@ -723,32 +746,24 @@ MixtureFlashResult MixtureFlash(MixturePhaseWork& work, double temperature, doub
     double density = 0.0;
     bool isVapour = false;
     if (haveLiquid && haveVapour && std::fabs(liquid.density - vapour.density) > 1e-9 * liquid.density) {
-        MixtureFugacity fv;
-        MixtureFugacityAt(work.parent, temperature, vapour.density, z, fv);
-        MixtureFugacityAt(work.parent, temperature, liquid.density, z, fz);
-        out.evaluations += 2;
-        double g = 0.0;
-        for (int i = 0; i < N; ++i) {
-            if (z[i] > 0.0) g += z[i] * (fz.lnPhi[i] - fv.lnPhi[i]);
-        }
-        density = liquid.density;
-        if (g > 0.0) {
-            fz = fv;
-            density = vapour.density;
-            isVapour = true;
-        }
+        // sum z_i ln phi_i = alpha_r + Z - 1 - ln Z at each root.
+        const MixtureResidual rl = MixtureResidualAt(work.parent, liquid.density, 2);
+        const MixtureResidual rv = MixtureResidualAt(work.parent, vapour.density, 2);
+        const double gl = rl.a + rl.d1 - std::log1p(rl.d1);
+        const double gv = rv.a + rv.d1 - std::log1p(rv.d1);
+        isVapour = gv < gl;
+        density = isVapour ? vapour.density : liquid.density;
     } else {
         density = haveLiquid ? liquid.density : vapour.density;
-        MixtureFugacityAt(work.parent, temperature, density, z, fz);
-        ++out.evaluations;
         if (!haveLiquid) {
             isVapour = true;
         } else if (haveVapour) {
             // One root on the whole isotherm: gas-like below the reducing density.
-            SetMixtureConditions(work.parent, temperature, z, false);
             isVapour = density * work.parent.reducingFunctions.volume < 1.0;
         }
     }
+    MixtureFugacityAt(work.parent, temperature, density, z, fz);
+    ++out.evaluations;
     const Reference ref = ReferenceOf(z, density, fz);
     if (ref.m < 2) {
         OnePhase(out, z, density, isVapour);
