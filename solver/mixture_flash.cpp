@@ -26,7 +26,6 @@ constexpr double kNearlyStationary = 1e-2;
 constexpr double kClearlyPositive = 1e-2;
 constexpr double kTrivialNear = 1e-1;
 constexpr double kTrialNewtonFrom = 1.0;
-constexpr double kTrialSettled = 0.05;
 // The Newton stage: its displacements along the direction of least
 // curvature, at most kNewtonStageSteps steps of a trial, at most
 // kLineSearchHalvings halvings of a step, the shifts tried where the Hessian
@@ -286,16 +285,12 @@ TrialEnd SubstitutionTrial(MixturePhaseWork& work, double temperature, double pr
     for (int step = 0; step < kTrialSteps; ++step) {
         if (!EvaluateTrial(work, temperature, pressure, ref, t, result.evaluations)) return end;
         NoteDistance(result, t);
+        if (t.tm < -kUnstableDistance) {
+            end.unstable = true;
+            return end;
+        }
         double change = 0.0;
         for (int a = 0; a < ref.m; ++a) change = std::fmax(change, std::fabs(t.e[a]));
-        // Unstable: the trial goes on (substitution lowers tm further) until
-        // its changes are below kTrialSettled, a start for the split.
-        if (t.tm < -kUnstableDistance) end.unstable = true;
-        if (end.unstable && (change <= kTrialSettled || t.tm > 0.0)) return end;
-        if (end.unstable) {
-            for (int a = 0; a < ref.m; ++a) t.lnW[a] -= t.e[a];
-            continue;
-        }
         if (change <= kStationary || (change <= kNearlyStationary && t.tm > kClearlyPositive)) return end;
         if (t.tm > 0.0 && NearReference(ref, t, kTrivialNear)) return end;
         if (newton && lastWasNewton && !(t.tm < lastTm)) newton = false;
