@@ -44,7 +44,9 @@ struct FlashCase {
 
 // Carbon capture streams, air-like liquids, hydrogen blends, states near the
 // mixture critical point of CO2 + 5 % N2 (about 300.3 K; the phases' densities
-// there differ by 13 to 60 %), CO2 + 5 % H2 above its upper bubble pressure
+// there differ by 13 to 60 %) and in its retrograde band above it (between
+// its two dew pressures at 300.5 K, densities 26 % apart), air 0.05 K below
+// its critical point, CO2 + 5 % H2 above its upper bubble pressure
 // (75.5 MPa at 225 K: a dense hydrogen-rich second phase) and between its two
 // bubble pressures (liquid), single-phase liquids, vapours and dense states.
 const FlashCase kCases[] = {
@@ -61,6 +63,9 @@ const FlashCase kCases[] = {
     {"co2 n2 near critical 299.5 K", 299.5, 8059.702, {0.95, 0.05, 0.0, 0.0, 0.0}, 2},
     {"co2 n2 near critical 300 K", 300.0, 7980.777, {0.95, 0.05, 0.0, 0.0, 0.0}, 2},
     {"co2 n2 near critical 300 K higher", 300.0, 8095.716, {0.95, 0.05, 0.0, 0.0, 0.0}, 2},
+    {"co2 n2 retrograde band 300.5 K", 300.5, 8055.3, {0.95, 0.05, 0.0, 0.0, 0.0}, 2},
+    {"co2 n2 above the retrograde band 300.5 K", 300.5, 8300.0, {0.95, 0.05, 0.0, 0.0, 0.0}, 1},
+    {"air 132.75 K near critical", 132.75, 3830.0, {0.0, 0.7812, 0.0, 0.2096, 0.0092}, 2},
     {"air 90 K 250 kPa", 90.0, 250.0, {0.0, 0.7812, 0.0, 0.2096, 0.0092}, 2},
     {"air 100 K 600 kPa", 100.0, 600.0, {0.0, 0.7812, 0.0, 0.2096, 0.0092}, 2},
     {"air 85 K 1 MPa liquid", 85.0, 1000.0, {0.0, 0.7812, 0.0, 0.2096, 0.0092}, 1},

@@ -68,7 +68,8 @@ def test_refused_input():
 
 # States of the independent solve: carbon capture streams, air-like liquids,
 # hydrogen blends, carbon dioxide with 5 % nitrogen within 1 K of its critical
-# point, and with 5 % hydrogen above its upper bubble pressure.
+# point and in its retrograde band, air 0.05 K below its critical point, carbon
+# dioxide with 5 % hydrogen above its upper bubble pressure.
 SPLITS = [
     (250.0, 3000.0, ["0.96", "0.02", "0.005", "0.01", "0.005"]),
     (280.0, 6000.0, ["0.96", "0.02", "0.005", "0.01", "0.005"]),
@@ -76,6 +77,8 @@ SPLITS = [
     (250.0, 2500.0, ["0.95", "0.05", "0", "0", "0"]),
     (299.5, 8059.702, ["0.95", "0.05", "0", "0", "0"]),
     (300.0, 7980.777, ["0.95", "0.05", "0", "0", "0"]),
+    (300.5, 8055.3, ["0.95", "0.05", "0", "0", "0"]),
+    (132.75, 3830.0, ["0", "0.7812", "0", "0.2096", "0.0092"]),
     (90.0, 250.0, ["0", "0.7812", "0", "0.2096", "0.0092"]),
     (132.5833, 3809.841, ["0", "0.7812", "0", "0.2096", "0.0092"]),
     (220.0, 10000.0, ["0.97", "0", "0.03", "0", "0"]),
@@ -169,8 +172,9 @@ def test_splits_against_the_independent_solve(T, P, z):
     assert f.reason == "ok" and f.phase_count == 2
     starts = starts_of(T, P, z)
     if starts is None:
-        # Above the upper bubble pressure no bubble or dew point brackets the
-        # state: the library's answer, every value moved by 1e-3, is the start.
+        # Above the upper bubble pressure, and in the retrograde band (no
+        # bubble point), no bubble and dew point bracket the state: the
+        # library's answer, every value moved by 1e-3, is the start.
         starts = [(f.liquid_density * 1.001, f.vapour_density * 0.999,
                    [f.liquid[n] * (1.001 if k % 2 else 0.999) for k, n in enumerate(NAMES)],
                    [f.vapour[n] * (0.999 if k % 2 else 1.001) for k, n in enumerate(NAMES)],
