@@ -504,6 +504,7 @@ struct SplitPoint {
     MixtureFugacity fv;
     double g[N];  // ln f_i(vapour) - ln f_i(liquid), present components
     double residual;
+    double gibbs;  // G / (R T) less sum z_i ln P: sum beta y_i ln f_i(V) + (1 - beta) x_i ln f_i(L)
 };
 
 bool EvaluateSplit(MixturePhaseWork& work, double temperature, double pressure, const Reference& ref, SplitPoint& s,
@@ -514,10 +515,14 @@ bool EvaluateSplit(MixturePhaseWork& work, double temperature, double pressure, 
     MixtureFugacityAt(work.incipient, temperature, s.vapourDensity, s.y, s.fv);
     evaluations += 2;
     s.residual = 0.0;
+    s.gibbs = 0.0;
     for (int a = 0; a < ref.m; ++a) {
         const int i = ref.index[a];
-        s.g[a] = std::log(s.y[i]) + s.fv.lnPhi[i] - std::log(s.x[i]) - s.fl.lnPhi[i];
+        const double lnfV = std::log(s.y[i]) + s.fv.lnPhi[i];
+        const double lnfL = std::log(s.x[i]) + s.fl.lnPhi[i];
+        s.g[a] = lnfV - lnfL;
         s.residual = std::fmax(s.residual, std::fabs(s.g[a]));
+        s.gibbs += s.beta * s.y[i] * lnfV + (1.0 - s.beta) * s.x[i] * lnfL;
     }
     return std::isfinite(s.residual);
 }
@@ -603,7 +608,7 @@ bool SplitFrom(MixturePhaseWork& work, double temperature, double pressure, cons
     };
     for (int step = 0; step < kSplitSteps; ++step) {
         if (!EvaluateSplit(work, temperature, pressure, ref, s, evaluations)) break;
-        if (judging && !(s.residual < before.residual)) {
+        if (judging && !(s.gibbs < before.gibbs || s.residual < before.residual)) {
             if (halvings < kSplitHalvings) {
                 ++halvings;
                 length *= 0.5;
@@ -623,7 +628,7 @@ bool SplitFrom(MixturePhaseWork& work, double temperature, double pressure, cons
         if (inside && s.residual <= kSplitAccepted && s.residual >= 0.5 * lastResidual) return true;
         lastResidual = s.residual;
         if (rest > 0) --rest;
-        if (inside && step >= 1 && rest == 0) {
+        if (inside && rest == 0) {
             // Newton on v_i = beta y_i (l_i = z_i - v_i).
             double vSum = 0.0;
             double lSum = 0.0;
