@@ -60,6 +60,10 @@ constexpr double kFeasibleShare = 0.9;
 // to kRachfordRiceTolerance in the vapour fraction.
 constexpr int kRachfordRiceSteps = 60;
 constexpr double kRachfordRiceTolerance = 1e-15;
+// The root of a phase from its last density: at most kWarmSteps steps, each
+// at most kWarmStepLimit of the density.
+constexpr int kWarmSteps = 4;
+constexpr double kWarmStepLimit = 0.02;
 // Jacobi rotations of the curvature matrix: at most so many sweeps.
 constexpr int kJacobiSweeps = 12;
 
@@ -82,6 +86,34 @@ bool RootOf(MixtureEquation& state, double temperature, double pressure, const d
     }
     density = rho.density;
     return true;
+}
+
+// The root of x at (T, P) from `start`, the density of a nearby
+// composition's root on the same branch: Halley's steps (Newton's where the
+// correction is not small) while dP/drho > 0 and each step is below
+// kWarmStepLimit of the density, ended as SolveMixtureDensity ends (the
+// step below 1e-7 of the density and the error it leaves below 1e-16);
+// else RootOf on `branch`.
+bool WarmRootOf(MixtureEquation& state, double temperature, double pressure, const double* x, double start,
+                MixtureBranch& branch, double& density) {
+    SetMixtureConditions(state, temperature, x, true);
+    double rho = start;
+    for (int k = 0; k < kWarmSteps && std::isfinite(rho); ++k) {
+        const MixturePressure at = MixturePressureWithDensityDerivatives(state, temperature, rho, x);
+        if (!(at.slope > 0.0)) break;
+        const double newtonStep = (at.pressure - pressure) / at.slope;
+        const double correction = 0.5 * newtonStep * at.curvature / at.slope;
+        const double step = std::fabs(correction) < 0.5 ? newtonStep / (1.0 - correction) : newtonStep;
+        if (!(std::fabs(step) <= kWarmStepLimit * rho)) break;
+        const double next = rho - step;
+        if (std::fabs(step) <= 1e-7 * next &&
+            std::fabs(step * step * step) * at.curvature * at.curvature <= 1e-16 * next * at.slope * at.slope) {
+            density = next;
+            return true;
+        }
+        rho = next;
+    }
+    return RootOf(state, temperature, pressure, x, branch, density);
 }
 
 // Solves (h + shift I) s = b for the m x m symmetric h by Cholesky; false
@@ -508,9 +540,17 @@ struct SplitPoint {
 };
 
 bool EvaluateSplit(MixturePhaseWork& work, double temperature, double pressure, const Reference& ref, SplitPoint& s,
-                   std::int32_t& evaluations) {
-    if (!RootOf(work.parent, temperature, pressure, s.x, s.liquidBranch, s.liquidDensity)) return false;
-    if (!RootOf(work.incipient, temperature, pressure, s.y, s.vapourBranch, s.vapourDensity)) return false;
+                   std::int32_t& evaluations, bool warm) {
+    if (warm) {
+        if (!WarmRootOf(work.parent, temperature, pressure, s.x, s.liquidDensity, s.liquidBranch, s.liquidDensity) ||
+            !WarmRootOf(work.incipient, temperature, pressure, s.y, s.vapourDensity, s.vapourBranch,
+                        s.vapourDensity)) {
+            return false;
+        }
+    } else if (!RootOf(work.parent, temperature, pressure, s.x, s.liquidBranch, s.liquidDensity) ||
+               !RootOf(work.incipient, temperature, pressure, s.y, s.vapourBranch, s.vapourDensity)) {
+        return false;
+    }
     MixtureFugacityAt(work.parent, temperature, s.liquidDensity, s.x, s.fl);
     MixtureFugacityAt(work.incipient, temperature, s.vapourDensity, s.y, s.fv);
     evaluations += 2;
@@ -607,7 +647,7 @@ bool SplitFrom(MixturePhaseWork& work, double temperature, double pressure, cons
         s.beta = vSum;
     };
     for (int step = 0; step < kSplitSteps; ++step) {
-        if (!EvaluateSplit(work, temperature, pressure, ref, s, evaluations)) break;
+        if (!EvaluateSplit(work, temperature, pressure, ref, s, evaluations, step > 0)) break;
         if (judging && !(s.gibbs < before.gibbs || s.residual < before.residual)) {
             if (halvings < kSplitHalvings) {
                 ++halvings;
@@ -665,8 +705,10 @@ bool SplitFrom(MixturePhaseWork& work, double temperature, double pressure, cons
                     // Quadratic convergence: the step leaves about the square
                     // of the residual, below rounding; the densities of the
                     // phases it gives, no further evaluation.
-                    if (!RootOf(work.parent, temperature, pressure, s.x, s.liquidBranch, s.liquidDensity) ||
-                        !RootOf(work.incipient, temperature, pressure, s.y, s.vapourBranch, s.vapourDensity)) {
+                    if (!WarmRootOf(work.parent, temperature, pressure, s.x, s.liquidDensity, s.liquidBranch,
+                                    s.liquidDensity) ||
+                        !WarmRootOf(work.incipient, temperature, pressure, s.y, s.vapourDensity, s.vapourBranch,
+                                    s.vapourDensity)) {
                         return best.residual <= kSplitAccepted;
                     }
                     best = s;
