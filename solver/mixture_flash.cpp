@@ -48,6 +48,7 @@ constexpr double kNewtonStageTrivial = 1e-4;
 constexpr int kSplitSteps = 60;
 constexpr int kSplitHalvings = 3;
 constexpr int kNewtonRest = 3;
+constexpr int kCrawlLimit = 24;
 constexpr int kAccelerateEvery = 4;
 constexpr double kAccelerateLimit = 0.98;
 constexpr double kSplitConverged = 1e-13;
@@ -56,6 +57,8 @@ constexpr double kSplitAccepted = 1e-11;
 constexpr double kFinalStepFrom = 1e-9;
 constexpr double kCollapsed = 1e-5;
 constexpr double kFeasibleShare = 0.9;
+// The mirror start keeps every mole fraction at least 1 - kMirrorShare of z's.
+constexpr double kMirrorShare = 0.9;
 // Rachford-Rice: at most kRachfordRiceSteps Newton steps with bisection,
 // to kRachfordRiceTolerance in the vapour fraction.
 constexpr int kRachfordRiceSteps = 60;
@@ -402,12 +405,9 @@ MixtureStability FreshStability() {
     return s;
 }
 
-// The Newton stage on z with its fugacities fz; `start` receives the
-// unstable trial's end.
-MixtureStability NewtonStage(MixturePhaseWork& work, double temperature, double pressure, const Reference& ref,
-                             const MixtureFugacity& fz, TrialPoint* start) {
-    MixtureStability result = FreshStability();
-    if (ref.m < 2) return result;
+// The smallest eigenvalue of B_ij = delta_ij + sqrt(z_i z_j) n d ln phi_i/dn_j
+// at z (present components), its eigenvector in u (may be null).
+double CurvatureAt(const Reference& ref, const MixtureFugacity& fz, double* u = nullptr) {
     double b[N][N];
     for (int a = 0; a < ref.m; ++a) {
         for (int c = 0; c < ref.m; ++c) {
@@ -415,8 +415,22 @@ MixtureStability NewtonStage(MixturePhaseWork& work, double temperature, double 
                       std::sqrt(ref.z[ref.index[a]] * ref.z[ref.index[c]]) * fz.lnPhiMoles[ref.index[a]][ref.index[c]];
         }
     }
+    double vector[N];
+    const double lambda = SmallestEigenvalue(b, ref.m, vector);
+    if (u != nullptr) {
+        for (int a = 0; a < ref.m; ++a) u[a] = vector[a];
+    }
+    return lambda;
+}
+
+// The Newton stage on z with its fugacities fz; `start` receives the
+// unstable trial's end.
+MixtureStability NewtonStage(MixturePhaseWork& work, double temperature, double pressure, const Reference& ref,
+                             const MixtureFugacity& fz, TrialPoint* start) {
+    MixtureStability result = FreshStability();
+    if (ref.m < 2) return result;
     double u[N];
-    const double lambda = SmallestEigenvalue(b, ref.m, u);
+    const double lambda = CurvatureAt(ref, fz, u);
     if (!(lambda < kNearCriticalCurvature)) return result;
     for (const double s : kNewtonStageDisplacements) {
         double lnW[N];
@@ -509,13 +523,15 @@ bool RachfordRice(const Reference& ref, const double* lnK, double& beta) {
             f += ref.z[ref.index[a]] * q;
             df -= ref.z[ref.index[a]] * q * q;
         }
-        // f falls with beta.
+        if (f == 0.0) break;  // b is the root
+        // f falls with beta: b becomes an end of the bracket, and Newton's
+        // step from it goes inside.
         if (f > 0.0) low = b; else high = b;
         double next = b - f / df;
         if (!(next > low && next < high)) next = 0.5 * (low + high);
         const bool done = std::fabs(next - b) <= kRachfordRiceTolerance * std::fmax(1.0, std::fabs(b));
         b = next;
-        if (done || f == 0.0) break;
+        if (done) break;
     }
     beta = b;
     return std::isfinite(b);
@@ -618,6 +634,7 @@ bool SplitFrom(MixturePhaseWork& work, double temperature, double pressure, cons
     double lastResidual = std::numeric_limits<double>::infinity();
     double lastChange[N] = {};
     int substitutions = 0;
+    int crawl = 0;  // substitutions since the last Newton step
     // A Newton step taken from `before` (v + length dv): judged at the next
     // evaluation, halved while the residual is larger than before's (at
     // most kSplitHalvings times), else substitution from before, and no
@@ -700,6 +717,7 @@ bool SplitFrom(MixturePhaseWork& work, double temperature, double pressure, cons
                 before = s;
                 judging = true;
                 halvings = 0;
+                crawl = 0;
                 fromMoles(length);
                 if (s.residual <= kFinalStepFrom && length == 1.0) {
                     // Quadratic convergence: the step leaves about the square
@@ -732,6 +750,9 @@ bool SplitFrom(MixturePhaseWork& work, double temperature, double pressure, cons
             lastChange[a] = change;
         }
         ++substitutions;
+        // Substitution alone for so long crawls (near a critical point,
+        // where the Hessian stays indefinite): the next start.
+        if (++crawl > kCrawlLimit) break;
         const double lambda = norm > 0.0 ? dot / norm : 0.0;
         const bool accelerate = substitutions % kAccelerateEvery == 0 && lambda > 0.0 && lambda < kAccelerateLimit;
         for (int a = 0; a < ref.m; ++a) lnK[a] = accelerate ? next[a] + lastChange[a] * lambda / (1.0 - lambda) : next[a];
@@ -821,18 +842,44 @@ MixtureFlashResult MixtureFlash(MixturePhaseWork& work, double temperature, doub
     }
 
     // The starts: the unstable trial's K (one substitution step with z as
-    // the other phase), Wilson's K, the incipient phases of the bubble and
-    // dew points at T.
+    // the other phase); the trial and its mirror through z (first near a
+    // critical point, where substitution from the trial's K crawls: the
+    // smallest eigenvalue of z's B below kNearCriticalCurvature); Wilson's
+    // K; the incipient phases of the bubble and dew points at T.
     out.phaseCount = 2;
     SplitPoint best;
-    double lnK[N];
     const bool lighter = trial.density < density;
+    double trialK[N];
     for (int a = 0; a < ref.m; ++a) {
         const int i = ref.index[a];
         const double k = fz.lnPhi[i] - trial.f.lnPhi[i];
-        lnK[a] = lighter ? k : -k;
+        trialK[a] = lighter ? k : -k;
     }
-    bool found = SplitFrom(work, temperature, pressure, ref, lnK, lighter ? 0.0 : 1.0, best, out.evaluations);
+    // The mirror z - t (w - z) of the trial w (t at most 1, every mole
+    // fraction at least 1 - kMirrorShare of z's), the vapour fraction
+    // t / (1 + t) of the lighter phase.
+    double mirrorK[N];
+    double t = 1.0;
+    for (int a = 0; a < ref.m; ++a) {
+        const int i = ref.index[a];
+        if (trial.w[i] > z[i]) t = std::fmin(t, kMirrorShare * z[i] / (trial.w[i] - z[i]));
+    }
+    for (int a = 0; a < ref.m; ++a) {
+        const int i = ref.index[a];
+        const double k = std::log(trial.w[i] / (z[i] - t * (trial.w[i] - z[i])));
+        mirrorK[a] = lighter ? k : -k;
+    }
+    const double share = t / (1.0 + t);
+    const bool nearCritical = CurvatureAt(ref, fz) < kNearCriticalCurvature;
+    bool found = false;
+    for (int k = 0; k < 2 && !found; ++k) {
+        const bool mirror = (k == 0) == nearCritical;
+        found = mirror ? SplitFrom(work, temperature, pressure, ref, mirrorK, lighter ? share : 1.0 - share, best,
+                                   out.evaluations)
+                       : SplitFrom(work, temperature, pressure, ref, trialK, lighter ? 0.0 : 1.0, best,
+                                   out.evaluations);
+    }
+    double lnK[N];
     if (!found) {
         for (int a = 0; a < ref.m; ++a) {
             lnK[a] = std::log(ComponentVapourPressure(work.components[ref.index[a]], temperature) / pressure);
