@@ -59,6 +59,7 @@ constexpr double kCollapsed = 1e-5;
 constexpr double kFeasibleShare = 0.9;
 // The mirror start keeps every mole fraction at least 1 - kMirrorShare of z's.
 constexpr double kMirrorShare = 0.9;
+constexpr double kNearCriticalDensities = 0.3;
 // Rachford-Rice: at most kRachfordRiceSteps Newton steps with bisection,
 // to kRachfordRiceTolerance in the vapour fraction.
 constexpr int kRachfordRiceSteps = 60;
@@ -844,7 +845,7 @@ MixtureFlashResult MixtureFlash(MixturePhaseWork& work, double temperature, doub
     // The starts: the unstable trial's K (one substitution step with z as
     // the other phase); the trial and its mirror through z (first near a
     // critical point, where substitution from the trial's K crawls: the
-    // smallest eigenvalue of z's B below kNearCriticalCurvature); Wilson's
+    // trial's density within kNearCriticalDensities of z's in ln); Wilson's
     // K; the incipient phases of the bubble and dew points at T.
     out.phaseCount = 2;
     SplitPoint best;
@@ -870,7 +871,7 @@ MixtureFlashResult MixtureFlash(MixturePhaseWork& work, double temperature, doub
         mirrorK[a] = lighter ? k : -k;
     }
     const double share = t / (1.0 + t);
-    const bool nearCritical = CurvatureAt(ref, fz) < kNearCriticalCurvature;
+    const bool nearCritical = std::fabs(std::log(trial.density / density)) < kNearCriticalDensities;
     bool found = false;
     for (int k = 0; k < 2 && !found; ++k) {
         const bool mirror = (k == 0) == nearCritical;
