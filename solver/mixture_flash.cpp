@@ -38,13 +38,15 @@ constexpr int kLineSearchHalvings = 6;
 constexpr double kHessianShifts[] = {0.0, 1e-4, 1e-2, 1e-1, 1.0};
 constexpr double kNewtonStageStationary = 1e-10;
 constexpr double kNewtonStageTrivial = 1e-4;
-// The split: at most kSplitSteps evaluations of both phases, substitution
+// The split: at most kSplitSteps evaluations of both phases; substitution
 // extrapolated every kAccelerateEvery-th step (where the dominant eigenvalue
-// lies in (0, kAccelerateLimit)), Newton where it applies; the split is found where the largest |g_i| is below
-// kSplitConverged, or has stopped falling below kSplitAccepted (rounding);
-// it has collapsed to the trivial solution where every |ln K_i| and
-// |ln(rho_L / rho_V)| is below kCollapsed.  A Newton step moves each v_i at
-// most kFeasibleShare of the way to 0 or z_i.
+// lies in (0, kAccelerateLimit)), Newton where it applies, a Newton step
+// halved at most kSplitHalvings times, then kNewtonRest substitutions; a
+// start given up after kCrawlLimit substitutions in a row.  The split is
+// found where the largest |g_i| is below kSplitConverged, or has stopped
+// falling below kSplitAccepted (rounding); it has collapsed to the trivial
+// solution where every |ln K_i| and |ln(rho_L / rho_V)| is below kCollapsed.
+// A Newton step moves each v_i at most kFeasibleShare of the way to 0 or z_i.
 constexpr int kSplitSteps = 60;
 constexpr int kSplitHalvings = 3;
 constexpr int kNewtonRest = 3;
@@ -57,7 +59,9 @@ constexpr double kSplitAccepted = 1e-11;
 constexpr double kFinalStepFrom = 1e-9;
 constexpr double kCollapsed = 1e-5;
 constexpr double kFeasibleShare = 0.9;
-// The mirror start keeps every mole fraction at least 1 - kMirrorShare of z's.
+// The mirror start keeps every mole fraction at least 1 - kMirrorShare of
+// z's; it goes first where the trial's density lies within
+// kNearCriticalDensities of z's (in ln).
 constexpr double kMirrorShare = 0.9;
 constexpr double kNearCriticalDensities = 0.3;
 // Rachford-Rice: at most kRachfordRiceSteps Newton steps with bisection,

@@ -22,8 +22,10 @@
 //   H_ij = (delta_ij / y_i - 1 + n d ln phi_i/dn_j (vapour)) / V
 //        + (delta_ij / x_i - 1 + n d ln phi_i/dn_j (liquid)) / L,
 // until the fugacities agree to rounding.  Where that start collapses to
-// the trivial solution or fails, Wilson's K, then the incipient phases of
-// the bubble and dew points at T.  The liquid is the denser phase; a dense
+// the trivial solution or fails: the trial and its mirror through z (first
+// near a critical point, where substitution from the trial's K crawls),
+// Wilson's K, then the incipient phases of the bubble and dew points at T.
+// The liquid is the denser phase; a dense
 // hydrogen-rich phase above the upper bubble pressure is a vapour here like
 // any other lighter phase.
 //
