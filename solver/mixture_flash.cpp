@@ -768,6 +768,88 @@ bool SplitFrom(MixturePhaseWork& work, double temperature, double pressure, cons
     return best.residual <= kSplitAccepted;
 }
 
+// The split from an unstable trial phase w of z: the trial's K (one
+// substitution step with z as the other phase), and the trial with its
+// mirror through z, z - t (w - z) (t at most 1, every mole fraction at least
+// 1 - kMirrorShare of z's), at the vapour fraction t / (1 + t) of the
+// lighter phase; the mirror first near a critical point (the trial's
+// density within kNearCriticalDensities of z's in ln), where substitution
+// from the trial's K crawls.
+bool SplitFromTrial(MixturePhaseWork& work, double temperature, double pressure, const Reference& ref,
+                    const MixtureFugacity& fz, const TrialPoint& trial, SplitPoint& best, std::int32_t& evaluations) {
+    const double* z = ref.z;
+    const bool lighter = trial.density < ref.density;
+    double trialK[N];
+    for (int a = 0; a < ref.m; ++a) {
+        const int i = ref.index[a];
+        const double k = fz.lnPhi[i] - trial.f.lnPhi[i];
+        trialK[a] = lighter ? k : -k;
+    }
+    double mirrorK[N];
+    double t = 1.0;
+    for (int a = 0; a < ref.m; ++a) {
+        const int i = ref.index[a];
+        if (trial.w[i] > z[i]) t = std::fmin(t, kMirrorShare * z[i] / (trial.w[i] - z[i]));
+    }
+    for (int a = 0; a < ref.m; ++a) {
+        const int i = ref.index[a];
+        const double k = std::log(trial.w[i] / (z[i] - t * (trial.w[i] - z[i])));
+        mirrorK[a] = lighter ? k : -k;
+    }
+    const double share = t / (1.0 + t);
+    const bool nearCritical = std::fabs(std::log(trial.density / ref.density)) < kNearCriticalDensities;
+    for (int k = 0; k < 2; ++k) {
+        const bool mirror = (k == 0) == nearCritical;
+        const bool found =
+            mirror ? SplitFrom(work, temperature, pressure, ref, mirrorK, lighter ? share : 1.0 - share, best,
+                               evaluations)
+                   : SplitFrom(work, temperature, pressure, ref, trialK, lighter ? 0.0 : 1.0, best, evaluations);
+        if (found) return true;
+    }
+    return false;
+}
+
+// The split from what the library knows of z without a trial: Wilson's K
+// from the components' compiled curves, then the incipient phases of the
+// bubble and dew points at T.
+bool SplitFromCurves(MixturePhaseWork& work, double temperature, double pressure, const Reference& ref,
+                     SplitPoint& best, std::int32_t& evaluations) {
+    const double* z = ref.z;
+    double lnK[N];
+    for (int a = 0; a < ref.m; ++a) {
+        lnK[a] = std::log(ComponentVapourPressure(work.components[ref.index[a]], temperature) / pressure);
+    }
+    bool found = SplitFrom(work, temperature, pressure, ref, lnK, 0.5, best, evaluations);
+    for (const SaturationKind kind : {SaturationKind::kBubble, SaturationKind::kDew}) {
+        if (found) break;
+        const MixtureSaturationPoint p = MixtureSaturationAtTemperature(work, kind, temperature, z);
+        evaluations += p.evaluations;
+        if (p.status != kMixtureSaturationFound) continue;
+        for (int a = 0; a < ref.m; ++a) {
+            const int i = ref.index[a];
+            const double k = std::log(p.incipient[i] / z[i]);
+            lnK[a] = kind == SaturationKind::kBubble ? k : -k;
+        }
+        found = SplitFrom(work, temperature, pressure, ref, lnK, kind == SaturationKind::kBubble ? 0.0 : 1.0, best,
+                          evaluations);
+    }
+    return found;
+}
+
+// The answer of a split: the liquid the denser phase.
+void TwoPhases(MixtureFlashResult& out, const SplitPoint& best) {
+    const bool swap = best.vapourDensity > best.liquidDensity;
+    out.vapourFraction = swap ? 1.0 - best.beta : best.beta;
+    for (int i = 0; i < N; ++i) {
+        out.liquid[i] = swap ? best.y[i] : best.x[i];
+        out.vapour[i] = swap ? best.x[i] : best.y[i];
+    }
+    out.liquidDensity = swap ? best.vapourDensity : best.liquidDensity;
+    out.vapourDensity = swap ? best.liquidDensity : best.vapourDensity;
+    out.residual = best.residual;
+    out.status = kMixtureFlashSolved;
+}
+
 void OnePhase(MixtureFlashResult& out, const double* z, double density, bool vapour) {
     out.phaseCount = 1;
     out.vapourFraction = vapour ? 1.0 : 0.0;
@@ -809,7 +891,21 @@ MixtureFlashResult MixtureFlash(MixturePhaseWork& work, double temperature, doub
     const MixtureDensity vapour = SolveMixtureDensity(work.parent, temperature, pressure, z, MixtureBranch::kVapour);
     const bool haveLiquid = liquid.status == kMixtureDensitySolved;
     const bool haveVapour = vapour.status == kMixtureDensitySolved;
-    if (!haveLiquid && !haveVapour) return out;
+    if (!haveLiquid && !haveVapour) {
+        if (liquid.status != kMixtureNoRootOnBranch || vapour.status != kMixtureNoRootOnBranch) return out;
+        // P between the spinodals of z (above the vapour branch's, below
+        // the liquid branch's): no phase z exists, the stream splits.
+        Reference ref{z, kNaN, 0, {}, {}};
+        for (int i = 0; i < N; ++i) {
+            if (z[i] > 0.0) ref.index[ref.m++] = i;
+        }
+        out.phaseCount = 2;
+        SplitPoint best;
+        if (ref.m >= 2 && SplitFromCurves(work, temperature, pressure, ref, best, out.evaluations)) {
+            TwoPhases(out, best);
+        }
+        return out;
+    }
     MixtureFugacity fz;
     double density = 0.0;
     bool isVapour = false;
@@ -849,73 +945,29 @@ MixtureFlashResult MixtureFlash(MixturePhaseWork& work, double temperature, doub
     // The starts: the unstable trial's K (one substitution step with z as
     // the other phase); the trial and its mirror through z (first near a
     // critical point, where substitution from the trial's K crawls: the
-    // trial's density within kNearCriticalDensities of z's in ln); Wilson's
-    // K; the incipient phases of the bubble and dew points at T.
+    // trial's density within kNearCriticalDensities of z's in ln); the same
+    // two from the Wilson-type trial on the other side, where it finds z
+    // unstable too; Wilson's K; the incipient phases of the bubble and dew
+    // points at T.
     out.phaseCount = 2;
     SplitPoint best;
-    const bool lighter = trial.density < density;
-    double trialK[N];
-    for (int a = 0; a < ref.m; ++a) {
-        const int i = ref.index[a];
-        const double k = fz.lnPhi[i] - trial.f.lnPhi[i];
-        trialK[a] = lighter ? k : -k;
-    }
-    // The mirror z - t (w - z) of the trial w (t at most 1, every mole
-    // fraction at least 1 - kMirrorShare of z's), the vapour fraction
-    // t / (1 + t) of the lighter phase.
-    double mirrorK[N];
-    double t = 1.0;
-    for (int a = 0; a < ref.m; ++a) {
-        const int i = ref.index[a];
-        if (trial.w[i] > z[i]) t = std::fmin(t, kMirrorShare * z[i] / (trial.w[i] - z[i]));
-    }
-    for (int a = 0; a < ref.m; ++a) {
-        const int i = ref.index[a];
-        const double k = std::log(trial.w[i] / (z[i] - t * (trial.w[i] - z[i])));
-        mirrorK[a] = lighter ? k : -k;
-    }
-    const double share = t / (1.0 + t);
-    const bool nearCritical = std::fabs(std::log(trial.density / density)) < kNearCriticalDensities;
-    bool found = false;
-    for (int k = 0; k < 2 && !found; ++k) {
-        const bool mirror = (k == 0) == nearCritical;
-        found = mirror ? SplitFrom(work, temperature, pressure, ref, mirrorK, lighter ? share : 1.0 - share, best,
-                                   out.evaluations)
-                       : SplitFrom(work, temperature, pressure, ref, trialK, lighter ? 0.0 : 1.0, best,
-                                   out.evaluations);
-    }
-    double lnK[N];
+    bool found = SplitFromTrial(work, temperature, pressure, ref, fz, trial, best, out.evaluations);
     if (!found) {
-        for (int a = 0; a < ref.m; ++a) {
-            lnK[a] = std::log(ComponentVapourPressure(work.components[ref.index[a]], temperature) / pressure);
-        }
-        found = SplitFrom(work, temperature, pressure, ref, lnK, 0.5, best, out.evaluations);
-    }
-    for (const SaturationKind kind : {SaturationKind::kBubble, SaturationKind::kDew}) {
-        if (found) break;
-        const MixtureSaturationPoint p = MixtureSaturationAtTemperature(work, kind, temperature, z);
-        out.evaluations += p.evaluations;
-        if (p.status != kMixtureSaturationFound) continue;
+        const bool lighter = trial.density < density;
+        double lnW[N];
         for (int a = 0; a < ref.m; ++a) {
             const int i = ref.index[a];
-            const double k = std::log(p.incipient[i] / z[i]);
-            lnK[a] = kind == SaturationKind::kBubble ? k : -k;
+            const double lnK = std::log(ComponentVapourPressure(work.components[i], temperature) / pressure);
+            lnW[a] = std::log(z[i]) + (lighter ? -lnK : lnK);
         }
-        found = SplitFrom(work, temperature, pressure, ref, lnK, kind == SaturationKind::kBubble ? 0.0 : 1.0, best,
-                          out.evaluations);
+        MixtureStability other = FreshStability();
+        const TrialEnd end = SubstitutionTrial(work, temperature, pressure, ref, lnW,
+                                               lighter ? MixtureBranch::kLiquid : MixtureBranch::kVapour, other);
+        out.evaluations += other.evaluations;
+        if (end.unstable) found = SplitFromTrial(work, temperature, pressure, ref, fz, end.point, best, out.evaluations);
     }
-    if (!found) return out;
-    // The liquid is the denser phase.
-    const bool swap = best.vapourDensity > best.liquidDensity;
-    out.vapourFraction = swap ? 1.0 - best.beta : best.beta;
-    for (int i = 0; i < N; ++i) {
-        out.liquid[i] = swap ? best.y[i] : best.x[i];
-        out.vapour[i] = swap ? best.x[i] : best.y[i];
-    }
-    out.liquidDensity = swap ? best.vapourDensity : best.liquidDensity;
-    out.vapourDensity = swap ? best.liquidDensity : best.vapourDensity;
-    out.residual = best.residual;
-    out.status = kMixtureFlashSolved;
+    if (!found) found = SplitFromCurves(work, temperature, pressure, ref, best, out.evaluations);
+    if (found) TwoPhases(out, best);
     return out;
 }
 

@@ -59,6 +59,8 @@ const FlashCase kCases[] = {
     {"ccs 250 K 1 MPa vapour", 250.0, 1000.0, {0.96, 0.02, 0.005, 0.01, 0.005}, 1},
     {"ccs impure 240 K 5 MPa", 240.0, 5000.0, {0.90, 0.03, 0.02, 0.03, 0.02}, 2},
     {"co2 n2 250 K 2.5 MPa", 250.0, 2500.0, {0.95, 0.05, 0.0, 0.0, 0.0}, 2},
+    // No root of z on either branch: P between its spinodals.
+    {"co2 n2 between the spinodals", 232.90585614007816, 5178.11056373266, {0.666245, 0.333755, 0.0, 0.0, 0.0}, 2},
     {"co2 n2 250 K 8 MPa", 250.0, 8000.0, {0.95, 0.05, 0.0, 0.0, 0.0}, 1},
     {"co2 n2 near critical 299.5 K", 299.5, 8059.702, {0.95, 0.05, 0.0, 0.0, 0.0}, 2},
     {"co2 n2 near critical 300 K", 300.0, 7980.777, {0.95, 0.05, 0.0, 0.0, 0.0}, 2},
@@ -131,11 +133,12 @@ void ExpectEquilibrium(const QuanelFlash& f, const FlashCase& c) {
 
 // The stable root of z (lowest Gibbs energy) and the library's full
 // tangent-plane test of it (all its trials): unstable exactly where the
-// flash splits.
+// flash splits; with no root on either branch z is no phase at all.
 bool FullTestFindsUnstable(const FlashCase& c) {
     auto work = Work();
     const MixtureDensity l = SolveMixtureDensity(work->parent, c.temperature, c.pressure, c.z, MixtureBranch::kLiquid);
     const MixtureDensity v = SolveMixtureDensity(work->parent, c.temperature, c.pressure, c.z, MixtureBranch::kVapour);
+    if (l.status == kMixtureNoRootOnBranch && v.status == kMixtureNoRootOnBranch) return true;
     MixtureBranch branch = l.status == kMixtureDensitySolved ? MixtureBranch::kLiquid : MixtureBranch::kVapour;
     double density = l.status == kMixtureDensitySolved ? l.density : v.density;
     if (l.status == kMixtureDensitySolved && v.status == kMixtureDensitySolved) {
