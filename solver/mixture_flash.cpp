@@ -619,7 +619,7 @@ void PhasesOf(const Reference& ref, const double* lnK, double beta, SplitPoint& 
 
 // The split from ln K (present components): substitution (every
 // kAccelerateEvery steps extrapolated along the dominant eigenvalue of the
-// map), Newton on the vapour's mole numbers from the second evaluation
+// map), Newton on the vapour's mole numbers from the first evaluation
 // wherever the vapour fraction lies in (0, 1) and the Gibbs energy's Hessian
 // is positive definite (near a critical point it is not, far from the
 // split), substitution again where it is not; at most kSplitSteps
@@ -641,9 +641,9 @@ bool SplitFrom(MixturePhaseWork& work, double temperature, double pressure, cons
     int substitutions = 0;
     int crawl = 0;  // substitutions since the last Newton step
     // A Newton step taken from `before` (v + length dv): judged at the next
-    // evaluation, halved while the residual is larger than before's (at
-    // most kSplitHalvings times), else substitution from before, and no
-    // Newton step for kNewtonRest evaluations.
+    // evaluation, halved while it lowers neither the Gibbs energy nor the
+    // residual of before (at most kSplitHalvings times), else substitution
+    // from before, and no Newton step for kNewtonRest evaluations.
     SplitPoint before;
     bool judging = false;
     int halvings = 0;
