@@ -6,6 +6,7 @@
 
 #include "eos/numeric.h"
 #include "eos/thresholds.h"
+#include "eos/vector_math.h"
 
 namespace quanel {
 namespace {
@@ -48,10 +49,16 @@ QUANEL_ALWAYS_INLINE double WindowedValue(double coefficient, double x) {
     return (x > kExponentFloor && x < kExponentCeiling) ? coefficient * std::exp(x) : 0.0;
 }
 
-// value[k] = n_k exp(value[k]), in a loop of its own that keeps nothing in
+// value[k] = n_k exp(value[k]), four at a time where the four-lane exp is
+// in use (the same bits), else in a loop of its own that keeps nothing in
 // the registers that exp may overwrite: the coefficient is read after the
 // call.
 [[gnu::noinline]] void ScaledExponentials(double* value, const OrdinaryTermPlan* plan, int count) {
+    static_assert(sizeof(OrdinaryTermPlan) % sizeof(double) == 0);
+    if (VectorMathActive()) {
+        constexpr int kStride = sizeof(OrdinaryTermPlan) / sizeof(double);
+        return ScaledExpInPlace(value, &plan[0].coefficient, kStride, count);
+    }
     for (int k = 0; k < count; ++k) {
         const double exponential = std::exp(value[k]);
         __asm__ __volatile__("" : : : "memory");
