@@ -242,6 +242,46 @@ QUANEL_AVX2_FMA void ScaledExpVector(double* value, const double* coefficient, i
     }
 }
 
+// n exp(x) for `count` lanes of x, 0 for a lane outside the window (floor,
+// ceiling) (its exp not taken), a NaN included.
+QUANEL_AVX2_FMA inline void WindowedScaledExpLanes(__m256d x, const double* c, int stride, double* value, int count,
+                                                   double floor, double ceiling) {
+    const __m256d n = _mm256_setr_pd(c[0], count > 1 ? c[stride] : 0.0, count > 2 ? c[2 * stride] : 0.0,
+                                     count > 3 ? c[3 * stride] : 0.0);
+    const __m256d inside = _mm256_and_pd(_mm256_cmp_pd(x, _mm256_set1_pd(floor), _CMP_GT_OQ),
+                                         _mm256_cmp_pd(x, _mm256_set1_pd(ceiling), _CMP_LT_OQ));
+    x = _mm256_blendv_pd(_mm256_set1_pd(1.0), x, inside);
+    const int lanes = ExpMainLanes(x);
+    const __m256d product = _mm256_and_pd(_mm256_mul_pd(n, ExpMain<false>(x, x)), inside);
+    if (lanes == 15 && count == 4) {
+        _mm256_storeu_pd(value, product);
+        return;
+    }
+    alignas(32) double lane[4];
+    alignas(32) double argument[4];
+    _mm256_store_pd(lane, product);
+    _mm256_store_pd(argument, x);
+    const int in = _mm256_movemask_pd(inside);
+    for (int i = 0; i < count; ++i) {
+        if ((lanes & (1 << i)) == 0 && (in & (1 << i)) != 0) lane[i] = c[i * stride] * std::exp(argument[i]);
+        value[i] = lane[i];
+    }
+}
+
+QUANEL_AVX2_FMA void WindowedScaledExpVector(double* value, const double* coefficient, int stride, int count,
+                                             double floor, double ceiling) {
+    int k = 0;
+    for (; k + 4 <= count; k += 4) {
+        WindowedScaledExpLanes(LoadLanes(value + k), coefficient + static_cast<std::ptrdiff_t>(k) * stride, stride,
+                               value + k, 4, floor, ceiling);
+    }
+    const int rest = count - k;
+    if (rest > 0) {
+        WindowedScaledExpLanes(LoadFirstLanes(value + k, rest), coefficient + static_cast<std::ptrdiff_t>(k) * stride,
+                               stride, value + k, rest, floor, ceiling);
+    }
+}
+
 // A fixed sequence of arguments for the load-time check.
 struct Sequence {
     std::uint64_t state;
@@ -409,6 +449,11 @@ void ScaledExpInPlace(double* value, const double* coefficient, int stride, int 
     ScaledExpVector(value, coefficient, stride, count);
 }
 
+void WindowedScaledExpInPlace(double* value, const double* coefficient, int stride, int count, double floor,
+                              double ceiling) {
+    WindowedScaledExpVector(value, coefficient, stride, count, floor, ceiling);
+}
+
 #else
 
 void ExpFour(const double* x, double* out) {
@@ -421,6 +466,14 @@ void PowFour(const double* x, const double* y, double* out) {
 
 void ScaledExpInPlace(double* value, const double* coefficient, int stride, int count) {
     for (int k = 0; k < count; ++k) value[k] = coefficient[static_cast<std::ptrdiff_t>(k) * stride] * std::exp(value[k]);
+}
+
+void WindowedScaledExpInPlace(double* value, const double* coefficient, int stride, int count, double floor,
+                              double ceiling) {
+    for (int k = 0; k < count; ++k) {
+        const double x = value[k];
+        value[k] = (x > floor && x < ceiling) ? coefficient[static_cast<std::ptrdiff_t>(k) * stride] * std::exp(x) : 0.0;
+    }
 }
 
 #endif

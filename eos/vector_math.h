@@ -17,6 +17,8 @@
 // callers keep their scalar calls.
 #pragma once
 
+#include "eos/numeric.h"
+
 namespace quanel {
 
 namespace detail {
@@ -44,5 +46,50 @@ void PowFour(const double* x, const double* y, double* out);
 // value[k] = coefficient[k * stride] * std::exp(value[k]) for k < count, the
 // products as the scalar loop forms them; only where VectorMathQualified().
 void ScaledExpInPlace(double* value, const double* coefficient, int stride, int count);
+
+// The same inside the window floor < value[k] < ceiling, else (a NaN
+// included) value[k] = 0 without taking the exp.
+void WindowedScaledExpInPlace(double* value, const double* coefficient, int stride, int count, double floor,
+                              double ceiling);
+
+// Powers x^y gathered from a loop and taken four at a time where the
+// four-lane pow is in use (each destination written at the latest by
+// Flush), else each at once.
+struct PowerBatch {
+    double base[4];
+    double exponent[4];
+    double* destination[4];
+    int count = 0;
+
+    void Add(double x, double y, double* to) {
+        if (!VectorMathActive()) {
+            *to = RealPower(x, y);
+            return;
+        }
+        base[count] = x;
+        exponent[count] = y;
+        destination[count] = to;
+        if (++count == 4) Flush();
+    }
+
+    void Flush() {
+        if (count == 0) return;
+        // One power alone costs less by the scalar call.
+        if (count == 1) {
+            *destination[0] = RealPower(base[0], exponent[0]);
+            count = 0;
+            return;
+        }
+        // Unused lanes: an argument of pow's main path.
+        for (int i = count; i < 4; ++i) {
+            base[i] = 2.0;
+            exponent[i] = 2.0;
+        }
+        double result[4];
+        PowFour(base, exponent, result);
+        for (int i = 0; i < count; ++i) *destination[i] = result[i];
+        count = 0;
+    }
+};
 
 }  // namespace quanel
