@@ -9,7 +9,12 @@
 #define QUANEL_VECTOR_MATH 1
 #include <immintrin.h>
 #if __has_include(<sys/platform/x86.h>)
+// The header is C: its functions return _Bool, which clang's C++ lacks.
+#if defined(__clang__)
+#define _Bool bool
+#endif
 #include <sys/platform/x86.h>
+#undef _Bool
 #define QUANEL_GLIBC_CPU_FEATURES 1
 #endif
 #include "eos/vector_math_tables.h"
@@ -294,11 +299,24 @@ struct Sequence {
 
 bool SameBits(double a, double b) { return BitsOf(a) == BitsOf(b); }
 
+// The scalar calls at run time: the arguments read through volatile, so
+// that no compiler folds a call on fixed arguments by its own arithmetic.
+double RuntimeExp(double x) {
+    volatile double argument = x;
+    return std::exp(argument);
+}
+
+double RuntimePow(double x, double y) {
+    volatile double base = x;
+    volatile double power = y;
+    return std::pow(base, power);
+}
+
 bool ExpAgrees(const double* x) {
     double out[4];
     ExpFourVector(x, out);
     for (int i = 0; i < 4; ++i) {
-        if (!SameBits(out[i], std::exp(x[i]))) return false;
+        if (!SameBits(out[i], RuntimeExp(x[i]))) return false;
     }
     return true;
 }
@@ -307,7 +325,7 @@ bool PowAgrees(const double* x, const double* y) {
     double out[4];
     PowFourVector(x, y, out);
     for (int i = 0; i < 4; ++i) {
-        if (!SameBits(out[i], std::pow(x[i], y[i]))) return false;
+        if (!SameBits(out[i], RuntimePow(x[i], y[i]))) return false;
     }
     return true;
 }
