@@ -40,7 +40,7 @@ for entry in "${records[@]}"; do
   # The four-lane exp and pow's own counts (eos/vector_math.cpp; their
   # scalar calls for lanes off the main path are in the columns before).
   lanes=$(callgrind_annotate "$out/$name.out" 2>/dev/null | awk '
-    /(ExpFourVector|PowFourVector|ScaledExpVector|ExpFour|PowFour|ScaledExpInPlace|WindowedScaledExpInPlace)\(/ {
+    /(ExpFourVector|PowFourVector|ScaledExpVector|ExpFour|PowFour|PowFourPositive|ScaledExpInPlace|WindowedScaledExpInPlace)(<[a-z]+>)?\(/ {
       gsub(",", "", $1); s += $1 } END {print s + 0}')
   per() { echo $(( ($1 + calls / 2) / calls )); }
   libm=$((exp + log + pow))

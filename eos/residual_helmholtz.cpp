@@ -31,7 +31,7 @@ void RefreshDeltaTables(EvaluationCache& cache, const TermPlan& plan, double del
     const double delta4 = delta3 * delta;
     // delta^l for the whole exponents l = 1 to 4, at the positions of their forms.
     const double wholePowers[] = {0.0, delta, delta2, delta3, delta4};
-    PowerBatch powers;
+    PowerBatch<true> powers;  // delta > 0
     for (int r = 0; r < index.expPairCount; ++r) {
         const ExpArgumentForm form = plan.expArgumentForm[r];
         if (form == ExpArgumentForm::kPower) {
@@ -131,11 +131,10 @@ void ValueSpecialTerms(const Evaluator& state) {
         if (CarriesDistanceFactor(state, k)) x = x + std::log(p.distancePower);
         value[k] = x;
     }
-    if (equation.specialTermCount == 0) return;
-    if (VectorMathActive()) return WindowedExponentialsFour(value, state.plan->special.data(), equation.specialTermCount);
-    for (int k = 0; k < equation.specialTermCount; ++k) {
-        value[k] = WindowedValue(state.plan->special[k].coefficient, value[k]);
-    }
+    const int count = equation.specialTermCount;
+    if (count == 0) return;
+    if (VectorMathActive()) return WindowedExponentialsFour(value, state.plan->special.data(), count);
+    for (int k = 0; k < count; ++k) value[k] = WindowedValue(state.plan->special[k].coefficient, value[k]);
 }
 
 QUANEL_ALWAYS_INLINE bool IsSamePoint(const EvaluationCache& cache, double tau, double delta) {

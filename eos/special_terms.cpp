@@ -11,10 +11,10 @@
 namespace quanel {
 namespace {
 
-// out[i] = x[i]^y[i] for i = 0 to 3: four at a time where the four-lane pow
-// is in use (the same bits).
-QUANEL_ALWAYS_INLINE void RealPowerFour(const double* x, const double* y, double* out) {
-    if (VectorMathActive()) return PowFour(x, y, out);
+// out[i] = x[i]^y[i] for i = 0 to 3 and x[i] > 0: four at a time where the
+// four-lane pow is in use (the same bits).
+QUANEL_ALWAYS_INLINE void PositivePowerFour(const double* x, const double* y, double* out) {
+    if (VectorMathActive()) return PowFourPositive(x, y, out);
     for (int i = 0; i < 4; ++i) out[i] = RealPower(x[i], y[i]);
 }
 
@@ -23,7 +23,7 @@ QUANEL_ALWAYS_INLINE void RealPowerFour(const double* x, const double* y, double
 // and the exponent part A_t.  It is kept from one refresh to the next while
 // tau does not change, as along the solver's isotherm.  A Gaussian row's
 // power of v comes from the batch, its A_t with CompleteGaussian.
-void PrepareTauSide(SpecialCacheRow& out, const SpecialTermPlan& plan, double tau, PowerBatch& powers) {
+void PrepareTauSide(SpecialCacheRow& out, const SpecialTermPlan& plan, double tau, PowerBatch<false>& powers) {
     if (plan.nonAnalytic) {
         const NonAnalyticConstants& n = plan.nonAnalyticConstants;
         double w = 1.0 - tau;
@@ -56,7 +56,7 @@ void PrepareTauSide(SpecialCacheRow& out, const SpecialTermPlan& plan, double ta
 // brackets below the guard become +1e-10 whatever their sign; no distance
 // factor.  Rows with the same epsilon and l share the power of u.  The power
 // comes from the batch, A_d with CompleteGaussian.
-void PrepareGaussian(SpecialCacheRow& out, const SpecialTermPlan& plan, double delta, PowerBatch& powers) {
+void PrepareGaussian(SpecialCacheRow& out, const SpecialTermPlan& plan, double delta, PowerBatch<false>& powers) {
     const GaussianConstants& g = plan.gaussian;
     double u = delta - g.epsilon;
     if (std::fabs(u) < kBracketGuard) u = kBracketGuard;
@@ -130,7 +130,7 @@ void PrepareNonAnalytic(SpecialCacheRow& out, DistancePieces& pieces, const Spec
         const double bases[4] = {absU, absU, absU, absU};
         const double exponents[4] = {1.0 / beta, 1.0 / beta - 1.0, 1.0 / beta - 2.0, 1.0 / beta - 3.0};
         double powers[4];
-        RealPowerFour(bases, exponents, powers);
+        PositivePowerFour(bases, exponents, powers);
         pieces.powBeta = powers[0];
         pieces.powBeta1 = powers[1];
         pieces.powBeta2 = powers[2];
@@ -140,7 +140,7 @@ void PrepareNonAnalytic(SpecialCacheRow& out, DistancePieces& pieces, const Spec
         const double bases[4] = {u * u, absU, absU, absU};
         const double exponents[4] = {a, 2.0 * a - 1.0, 2.0 * a - 2.0, 2.0 * a - 3.0};
         double powers[4];
-        RealPowerFour(bases, exponents, powers);
+        PositivePowerFour(bases, exponents, powers);
         pieces.powSquare = powers[0];
         pieces.powA1 = powers[1];
         pieces.powA2 = powers[2];
@@ -171,7 +171,7 @@ void PrepareNonAnalytic(SpecialCacheRow& out, DistancePieces& pieces, const Spec
     const double bases[4] = {distance, distance, distance, distance};
     const double exponents[4] = {b - 1.0, b - 2.0, b - 3.0, b};
     double powers[4];
-    RealPowerFour(bases, exponents, powers);
+    PositivePowerFour(bases, exponents, powers);
     const double p1 = powers[0];
     const double p2 = powers[1];
     const double p3 = powers[2];
@@ -205,7 +205,7 @@ void PrepareSpecialTerms(const Evaluator& state, double tau, double delta) {
     const TermPlan& plan = *state.plan;
     const int count = state.equation->specialTermCount;
     const bool tauSideKept = marks.specialTauValid && marks.specialTau == tau;
-    PowerBatch powers;
+    PowerBatch<false> powers;  // the brackets take either sign
     for (int k = 0; k < count; ++k) {
         SpecialCacheRow& out = cache.rows[k];
         const SpecialTermPlan& row = plan.special[k];

@@ -101,9 +101,10 @@ QUANEL_AVX2_FMA inline int ExpMainLanes(__m256d x) {
 // 2^(j/128) = H (1 + T) from the table, j = k mod 128;
 // T + r + r^2 (C2 + r C3) + r^4 (C4 + r C5) with the products of r^2 and
 // r^4 fused into their sums; the result scale + scale tmp (fused), the
-// scale's exponent raised by k >> 7 through its bits.
+// scale's exponent raised by k >> 7 through its bits (for pow also its sign
+// set where the result is negative: adding 1 << 63 to the bits of k << 45).
 template <bool kTail>
-QUANEL_AVX2_FMA inline __m256d ExpMain(__m256d x, __m256d tail) {
+QUANEL_AVX2_FMA inline __m256d ExpMain(__m256d x, __m256d tail, __m256i sign = _mm256_setzero_si256()) {
     const __m256d shift = _mm256_set1_pd(kShift);
     __m256d kd = _mm256_fmadd_pd(x, _mm256_set1_pd(kInvLn2N), shift);
     const __m256i ki = _mm256_castpd_si256(kd);
@@ -115,6 +116,7 @@ QUANEL_AVX2_FMA inline __m256d ExpMain(__m256d x, __m256d tail) {
     const __m256d tableTail = _mm256_i64gather_pd(reinterpret_cast<const double*>(kExpTable), index, 8);
     __m256i scaleBits = _mm256_i64gather_epi64(reinterpret_cast<const long long*>(kExpTable + 1), index, 8);
     scaleBits = _mm256_add_epi64(scaleBits, _mm256_slli_epi64(ki, 45));
+    if constexpr (kTail) scaleBits = _mm256_xor_si256(scaleBits, sign);
     const __m256d r2 = _mm256_mul_pd(r, r);
     const __m256d low = _mm256_fmadd_pd(r, _mm256_set1_pd(kC3), _mm256_set1_pd(kC2));
     const __m256d first = _mm256_add_pd(r, tableTail);
@@ -173,23 +175,40 @@ QUANEL_AVX2_FMA inline void LogMain(__m256d x, __m256d& hi, __m256d& lo) {
     lo = _mm256_add_pd(_mm256_sub_pd(head, hi), low);
 }
 
-// pow(x, y) on the main path, and its lanes (bit i): x a positive normal
-// number, 2^-65 <= |y| < 2^63 and y ln x on the exp's main path.
+// pow(x, y) on the main path, and its lanes (bit i): x a normal number,
+// positive or with y whole (then pow(|x|, y), negative for an odd y),
+// 2^-65 <= |y| < 2^63 and y ln|x| on the exp's main path.
 // exp(y hi + y lo) as exp(ehi + elo), ehi = y hi, elo = y lo + (y hi - ehi),
 // both fused.
+// Without kNegative a negative x is left to the scalar call.
+template <bool kNegative>
 QUANEL_AVX2_FMA inline __m256d PowMain(__m256d x, __m256d y, int& lanes) {
+    const __m256d base = kNegative ? Magnitude(x) : x;
+    // Negative x: only with a whole y, the sign that of an odd one.
+    const __m256d negative = _mm256_cmp_pd(x, _mm256_setzero_pd(), _CMP_LT_OQ);
+    __m256i sign = _mm256_setzero_si256();
+    __m256d signAllowed = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+    if (kNegative && _mm256_movemask_pd(negative) != 0) {
+        const __m256d whole =
+            _mm256_cmp_pd(_mm256_round_pd(y, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC), y, _CMP_EQ_OQ);
+        const __m256d half = _mm256_mul_pd(y, _mm256_set1_pd(0.5));
+        const __m256d odd = _mm256_andnot_pd(
+            _mm256_cmp_pd(_mm256_round_pd(half, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC), half, _CMP_EQ_OQ), whole);
+        sign = _mm256_castpd_si256(_mm256_and_pd(_mm256_and_pd(negative, odd), _mm256_set1_pd(-0.0)));
+        signAllowed = _mm256_or_pd(_mm256_andnot_pd(negative, signAllowed), whole);
+    }
     __m256d hi, lo;
-    LogMain(x, hi, lo);
+    LogMain(base, hi, lo);
     const __m256d ehi = _mm256_mul_pd(y, hi);
     const __m256d elo = _mm256_fmadd_pd(y, lo, _mm256_fmsub_pd(hi, y, ehi));
     const __m256d m = Magnitude(y);
     const __m256d in = _mm256_and_pd(
-        _mm256_and_pd(_mm256_cmp_pd(x, _mm256_set1_pd(0x1p-1022), _CMP_GE_OQ),
-                      _mm256_cmp_pd(x, _mm256_set1_pd(0x1.fffffffffffffp1023), _CMP_LE_OQ)),
+        _mm256_and_pd(_mm256_cmp_pd(base, _mm256_set1_pd(0x1p-1022), _CMP_GE_OQ),
+                      _mm256_cmp_pd(base, _mm256_set1_pd(0x1.fffffffffffffp1023), _CMP_LE_OQ)),
         _mm256_and_pd(_mm256_cmp_pd(m, _mm256_set1_pd(0x1p-65), _CMP_GE_OQ),
                       _mm256_cmp_pd(m, _mm256_set1_pd(0x1p63), _CMP_LT_OQ)));
-    lanes = _mm256_movemask_pd(in) & ExpMainLanes(ehi);
-    return ExpMain<true>(ehi, elo);
+    lanes = _mm256_movemask_pd(_mm256_and_pd(in, signAllowed)) & ExpMainLanes(ehi);
+    return ExpMain<true>(ehi, elo, sign);
 }
 
 QUANEL_AVX2_FMA void ExpFourVector(const double* x, double* out) {
@@ -203,9 +222,10 @@ QUANEL_AVX2_FMA void ExpFourVector(const double* x, double* out) {
     }
 }
 
+template <bool kNegative>
 QUANEL_AVX2_FMA void PowFourVector(const double* x, const double* y, double* out) {
     int lanes = 0;
-    const __m256d result = PowMain(LoadLanes(x), LoadLanes(y), lanes);
+    const __m256d result = PowMain<kNegative>(LoadLanes(x), LoadLanes(y), lanes);
     _mm256_storeu_pd(out, result);
     if (lanes != 15) {
         for (int i = 0; i < 4; ++i) {
@@ -323,9 +343,12 @@ bool ExpAgrees(const double* x) {
 
 bool PowAgrees(const double* x, const double* y) {
     double out[4];
-    PowFourVector(x, y, out);
+    double positive[4];
+    PowFourVector<true>(x, y, out);
+    PowFourVector<false>(x, y, positive);
     for (int i = 0; i < 4; ++i) {
-        if (!SameBits(out[i], RuntimePow(x[i], y[i]))) return false;
+        const double expected = RuntimePow(x[i], y[i]);
+        if (!SameBits(out[i], expected) || !SameBits(positive[i], expected)) return false;
     }
     return true;
 }
@@ -461,7 +484,9 @@ void UseVectorMath(bool on) { detail::vectorMathOn = on && qualified; }
 
 void ExpFour(const double* x, double* out) { ExpFourVector(x, out); }
 
-void PowFour(const double* x, const double* y, double* out) { PowFourVector(x, y, out); }
+void PowFour(const double* x, const double* y, double* out) { PowFourVector<true>(x, y, out); }
+
+void PowFourPositive(const double* x, const double* y, double* out) { PowFourVector<false>(x, y, out); }
 
 void ScaledExpInPlace(double* value, const double* coefficient, int stride, int count) {
     ScaledExpVector(value, coefficient, stride, count);
@@ -482,15 +507,20 @@ void PowFour(const double* x, const double* y, double* out) {
     for (int i = 0; i < 4; ++i) out[i] = std::pow(x[i], y[i]);
 }
 
+void PowFourPositive(const double* x, const double* y, double* out) { PowFour(x, y, out); }
+
 void ScaledExpInPlace(double* value, const double* coefficient, int stride, int count) {
-    for (int k = 0; k < count; ++k) value[k] = coefficient[static_cast<std::ptrdiff_t>(k) * stride] * std::exp(value[k]);
+    for (int k = 0; k < count; ++k) {
+        value[k] = coefficient[static_cast<std::ptrdiff_t>(k) * stride] * std::exp(value[k]);
+    }
 }
 
 void WindowedScaledExpInPlace(double* value, const double* coefficient, int stride, int count, double floor,
                               double ceiling) {
     for (int k = 0; k < count; ++k) {
         const double x = value[k];
-        value[k] = (x > floor && x < ceiling) ? coefficient[static_cast<std::ptrdiff_t>(k) * stride] * std::exp(x) : 0.0;
+        const double n = coefficient[static_cast<std::ptrdiff_t>(k) * stride];
+        value[k] = (x > floor && x < ceiling) ? n * std::exp(x) : 0.0;
     }
 }
 

@@ -43,6 +43,10 @@ void ExpFour(const double* x, double* out);
 // out[i] = std::pow(x[i], y[i]) for i = 0 to 3, only where VectorMathQualified().
 void PowFour(const double* x, const double* y, double* out);
 
+// The same, a little cheaper where every x is positive: a negative x takes
+// the scalar call.
+void PowFourPositive(const double* x, const double* y, double* out);
+
 // value[k] = coefficient[k * stride] * std::exp(value[k]) for k < count, the
 // products as the scalar loop forms them; only where VectorMathQualified().
 void ScaledExpInPlace(double* value, const double* coefficient, int stride, int count);
@@ -54,7 +58,8 @@ void WindowedScaledExpInPlace(double* value, const double* coefficient, int stri
 
 // Powers x^y gathered from a loop and taken four at a time where the
 // four-lane pow is in use (each destination written at the latest by
-// Flush), else each at once.
+// Flush), else each at once; kPositive where every x is positive.
+template <bool kPositive>
 struct PowerBatch {
     double base[4];
     double exponent[4];
@@ -86,7 +91,11 @@ struct PowerBatch {
             exponent[i] = 2.0;
         }
         double result[4];
-        PowFour(base, exponent, result);
+        if constexpr (kPositive) {
+            PowFourPositive(base, exponent, result);
+        } else {
+            PowFour(base, exponent, result);
+        }
         for (int i = 0; i < count; ++i) *destination[i] = result[i];
         count = 0;
     }

@@ -179,10 +179,18 @@ struct Tally {
         ExpFour(x, out);
         for (int i = 0; i < 4; ++i) Check(out[i], std::exp(x[i]), x[i], 0.0);
     }
+    // Both entries: the general one and the one that leaves a negative x to
+    // the scalar call.
     void Pow(const double* x, const double* y) {
         double out[4];
+        double positive[4];
         PowFour(x, y, out);
-        for (int i = 0; i < 4; ++i) Check(out[i], std::pow(x[i], y[i]), x[i], y[i]);
+        PowFourPositive(x, y, positive);
+        for (int i = 0; i < 4; ++i) {
+            const double expected = std::pow(x[i], y[i]);
+            Check(out[i], expected, x[i], y[i]);
+            Check(positive[i], expected, x[i], y[i]);
+        }
     }
     void Check(double got, double expected, double x, double y) {
         ++checked;
@@ -260,8 +268,9 @@ TEST(VectorMath, ExpHasTheCLibrarysBits) {
 // pow: x and y over the special terms' range, x near 1, far exponents of x
 // and large products y ln x (over- and underflow, subnormal results), every
 // special class (zero, negative, subnormal, infinite and NaN x; zero, tiny,
-// huge, whole and NaN y), the rounding of k in exp(y ln x) and random bit
-// patterns: two and a quarter million pairs.
+// huge, whole and NaN y), negative x with whole and other y, the rounding
+// of k in exp(y ln x) and random bit patterns: two and a quarter million
+// pairs.
 TEST(VectorMath, PowHasTheCLibrarysBits) {
     SKIP_WITHOUT_VECTOR_MATH();
     Tally tally;
@@ -300,7 +309,7 @@ TEST(VectorMath, PowHasTheCLibrarysBits) {
         double x[4];
         double y[4];
         for (int i = 0; i < 4; ++i) {
-            switch (n % 5) {
+            switch (n % 6) {
                 case 0:
                 case 1:
                     x[i] = base(random);
@@ -314,9 +323,15 @@ TEST(VectorMath, PowHasTheCLibrarysBits) {
                     x[i] = std::ldexp(binade(random), exponent(random));
                     y[i] = small(random);
                     break;
-                default:
+                case 4:
                     x[i] = FromBits(random() >> 1);
-                    y[i] = n % 10 == 4 ? FromBits(random()) : power(random);
+                    y[i] = n % 12 == 4 ? FromBits(random()) : power(random);
+                    break;
+                default:
+                    // Negative x: whole y (odd and even, the sign from the
+                    // exp's scale) and others (NaN).
+                    x[i] = -base(random);
+                    y[i] = std::floor(power(random)) + (n % 12 == 5 ? 0.0 : 0.5 * (i == 3));
             }
         }
         tally.Pow(x, y);
