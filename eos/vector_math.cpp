@@ -449,6 +449,9 @@ bool SelfCheck() {
 }
 
 bool CpuQualifies() {
+    // Decided from a static initializer, which may run before the compiler
+    // runtime's own CPU detection.
+    __builtin_cpu_init();
     if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma")) return false;
 #if QUANEL_GLIBC_CPU_FEATURES
     // The C library's own view of the usable features, which picked its
