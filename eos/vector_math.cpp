@@ -381,7 +381,7 @@ constexpr double kDecisivePow[2][24] = {
      0x1.16847078a5bd1p+3,  -0x1.874f48adf326ep+2, -0x1.80df9c420044p+0,  -0x1.78b87963b809cp+2,
      -0x1.858a0be3326eep+2, 0x1.fb276526ec9ecp+1,  0x1.69ecf4374547ap+2,  -0x1.f75086e04a9cp+0}};
 
-// The four-lane functions against the scalar calls on 2,680 fixed
+// The four-lane functions against the scalar calls on 3,692 fixed
 // arguments: exp on the evaluator's range and beyond, on the arguments whose
 // k lies next to a rounding boundary (x 128/ln2 within a few ulps of a half,
 // where fusing the product into the shift decides k), on the special
