@@ -18,7 +18,6 @@ QUANEL_ALWAYS_INLINE void PositivePowerFour(const double* x, const double* y, do
     for (int i = 0; i < 4; ++i) out[i] = RealPower(x[i], y[i]);
 }
 
-
 // The tau side of a special row depends on tau alone: the guarded bracket v
 // and the exponent part A_t.  It is kept from one refresh to the next while
 // tau does not change, as along the solver's isotherm.  A Gaussian row's
