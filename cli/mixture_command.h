@@ -4,6 +4,7 @@
 //   --mixture MIXTURE --bubble T|P     (a value with a pressure unit, 60bar, is a pressure)
 //   --mixture MIXTURE --dew T|P
 //   --mixture MIXTURE --isobar P|--isotherm T --from A --to B --steps N [--branch B] [--properties]
+//   --mixture MIXTURE --flash T P      (the split into liquid and vapour, a CSV row)
 #pragma once
 
 #include <cstdint>
@@ -14,7 +15,7 @@
 namespace quanel::cli {
 
 struct MixtureCommand {
-    enum class Kind { kState, kBubble, kDew, kIsobar, kIsotherm };
+    enum class Kind { kState, kBubble, kDew, kIsobar, kIsotherm, kFlash };
     Kind kind = Kind::kState;
     double composition[5] = {};  // fluid-code order, as given
     double temperature = 0.0;    // K (a state, or a bubble or dew point at T)

@@ -121,6 +121,14 @@ static int ExtLayoutFaults(void) {
         EXT_FIELD(QuanelMixtureState, phase, 100, 4),
         EXT_FIELD(QuanelMixtureState, stable, 104, 4),
         EXT_FIELD(QuanelMixtureState, branch, 108, 4),
+        EXT_FIELD(QuanelFlash, vapourFraction, 0, 8),
+        EXT_FIELD(QuanelFlash, liquid, 8, 40),
+        EXT_FIELD(QuanelFlash, vapour, 48, 40),
+        EXT_FIELD(QuanelFlash, liquidDensity, 88, 8),
+        EXT_FIELD(QuanelFlash, vapourDensity, 96, 8),
+        EXT_FIELD(QuanelFlash, reservedValue, 104, 8),
+        EXT_FIELD(QuanelFlash, status, 112, 4),
+        EXT_FIELD(QuanelFlash, phaseCount, 116, 4),
     };
     static const struct {
         const char *name;
@@ -132,6 +140,7 @@ static int ExtLayoutFaults(void) {
         {"QuanelProperties", sizeof(QuanelProperties), 128},
         {"QuanelThermoState", sizeof(QuanelThermoState), 176},
         {"QuanelMixtureState", sizeof(QuanelMixtureState), 112},
+        {"QuanelFlash", sizeof(QuanelFlash), 120},
     };
     int faults = 0;
     size_t i, s;
