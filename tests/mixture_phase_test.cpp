@@ -292,6 +292,28 @@ TEST(MixtureSaturation, UpperBubblePressureBelowTheCeiling) {
     }
 }
 
+// Just above carbon dioxide's critical temperature (304.13 K) CO2 + 5 % H2
+// still has a narrow two-phase region (tests/mixture_phase_check.py's
+// independent scan; the bubble point at 304.15 K confirmed at 30 digits):
+// at 304.15 K a dew point at 8,941.37 kPa and a bubble point at 9,158.31, at
+// 304.2 K a retrograde band from 8,999.01 to 9,115.93 kPa, none at 304.25 K.
+TEST(MixtureSaturation, TwoPhasesJustAboveTheHighestCriticalTemperature) {
+    auto work = Work();
+    const Composition z{0.95, 0.0, 0.05, 0.0, 0.0};
+    const MixtureSaturationPressures at15 = MixtureSaturationPressuresAt(*work, 304.15, z.data());
+    EXPECT_NEAR(at15.dew, 8941.36595, 1e-7 * 8941.4);
+    EXPECT_NEAR(at15.bubble, 9158.31087, 1e-7 * 9158.3);
+    EXPECT_TRUE(std::isnan(at15.lowerDew));
+    const MixtureSaturationPressures at20 = MixtureSaturationPressuresAt(*work, 304.2, z.data());
+    EXPECT_TRUE(std::isnan(at20.bubble));
+    EXPECT_NEAR(at20.lowerDew, 8999.01336, 1e-7 * 8999.0);
+    EXPECT_NEAR(at20.dew, 9115.92988, 1e-7 * 9115.9);
+    EXPECT_EQ(MixturePhaseOf(*work, 304.2, 9050.0, z.data(), at20).phase, MixturePhase::kTwoPhase);
+    EXPECT_EQ(MixturePhaseOf(*work, 304.2, 8900.0, z.data(), at20).phase, MixturePhase::kVapour);
+    const MixtureSaturationPressures at25 = MixtureSaturationPressuresAt(*work, 304.25, z.data());
+    for (double p : {at25.bubble, at25.dew, at25.lowerDew, at25.upperBubble}) EXPECT_TRUE(std::isnan(p));
+}
+
 // The retrograde band, above the mixture's critical temperature and below
 // its cricondentherm: no bubble point, two dew points at T, both coexisting,
 // the state two-phase between them (every root unstable), vapour below the
