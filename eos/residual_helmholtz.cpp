@@ -166,6 +166,25 @@ QUANEL_ALWAYS_INLINE void AddOrdinaryTermContributions(PairSums& sums, const Ord
     if constexpr (Has(kPairs, 1, 2)) sums.at[PairSlot(1, 2)] += t * d2;
 }
 
+// The tau pairs of the step from the last refresh (ResidualPropertySumsNearLast),
+// one ordinary term's share, each formed from E t:
+//   (1,0) E t   (1,1) (E t) X   (1,2) (E t)(X^2 + Y)
+//   (2,0) E t (t - 1)   (2,1) (E t)(t - 1) X.
+// The mixed pairs are those of AddOrdinaryTermContributions in another
+// order of the products; a term cut to 0 adds 0.
+template <PairSet kPairs>
+QUANEL_ALWAYS_INLINE void AddOrdinaryStepContributions(PairSums& sums, const OrdinaryTermPlan& p, double e,
+                                                       double g) {
+    static_assert((kPairs & ~(Pairs(1, 0) | Pairs(1, 1) | Pairs(1, 2) | Pairs(2, 0) | Pairs(2, 1))) == 0);
+    const double et = e * p.t;
+    const LogDerivatives f = OrdinaryLogDerivatives(p, g);
+    if constexpr (Has(kPairs, 1, 0)) sums.at[PairSlot(1, 0)] += et;
+    if constexpr (Has(kPairs, 1, 1)) sums.at[PairSlot(1, 1)] += et * f.x;
+    if constexpr (Has(kPairs, 1, 2)) sums.at[PairSlot(1, 2)] += et * SecondOverValue(f.x, f.y);
+    if constexpr (Has(kPairs, 2, 0)) sums.at[PairSlot(2, 0)] += et * (p.t - 1.0);
+    if constexpr (Has(kPairs, 2, 1)) sums.at[PairSlot(2, 1)] += et * (p.t - 1.0) * f.x;
+}
+
 // The term sums: the one loop over the terms of the plan.  The ordinary
 // terms' shares of the pairs of kOrdinary are formed from the stored values
 // and the delta tables; the pairs of kComplete are then completed with the
@@ -173,7 +192,7 @@ QUANEL_ALWAYS_INLINE void AddOrdinaryTermContributions(PairSums& sums, const Ord
 // outside kOrdinary starts from its share kept by an earlier pass at this
 // point; a pair of kOrdinary outside kComplete keeps its share for a later
 // one.
-template <PairSet kOrdinary, PairSet kComplete>
+template <PairSet kOrdinary, PairSet kComplete, bool kStepKind = false>
 void SumTerms(const Evaluator& state, double tau, double delta) {
     EvaluationCache& cache = state.cache;
     const FluidEquation& equation = *state.equation;
@@ -184,8 +203,13 @@ void SumTerms(const Evaluator& state, double tau, double delta) {
     if constexpr (kOrdinary != 0) {
         const OrdinaryTermPlan* plan = state.plan->ordinary.data();
         for (int k = 0; k < equation.termCount; ++k) {
-            AddOrdinaryTermContributions<kOrdinary>(sums, plan[k], cache.termValue[k],
-                                                    cache.expArgument[plan[k].expPairIndex]);
+            if constexpr (kStepKind) {
+                AddOrdinaryStepContributions<kOrdinary>(sums, plan[k], cache.termValue[k],
+                                                        cache.expArgument[plan[k].expPairIndex]);
+            } else {
+                AddOrdinaryTermContributions<kOrdinary>(sums, plan[k], cache.termValue[k],
+                                                        cache.expArgument[plan[k].expPairIndex]);
+            }
         }
         ForEachSlot<kOrdinary & ~kComplete>([&](int slot) { cache.ordinaryShare[slot] = sums.at[slot]; });
         cache.marks.ordinaryShareReady |= kOrdinary & ~kComplete;
@@ -233,6 +257,37 @@ void CompletePair(const Evaluator& state, int slot, double tau, double delta) {
     }
 }
 
+// The fourth-order pairs of a record without special terms at the point of
+// the last refresh, for the second-order step of ResidualPropertySumsNearLast:
+//   (0,4) E (X^4 + 6 X^2 Y + 4 X Z + 3 Y^2 + W)   (1,3) t E (X^3 + 3 X Y + Z)
+//   (2,2) t (t - 1) E (X^2 + Y),
+// with W = -6 d - l (l - 1) (l - 2) (l - 3) G beside X, Y, Z of the term plan.
+struct FourthOrderSums {
+    double d4;    // delta^4 d4alpha_r/ddelta4
+    double t1d3;  // tau delta^3 d4alpha_r/dtau ddelta3
+    double t2d2;  // tau^2 delta^2 d4alpha_r/dtau2 ddelta2
+};
+
+FourthOrderSums OrdinaryFourthOrderSums(const Evaluator& state) {
+    const EvaluationCache& cache = state.cache;
+    const OrdinaryTermPlan* plan = state.plan->ordinary.data();
+    FourthOrderSums sums{0.0, 0.0, 0.0};
+    for (int k = 0; k < state.equation->termCount; ++k) {
+        const OrdinaryTermPlan& p = plan[k];
+        const double e = cache.termValue[k];
+        if (e == 0.0) continue;
+        const double g = cache.expArgument[p.expPairIndex];
+        const LogDerivatives f = OrdinaryLogDerivatives(p, g);
+        const double w = -6.0 * p.d - p.ll12 * (p.l - 3.0) * g;
+        const double x2 = f.x * f.x;
+        const double fourth = x2 * x2 + 6.0 * x2 * f.y + 4.0 * f.x * f.z + 3.0 * (f.y * f.y) + w;
+        sums.d4 += e * fourth;
+        sums.t1d3 += p.t * (e * ThirdOverValue(f.x, f.y, f.z));
+        sums.t2d2 += p.t * (p.t - 1.0) * (e * SecondOverValue(f.x, f.y));
+    }
+    return sums;
+}
+
 QUANEL_ALWAYS_INLINE bool Admitted(double tau, double delta) { return delta > kDeltaGuard && tau > 0.0; }
 
 constexpr PairSet kAlpha = Pairs(0, 0);
@@ -241,6 +296,10 @@ constexpr PairSet kDelta12 = Pairs(0, 1) | Pairs(0, 2);
 constexpr PairSet kDelta123 = Pairs(0, 1) | Pairs(0, 2) | Pairs(0, 3);
 constexpr PairSet kTauPairs = Pairs(1, 0) | Pairs(2, 0) | Pairs(1, 1);
 constexpr PairSet kProperties = kAlpha | kDelta12 | kTauPairs;
+constexpr PairSet kSameFirstTauPairs = Pairs(1, 0) | Pairs(1, 1);
+constexpr PairSet kSameTauPairs = kTauPairs;
+constexpr PairSet kFirstTauStepPairs = Pairs(1, 0) | Pairs(1, 1) | Pairs(1, 2);
+constexpr PairSet kStepPairs = kTauPairs | Pairs(1, 2) | Pairs(2, 1);
 
 }  // namespace
 
@@ -350,6 +409,67 @@ PropertySums ResidualPropertySums(const Evaluator& state, double tau, double del
     const auto& r = cache.resultCache;
     return {r[PairSlot(0, 0)], r[PairSlot(0, 1)], r[PairSlot(0, 2)], r[PairSlot(1, 0)], r[PairSlot(1, 1)],
             r[PairSlot(2, 0)]};
+}
+
+PropertySums ResidualPropertySumsNearLast(const Evaluator& state, double tau, double delta, bool withSecondTau) {
+    if (!Admitted(tau, delta)) return {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    EvaluationCache& cache = state.cache;
+    const CacheMarks& marks = cache.marks;
+    const double last = marks.lastDelta;
+    const bool same = IsSamePoint(cache, tau, delta);
+    const double step = same ? 0.0 : delta - last;
+    const double size = std::fabs(step);
+    // The step needs the third delta pair; at the same point the values are
+    // those of the point itself.
+    const PairSet deltaPairs = same ? kAlpha | kDelta12 : kAlpha | kDelta123;
+    const bool ordinaryOnly = state.equation->specialTermCount == 0;
+    const bool nonAnalytic = state.noNonAnalyticTerms == 0 && state.plan->hasNonAnalyticTerms;
+    const bool firstOrder = size <= kNearLastStep * last &&
+                            (!nonAnalytic || size <= kNearLastStep * std::fabs(last - 1.0));
+    const bool secondOrder = !firstOrder && ordinaryOnly && size <= kNearLastSecondOrderStep * last;
+    if (!(std::fabs(tau - marks.lastTau) < kSameTau) || (marks.resultValid & deltaPairs) != deltaPairs ||
+        !(firstOrder || secondOrder)) {
+        return ResidualPropertySums(state, tau, delta);
+    }
+    // At the same point the tau pairs themselves; a step also needs their
+    // delta derivatives (1, 2) and (2, 1).
+    const PairSet tauPairs = same ? (withSecondTau ? kSameTauPairs : kSameFirstTauPairs)
+                                  : (withSecondTau ? kStepPairs : kFirstTauStepPairs);
+    if ((marks.resultValid & tauPairs) != tauPairs) {
+        if (same && withSecondTau) {
+            SumTerms<kSameTauPairs, kSameTauPairs, true>(state, tau, last);
+        } else if (same) {
+            SumTerms<kSameFirstTauPairs, kSameFirstTauPairs, true>(state, tau, last);
+        } else if (withSecondTau) {
+            SumTerms<kStepPairs, kStepPairs, true>(state, tau, last);
+        } else {
+            SumTerms<kFirstTauStepPairs, kFirstTauStepPairs, true>(state, tau, last);
+        }
+    }
+    const auto& r = cache.resultCache;
+    const double a = r[PairSlot(0, 0)], d1 = r[PairSlot(0, 1)], d2 = r[PairSlot(0, 2)];
+    const double t1 = r[PairSlot(1, 0)], t1d1 = r[PairSlot(1, 1)], t1d2 = r[PairSlot(1, 2)];
+    const double t2 = withSecondTau ? r[PairSlot(2, 0)] : 0.0;
+    if (same) return {a, d1, d2, t1, t1d1, t2};
+    const double d3 = r[PairSlot(0, 3)];
+    const double h = step / last;
+    const double half = 0.5 * h * h;
+    // First order in h for d2, t1d1 and t2 unless the step needs the second.
+    double d2Step = h * (2.0 * d2 + d3);
+    double t1d1Step = h * (t1d1 + t1d2);
+    double t2Step = withSecondTau ? h * r[PairSlot(2, 1)] : 0.0;
+    if (secondOrder) {
+        const FourthOrderSums f = OrdinaryFourthOrderSums(state);
+        d2Step = d2Step + half * (2.0 * d2 + 4.0 * d3 + f.d4);
+        t1d1Step = t1d1Step + half * (2.0 * t1d2 + f.t1d3);
+        t2Step = t2Step + half * f.t2d2;
+    }
+    return {a + (h * d1 + half * d2),
+            d1 + (h * (d1 + d2) + half * (2.0 * d2 + d3)),
+            d2 + d2Step,
+            t1 + (h * t1d1 + half * t1d2),
+            t1d1 + t1d1Step,
+            withSecondTau ? t2 + t2Step : 0.0};
 }
 
 }  // namespace quanel

@@ -136,4 +136,6 @@ struct PropertySums {
 // point the guard refuses.
 PropertySums ResidualPropertySums(const Evaluator& state, double tau, double delta);
 
+PropertySums ResidualPropertySumsNearLast(const Evaluator& state, double tau, double delta, bool withSecondTau);
+
 }  // namespace quanel
