@@ -16,7 +16,12 @@ constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
 
 PropertiesOutcome LiquidPropertiesOf(const CatalogueEntry* entry, StateWorkspace& workspace, double temperature,
                                      double pressure) {
-    PropertiesOutcome out{LiquidStateOf(entry, workspace, temperature, pressure),
+    // The pairs are read from the solve's last evaluation before the
+    // classification moves the engine.
+    const DensityResult call = SolvedStateDensity(entry, workspace, temperature, pressure);
+    PropertySums sums{};
+    if (call.status == StateStatus::kOk) sums = SolvedDensitySums(workspace.engine, temperature, call.density, false);
+    PropertiesOutcome out{ClassifiedStateOf(entry, workspace, temperature, pressure, call),
                           kNone,
                           {kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone},
                           {kNone, kNone}};
@@ -24,7 +29,7 @@ PropertiesOutcome LiquidPropertiesOf(const CatalogueEntry* entry, StateWorkspace
     const FluidEquation& e = *entry->record;
     const double rho = out.state.density;
     out.massDensity = rho * e.molarMass;  // mol/L times g/mol is g/L = kg/m3
-    out.properties = PropertiesAt(workspace.engine, temperature, rho, pressure);
+    out.properties = PropertiesFromSums(workspace.engine, sums, temperature, rho, pressure);
     out.uncertainty = StatedUncertaintyAt(e, entry->uncertainty, temperature, pressure, rho);
     return out;
 }
@@ -44,9 +49,12 @@ double InputUncertaintyOf(const CatalogueEntry* entry, StateWorkspace& workspace
           std::isfinite(pressureUncertainty) && pressureUncertainty >= 0.0)) {
         return kNone;
     }
-    const StateOutcome s = LiquidStateOf(entry, workspace, temperature, pressure);
+    const DensityResult call = SolvedStateDensity(entry, workspace, temperature, pressure);
+    PropertySums sums{};
+    if (call.status == StateStatus::kOk) sums = SolvedDensitySums(workspace.engine, temperature, call.density, false);
+    const StateOutcome s = ClassifiedStateOf(entry, workspace, temperature, pressure, call);
     if (s.status != StateStatus::kOk) return kNone;
-    const StateProperties p = PropertiesAt(workspace.engine, temperature, s.density, pressure);
+    const StateProperties p = PropertiesFromSums(workspace.engine, sums, temperature, s.density, pressure);
     // An input known exactly contributes nothing, even where its
     // coefficient is infinite (kappa_T at density 0).
     const double fromTemperature = temperatureUncertainty == 0.0 ? 0.0 : p.thermalExpansion * temperatureUncertainty;
