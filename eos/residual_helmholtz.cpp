@@ -124,6 +124,10 @@ void Refresh(const Evaluator& state, double tau, double delta) {
     ValueSpecialTerms(state);
 }
 
+// Two doubles side by side, added and multiplied lane by lane (IEEE double
+// in each lane, on every machine).
+using TwoLanes = double __attribute__((vector_size(16)));
+
 // Adds one ordinary term's contributions to the pairs of kPairs.  With E its
 // value, t its tau exponent and X, Y, Z the scaled log-derivatives of the
 // term plan (G the term's gamma delta^l):
@@ -185,6 +189,43 @@ QUANEL_ALWAYS_INLINE void AddOrdinaryStepContributions(PairSums& sums, const Ord
     if constexpr (Has(kPairs, 2, 1)) sums.at[PairSlot(2, 1)] += et * (p.t - 1.0) * f.x;
 }
 
+// The ordinary terms' shares of the step's tau pairs (AddOrdinaryStepContributions),
+// terms 2i and 2i + 1 in two lanes, each lane summed in term order, then the
+// lanes added and an odd last term after them: a fixed order of the sums.
+template <PairSet kPairs>
+QUANEL_ALWAYS_INLINE void AddOrdinaryStepShares(PairSums& sums, const EvaluationCache& cache,
+                                                const OrdinaryTermPlan* plan, int count) {
+    TwoLanes s10 = {0.0, 0.0}, s11 = {0.0, 0.0}, s12 = {0.0, 0.0}, s20 = {0.0, 0.0}, s21 = {0.0, 0.0};
+    const double* value = cache.termValue.data();
+    const double* argument = cache.expArgument.data();
+    int k = 0;
+    for (; k + 1 < count; k += 2) {
+        const OrdinaryTermPlan& p = plan[k];
+        const OrdinaryTermPlan& q = plan[k + 1];
+        const TwoLanes e = {value[k], value[k + 1]};
+        const TwoLanes t = {p.t, q.t};
+        const TwoLanes g = {argument[p.expPairIndex], argument[q.expPairIndex]};
+        const TwoLanes x = TwoLanes{p.d, q.d} - TwoLanes{p.l, q.l} * g;
+        const TwoLanes y = TwoLanes{p.negativeD, q.negativeD} - TwoLanes{p.ll1, q.ll1} * g;
+        const TwoLanes et = e * t;
+        if constexpr (Has(kPairs, 1, 0)) s10 += et;
+        if constexpr (Has(kPairs, 1, 1)) s11 += et * x;
+        if constexpr (Has(kPairs, 1, 2)) s12 += et * (x * x + y);
+        if constexpr (Has(kPairs, 2, 0) || Has(kPairs, 2, 1)) {
+            const TwoLanes one = {1.0, 1.0};
+            const TwoLanes et1 = et * (t - one);
+            if constexpr (Has(kPairs, 2, 0)) s20 += et1;
+            if constexpr (Has(kPairs, 2, 1)) s21 += et1 * x;
+        }
+    }
+    if constexpr (Has(kPairs, 1, 0)) sums.at[PairSlot(1, 0)] += s10[0] + s10[1];
+    if constexpr (Has(kPairs, 1, 1)) sums.at[PairSlot(1, 1)] += s11[0] + s11[1];
+    if constexpr (Has(kPairs, 1, 2)) sums.at[PairSlot(1, 2)] += s12[0] + s12[1];
+    if constexpr (Has(kPairs, 2, 0)) sums.at[PairSlot(2, 0)] += s20[0] + s20[1];
+    if constexpr (Has(kPairs, 2, 1)) sums.at[PairSlot(2, 1)] += s21[0] + s21[1];
+    if (k < count) AddOrdinaryStepContributions<kPairs>(sums, plan[k], value[k], argument[plan[k].expPairIndex]);
+}
+
 // The term sums: the one loop over the terms of the plan.  The ordinary
 // terms' shares of the pairs of kOrdinary are formed from the stored values
 // and the delta tables; the pairs of kComplete are then completed with the
@@ -202,11 +243,10 @@ void SumTerms(const Evaluator& state, double tau, double delta) {
 
     if constexpr (kOrdinary != 0) {
         const OrdinaryTermPlan* plan = state.plan->ordinary.data();
-        for (int k = 0; k < equation.termCount; ++k) {
-            if constexpr (kStepKind) {
-                AddOrdinaryStepContributions<kOrdinary>(sums, plan[k], cache.termValue[k],
-                                                        cache.expArgument[plan[k].expPairIndex]);
-            } else {
+        if constexpr (kStepKind) {
+            AddOrdinaryStepShares<kOrdinary>(sums, cache, plan, equation.termCount);
+        } else {
+            for (int k = 0; k < equation.termCount; ++k) {
                 AddOrdinaryTermContributions<kOrdinary>(sums, plan[k], cache.termValue[k],
                                                         cache.expArgument[plan[k].expPairIndex]);
             }
@@ -271,17 +311,37 @@ struct FourthOrderSums {
 FourthOrderSums OrdinaryFourthOrderSums(const Evaluator& state) {
     const EvaluationCache& cache = state.cache;
     const OrdinaryTermPlan* plan = state.plan->ordinary.data();
-    FourthOrderSums sums{0.0, 0.0, 0.0};
-    for (int k = 0; k < state.equation->termCount; ++k) {
+    const double* value = cache.termValue.data();
+    const double* argument = cache.expArgument.data();
+    const int count = state.equation->termCount;
+    // Terms 2i and 2i + 1 in two lanes, as AddOrdinaryStepShares sums them.
+    TwoLanes d4 = {0.0, 0.0}, t1d3 = {0.0, 0.0}, t2d2 = {0.0, 0.0};
+    const TwoLanes one = {1.0, 1.0}, three = {3.0, 3.0}, four = {4.0, 4.0}, six = {6.0, 6.0};
+    int k = 0;
+    for (; k + 1 < count; k += 2) {
         const OrdinaryTermPlan& p = plan[k];
-        const double e = cache.termValue[k];
-        if (e == 0.0) continue;
-        const double g = cache.expArgument[p.expPairIndex];
+        const OrdinaryTermPlan& q = plan[k + 1];
+        const TwoLanes e = {value[k], value[k + 1]};
+        const TwoLanes t = {p.t, q.t};
+        const TwoLanes g = {argument[p.expPairIndex], argument[q.expPairIndex]};
+        const TwoLanes x = TwoLanes{p.d, q.d} - TwoLanes{p.l, q.l} * g;
+        const TwoLanes y = TwoLanes{p.negativeD, q.negativeD} - TwoLanes{p.ll1, q.ll1} * g;
+        const TwoLanes z = TwoLanes{p.twoD, q.twoD} - TwoLanes{p.ll12, q.ll12} * g;
+        const TwoLanes w = -six * TwoLanes{p.d, q.d} - TwoLanes{p.ll12, q.ll12} * (TwoLanes{p.l, q.l} - three) * g;
+        const TwoLanes x2 = x * x;
+        d4 += e * (x2 * x2 + six * x2 * y + four * x * z + three * (y * y) + w);
+        t1d3 += t * (e * (x * x * x + three * x * y + z));
+        t2d2 += t * (t - one) * (e * (x2 + y));
+    }
+    FourthOrderSums sums{d4[0] + d4[1], t1d3[0] + t1d3[1], t2d2[0] + t2d2[1]};
+    if (k < count) {
+        const OrdinaryTermPlan& p = plan[k];
+        const double e = value[k];
+        const double g = argument[p.expPairIndex];
         const LogDerivatives f = OrdinaryLogDerivatives(p, g);
         const double w = -6.0 * p.d - p.ll12 * (p.l - 3.0) * g;
         const double x2 = f.x * f.x;
-        const double fourth = x2 * x2 + 6.0 * x2 * f.y + 4.0 * f.x * f.z + 3.0 * (f.y * f.y) + w;
-        sums.d4 += e * fourth;
+        sums.d4 += e * (x2 * x2 + 6.0 * x2 * f.y + 4.0 * f.x * f.z + 3.0 * (f.y * f.y) + w);
         sums.t1d3 += p.t * (e * ThirdOverValue(f.x, f.y, f.z));
         sums.t2d2 += p.t * (p.t - 1.0) * (e * SecondOverValue(f.x, f.y));
     }

@@ -108,8 +108,8 @@ TEST(PropertySums, OnePassGivesTheBitsOfSeparateRequests) {
 // order in delta up to 2^-29, second order up to 2^-24 for records of
 // ordinary terms alone), a wrong or missing step coefficient misses by 1e-8
 // or more at a step of 1e-9; the bits of the direct evaluation for a larger
-// step, and of ResidualPropertySums at the same point (but (1, 1), formed in
-// another order of its products).
+// step; at the same point the delta pairs of ResidualPropertySums, bit for
+// bit (the tau pairs are summed in another order).
 TEST(PropertySums, NearTheLastRefreshFollowTheDirectEvaluation) {
     std::mt19937_64 random(20270102);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
@@ -132,7 +132,7 @@ TEST(PropertySums, NearTheLastRefreshFollowTheDirectEvaluation) {
                 const bool taken = h == 0.0 || std::fabs(h) <= 0x1p-29 ||
                                    (e.specialTermCount == 0 && std::fabs(h) <= 0x1p-24);
                 for (int k = 0; k < 6; ++k) {
-                    if (!taken || (h == 0.0 && k != 4)) {
+                    if (!taken || (h == 0.0 && k < 3)) {
                         ASSERT_TRUE(SameBits(g[k], w[k])) << r.name << " T " << t << " delta " << last << " h " << h
                                                           << " pair " << k;
                     } else {
