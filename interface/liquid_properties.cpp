@@ -21,17 +21,19 @@ PropertiesOutcome LiquidPropertiesOf(const CatalogueEntry* entry, StateWorkspace
     const DensityResult call = SolvedStateDensity(entry, workspace, temperature, pressure);
     PropertySums sums{};
     if (call.status == StateStatus::kOk) sums = SolvedDensitySums(workspace.engine, temperature, call.density, false);
-    PropertiesOutcome out{ClassifiedStateOf(entry, workspace, temperature, pressure, call),
-                          kNone,
-                          {kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone},
-                          {kNone, kNone}};
-    if (out.state.status != StateStatus::kOk) return out;
+    const StateOutcome state = ClassifiedStateOf(entry, workspace, temperature, pressure, call);
+    if (state.status != StateStatus::kOk) {
+        return {state,
+                kNone,
+                {kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone},
+                {kNone, kNone}};
+    }
     const FluidEquation& e = *entry->record;
-    const double rho = out.state.density;
-    out.massDensity = rho * e.molarMass;  // mol/L times g/mol is g/L = kg/m3
-    out.properties = PropertiesFromSums(workspace.engine, sums, temperature, rho, pressure);
-    out.uncertainty = StatedUncertaintyAt(e, entry->uncertainty, temperature, pressure, rho);
-    return out;
+    const double rho = state.density;
+    return {state,
+            rho * e.molarMass,  // mol/L times g/mol is g/L = kg/m3
+            PropertiesFromSums(workspace.engine, sums, temperature, rho, pressure),
+            StatedUncertaintyAt(e, entry->uncertainty, temperature, pressure, rho)};
 }
 
 double VaporisationEnthalpyOf(const CatalogueEntry* entry, double temperature) {
