@@ -471,8 +471,11 @@ PropertySums ResidualPropertySums(const Evaluator& state, double tau, double del
             r[PairSlot(2, 0)]};
 }
 
-PropertySums ResidualPropertySumsNearLast(const Evaluator& state, double tau, double delta, bool withSecondTau) {
-    if (!Admitted(tau, delta)) return {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+namespace {
+
+// ResidualPropertySumsNearLast with or without the pairs of t2.
+template <bool kSecondTau>
+PropertySums PropertySumsNearLast(const Evaluator& state, double tau, double delta) {
     EvaluationCache& cache = state.cache;
     const CacheMarks& marks = cache.marks;
     const double last = marks.lastDelta;
@@ -493,31 +496,23 @@ PropertySums ResidualPropertySumsNearLast(const Evaluator& state, double tau, do
     }
     // At the same point the tau pairs themselves; a step also needs their
     // delta derivatives (1, 2) and (2, 1).
-    const PairSet tauPairs = same ? (withSecondTau ? kSameTauPairs : kSameFirstTauPairs)
-                                  : (withSecondTau ? kStepPairs : kFirstTauStepPairs);
-    if ((marks.resultValid & tauPairs) != tauPairs) {
-        if (same && withSecondTau) {
-            SumTerms<kSameTauPairs, kSameTauPairs, true>(state, tau, last);
-        } else if (same) {
-            SumTerms<kSameFirstTauPairs, kSameFirstTauPairs, true>(state, tau, last);
-        } else if (withSecondTau) {
-            SumTerms<kStepPairs, kStepPairs, true>(state, tau, last);
-        } else {
-            SumTerms<kFirstTauStepPairs, kFirstTauStepPairs, true>(state, tau, last);
-        }
-    }
+    constexpr PairSet kSame = kSecondTau ? kSameTauPairs : kSameFirstTauPairs;
+    constexpr PairSet kStep = kSecondTau ? kStepPairs : kFirstTauStepPairs;
     const auto& r = cache.resultCache;
-    const double a = r[PairSlot(0, 0)], d1 = r[PairSlot(0, 1)], d2 = r[PairSlot(0, 2)];
+    if (same) {
+        if ((marks.resultValid & kSame) != kSame) SumTerms<kSame, kSame, true>(state, tau, last);
+        return {r[PairSlot(0, 0)], r[PairSlot(0, 1)], r[PairSlot(0, 2)], r[PairSlot(1, 0)], r[PairSlot(1, 1)],
+                kSecondTau ? r[PairSlot(2, 0)] : 0.0};
+    }
+    if ((marks.resultValid & kStep) != kStep) SumTerms<kStep, kStep, true>(state, tau, last);
+    const double a = r[PairSlot(0, 0)], d1 = r[PairSlot(0, 1)], d2 = r[PairSlot(0, 2)], d3 = r[PairSlot(0, 3)];
     const double t1 = r[PairSlot(1, 0)], t1d1 = r[PairSlot(1, 1)], t1d2 = r[PairSlot(1, 2)];
-    const double t2 = withSecondTau ? r[PairSlot(2, 0)] : 0.0;
-    if (same) return {a, d1, d2, t1, t1d1, t2};
-    const double d3 = r[PairSlot(0, 3)];
     const double h = step / last;
     const double half = 0.5 * h * h;
     // First order in h for d2, t1d1 and t2 unless the step needs the second.
     double d2Step = h * (2.0 * d2 + d3);
     double t1d1Step = h * (t1d1 + t1d2);
-    double t2Step = withSecondTau ? h * r[PairSlot(2, 1)] : 0.0;
+    double t2Step = kSecondTau ? h * r[PairSlot(2, 1)] : 0.0;
     if (secondOrder) {
         const FourthOrderSums f = OrdinaryFourthOrderSums(state);
         d2Step = d2Step + half * (2.0 * d2 + 4.0 * d3 + f.d4);
@@ -529,7 +524,15 @@ PropertySums ResidualPropertySumsNearLast(const Evaluator& state, double tau, do
             d2 + d2Step,
             t1 + (h * t1d1 + half * t1d2),
             t1d1 + t1d1Step,
-            withSecondTau ? t2 + t2Step : 0.0};
+            kSecondTau ? r[PairSlot(2, 0)] + t2Step : 0.0};
+}
+
+}  // namespace
+
+PropertySums ResidualPropertySumsNearLast(const Evaluator& state, double tau, double delta, bool withSecondTau) {
+    if (!Admitted(tau, delta)) return {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    return withSecondTau ? PropertySumsNearLast<true>(state, tau, delta)
+                         : PropertySumsNearLast<false>(state, tau, delta);
 }
 
 }  // namespace quanel
