@@ -3,6 +3,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 
 #include "eos/numeric.h"
 #include "eos/thresholds.h"
@@ -193,20 +194,24 @@ QUANEL_ALWAYS_INLINE void AddOrdinaryStepContributions(PairSums& sums, const Ord
 // terms 2i and 2i + 1 in two lanes, each lane summed in term order, then the
 // lanes added and an odd last term after them: a fixed order of the sums.
 template <PairSet kPairs>
-QUANEL_ALWAYS_INLINE void AddOrdinaryStepShares(PairSums& sums, const EvaluationCache& cache,
-                                                const OrdinaryTermPlan* plan, int count) {
+QUANEL_ALWAYS_INLINE void AddOrdinaryStepShares(PairSums& sums, const EvaluationCache& cache, const TermPlan& plan,
+                                                int count) {
     TwoLanes s10 = {0.0, 0.0}, s11 = {0.0, 0.0}, s12 = {0.0, 0.0}, s20 = {0.0, 0.0}, s21 = {0.0, 0.0};
+    const OrdinaryColumns& c = plan.columns;
     const double* value = cache.termValue.data();
     const double* argument = cache.expArgument.data();
+    const auto pair = [](const double* column, int k) {
+        TwoLanes two;
+        std::memcpy(&two, column + k, sizeof two);
+        return two;
+    };
     int k = 0;
     for (; k + 1 < count; k += 2) {
-        const OrdinaryTermPlan& p = plan[k];
-        const OrdinaryTermPlan& q = plan[k + 1];
-        const TwoLanes e = {value[k], value[k + 1]};
-        const TwoLanes t = {p.t, q.t};
-        const TwoLanes g = {argument[p.expPairIndex], argument[q.expPairIndex]};
-        const TwoLanes x = TwoLanes{p.d, q.d} - TwoLanes{p.l, q.l} * g;
-        const TwoLanes y = TwoLanes{p.negativeD, q.negativeD} - TwoLanes{p.ll1, q.ll1} * g;
+        const TwoLanes e = pair(value, k);
+        const TwoLanes t = pair(c.t.data(), k);
+        const TwoLanes g = {argument[c.expPairIndex[k]], argument[c.expPairIndex[k + 1]]};
+        const TwoLanes x = pair(c.d.data(), k) - pair(c.l.data(), k) * g;
+        const TwoLanes y = pair(c.negativeD.data(), k) - pair(c.ll1.data(), k) * g;
         const TwoLanes et = e * t;
         if constexpr (Has(kPairs, 1, 0)) s10 += et;
         if constexpr (Has(kPairs, 1, 1)) s11 += et * x;
@@ -223,7 +228,10 @@ QUANEL_ALWAYS_INLINE void AddOrdinaryStepShares(PairSums& sums, const Evaluation
     if constexpr (Has(kPairs, 1, 2)) sums.at[PairSlot(1, 2)] += s12[0] + s12[1];
     if constexpr (Has(kPairs, 2, 0)) sums.at[PairSlot(2, 0)] += s20[0] + s20[1];
     if constexpr (Has(kPairs, 2, 1)) sums.at[PairSlot(2, 1)] += s21[0] + s21[1];
-    if (k < count) AddOrdinaryStepContributions<kPairs>(sums, plan[k], value[k], argument[plan[k].expPairIndex]);
+    if (k < count) {
+        const OrdinaryTermPlan& p = plan.ordinary[k];
+        AddOrdinaryStepContributions<kPairs>(sums, p, value[k], argument[p.expPairIndex]);
+    }
 }
 
 // The term sums: the one loop over the terms of the plan.  The ordinary
@@ -244,7 +252,7 @@ void SumTerms(const Evaluator& state, double tau, double delta) {
     if constexpr (kOrdinary != 0) {
         const OrdinaryTermPlan* plan = state.plan->ordinary.data();
         if constexpr (kStepKind) {
-            AddOrdinaryStepShares<kOrdinary>(sums, cache, plan, equation.termCount);
+            AddOrdinaryStepShares<kOrdinary>(sums, cache, *state.plan, equation.termCount);
         } else {
             for (int k = 0; k < equation.termCount; ++k) {
                 AddOrdinaryTermContributions<kOrdinary>(sums, plan[k], cache.termValue[k],
