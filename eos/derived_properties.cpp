@@ -21,12 +21,6 @@ StateProperties PropertiesAt(ActiveEquation& state, double temperature, double d
     return PropertiesFromSums(state, SumsAt(state, temperature, density), temperature, density, pressure);
 }
 
-PropertySums SolvedDensitySums(ActiveEquation& state, double temperature, double density, bool withSecondTau) {
-    const double tau = state.reducingTemperature / temperature;
-    const double delta = density / state.reducingDensity;
-    return ResidualPropertySumsNearLast(EvaluatorOf(state), tau, delta, withSecondTau);
-}
-
 StateProperties PropertiesFromSums(const ActiveEquation& state, const PropertySums& s, double temperature,
                                    double density, double pressure) {
     const double r = state.gasConstant;

@@ -43,7 +43,10 @@ StateProperties PropertiesAt(ActiveEquation& state, double temperature, double d
 // instead of a refresh; elsewhere as PropertiesAt has them.  The values
 // differ from PropertiesAt's by the rounding of the sums.  `withSecondTau`:
 // t2 too (else 0).
-PropertySums SolvedDensitySums(ActiveEquation& state, double temperature, double density, bool withSecondTau);
+inline PropertySums SolvedDensitySums(ActiveEquation& state, double temperature, double density, bool withSecondTau) {
+    return ResidualPropertySumsNearLast(EvaluatorOf(state), state.reducingTemperature / temperature,
+                                        density / state.reducingDensity, withSecondTau);
+}
 
 // The properties of PropertiesAt from given pairs at (temperature, density).
 StateProperties PropertiesFromSums(const ActiveEquation& state, const PropertySums& sums, double temperature,

@@ -160,6 +160,13 @@ void Refresh(const Evaluator& state, double tau, double delta) {
 // in each lane, on every machine).
 using TwoLanes = double __attribute__((vector_size(16)));
 
+// Two neighbouring entries k, k + 1 of a column as one pair of lanes.
+QUANEL_ALWAYS_INLINE TwoLanes LanePair(const double* column, int k) {
+    TwoLanes two;
+    std::memcpy(&two, column + k, sizeof two);
+    return two;
+}
+
 // Adds one ordinary term's contributions to the pairs of kPairs.  With E its
 // value, t its tau exponent and X, Y, Z the scaled log-derivatives of the
 // term plan (G the term's gamma delta^l):
@@ -231,18 +238,13 @@ QUANEL_ALWAYS_INLINE void AddOrdinaryStepShares(PairSums& sums, const Evaluation
     const OrdinaryColumns& c = plan.columns;
     const double* value = cache.termValue.data();
     const double* argument = cache.expArgument.data();
-    const auto pair = [](const double* column, int k) {
-        TwoLanes two;
-        std::memcpy(&two, column + k, sizeof two);
-        return two;
-    };
     int k = 0;
     for (; k + 1 < count; k += 2) {
-        const TwoLanes e = pair(value, k);
-        const TwoLanes t = pair(c.t.data(), k);
+        const TwoLanes e = LanePair(value, k);
+        const TwoLanes t = LanePair(c.t.data(), k);
         const TwoLanes g = {argument[c.expPairIndex[k]], argument[c.expPairIndex[k + 1]]};
-        const TwoLanes x = pair(c.d.data(), k) - pair(c.l.data(), k) * g;
-        const TwoLanes y = pair(c.negativeD.data(), k) - pair(c.ll1.data(), k) * g;
+        const TwoLanes x = LanePair(c.d.data(), k) - LanePair(c.l.data(), k) * g;
+        const TwoLanes y = LanePair(c.negativeD.data(), k) - LanePair(c.ll1.data(), k) * g;
         const TwoLanes et = e * t;
         if constexpr (Has(kPairs, 1, 0)) s10 += et;
         if constexpr (Has(kPairs, 1, 1)) s11 += et * x;
@@ -347,9 +349,11 @@ struct FourthOrderSums {
     double t2d2;  // tau^2 delta^2 d4alpha_r/dtau2 ddelta2
 };
 
+template <bool kSecondTau>
 FourthOrderSums OrdinaryFourthOrderSums(const Evaluator& state) {
     const EvaluationCache& cache = state.cache;
     const OrdinaryTermPlan* plan = state.plan->ordinary.data();
+    const OrdinaryColumns& c = state.plan->columns;
     const double* value = cache.termValue.data();
     const double* argument = cache.expArgument.data();
     const int count = state.equation->termCount;
@@ -358,19 +362,20 @@ FourthOrderSums OrdinaryFourthOrderSums(const Evaluator& state) {
     const TwoLanes one = {1.0, 1.0}, three = {3.0, 3.0}, four = {4.0, 4.0}, six = {6.0, 6.0};
     int k = 0;
     for (; k + 1 < count; k += 2) {
-        const OrdinaryTermPlan& p = plan[k];
-        const OrdinaryTermPlan& q = plan[k + 1];
-        const TwoLanes e = {value[k], value[k + 1]};
-        const TwoLanes t = {p.t, q.t};
-        const TwoLanes g = {argument[p.expPairIndex], argument[q.expPairIndex]};
-        const TwoLanes x = TwoLanes{p.d, q.d} - TwoLanes{p.l, q.l} * g;
-        const TwoLanes y = TwoLanes{p.negativeD, q.negativeD} - TwoLanes{p.ll1, q.ll1} * g;
-        const TwoLanes z = TwoLanes{p.twoD, q.twoD} - TwoLanes{p.ll12, q.ll12} * g;
-        const TwoLanes w = -six * TwoLanes{p.d, q.d} - TwoLanes{p.ll12, q.ll12} * (TwoLanes{p.l, q.l} - three) * g;
+        const TwoLanes e = LanePair(value, k);
+        const TwoLanes t = LanePair(c.t.data(), k);
+        const TwoLanes g = {argument[c.expPairIndex[k]], argument[c.expPairIndex[k + 1]]};
+        const TwoLanes d = LanePair(c.d.data(), k);
+        const TwoLanes l = LanePair(c.l.data(), k);
+        const TwoLanes ll12 = LanePair(c.ll12.data(), k);
+        const TwoLanes x = d - l * g;
+        const TwoLanes y = LanePair(c.negativeD.data(), k) - LanePair(c.ll1.data(), k) * g;
+        const TwoLanes z = LanePair(c.twoD.data(), k) - ll12 * g;
+        const TwoLanes w = -six * d - ll12 * (l - three) * g;
         const TwoLanes x2 = x * x;
         d4 += e * (x2 * x2 + six * x2 * y + four * x * z + three * (y * y) + w);
         t1d3 += t * (e * (x * x * x + three * x * y + z));
-        t2d2 += t * (t - one) * (e * (x2 + y));
+        if constexpr (kSecondTau) t2d2 += t * (t - one) * (e * (x2 + y));
     }
     FourthOrderSums sums{d4[0] + d4[1], t1d3[0] + t1d3[1], t2d2[0] + t2d2[1]};
     if (k < count) {
@@ -553,7 +558,7 @@ PropertySums PropertySumsNearLast(const Evaluator& state, double tau, double del
     double t1d1Step = h * (t1d1 + t1d2);
     double t2Step = kSecondTau ? h * r[PairSlot(2, 1)] : 0.0;
     if (secondOrder) {
-        const FourthOrderSums f = OrdinaryFourthOrderSums(state);
+        const FourthOrderSums f = OrdinaryFourthOrderSums<kSecondTau>(state);
         d2Step = d2Step + half * (2.0 * d2 + 4.0 * d3 + f.d4);
         t1d1Step = t1d1Step + half * (2.0 * t1d2 + f.t1d3);
         t2Step = t2Step + half * f.t2d2;

@@ -146,8 +146,8 @@ PropertySums ResidualPropertySums(const Evaluator& state, double tau, double del
 //   A_ij(delta) = A_ij + h (j A_ij + A_i,j+1)
 //                 + h^2 / 2 (j (j - 1) A_ij + 2 j A_i,j+1 + A_i,j+2),
 // whose second-order part is taken where its pairs are at hand: for a, d1
-// and t1 up to |h| <= 2^-29 (and, with non-analytic terms, |delta -
-// delta_l| <= 2^-29 |delta_l - 1|, their brackets' own scale), where the
+// and t1 up to |h| <= 2^-28 (and, with non-analytic terms, |delta -
+// delta_l| <= 2^-28 |delta_l - 1|, their brackets' own scale), where the
 // remainder of the first-order step of d2, t1d1 and t2 stays at their
 // rounding; for every pair, with (0, 4), (1, 3), (2, 2) from one more pass,
 // up to |h| <= 2^-24 in a record without special terms.  At the same point

@@ -119,6 +119,8 @@ struct OrdinaryColumns {
     std::array<double, kTermCapacity> l;
     std::array<double, kTermCapacity> negativeD;
     std::array<double, kTermCapacity> ll1;
+    std::array<double, kTermCapacity> twoD;
+    std::array<double, kTermCapacity> ll12;
     std::array<std::int32_t, kTermCapacity> expPairIndex;
 };
 
@@ -219,6 +221,8 @@ constexpr void BuildTermPlan(TermPlan& plan, const FluidEquation& equation) {
         plan.columns.l[k] = p.l;
         plan.columns.negativeD[k] = p.negativeD;
         plan.columns.ll1[k] = p.ll1;
+        plan.columns.twoD[k] = p.twoD;
+        plan.columns.ll12[k] = p.ll12;
         plan.columns.expPairIndex[k] = p.expPairIndex;
         const LogDerivatives f = OrdinaryLogDerivatives(p, 0.0);
         p.plain1 = f.x;

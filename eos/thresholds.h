@@ -32,7 +32,7 @@ inline constexpr double kWholeExponent = 1e-20;
 // The properties at a delta this close, relative, to the point of the last
 // refresh (and, with non-analytic terms, relative to its distance from
 // delta = 1) are stepped from the pairs there (ResidualPropertySumsNearLast).
-inline constexpr double kNearLastStep = 0x1p-29;
+inline constexpr double kNearLastStep = 0x1p-28;
 // Up to this step a record without special terms takes the step to second
 // order in every pair.
 inline constexpr double kNearLastSecondOrderStep = 0x1p-24;

@@ -19,8 +19,9 @@ PropertiesOutcome LiquidPropertiesOf(const CatalogueEntry* entry, StateWorkspace
     // The pairs are read from the solve's last evaluation before the
     // classification moves the engine.
     const DensityResult call = SolvedStateDensity(entry, workspace, temperature, pressure);
-    PropertySums sums{};
-    if (call.status == StateStatus::kOk) sums = SolvedDensitySums(workspace.engine, temperature, call.density, false);
+    const PropertySums sums = call.status == StateStatus::kOk
+                                  ? SolvedDensitySums(workspace.engine, temperature, call.density, false)
+                                  : PropertySums{};
     const StateOutcome state = ClassifiedStateOf(entry, workspace, temperature, pressure, call);
     if (state.status != StateStatus::kOk) {
         return {state,
@@ -33,7 +34,8 @@ PropertiesOutcome LiquidPropertiesOf(const CatalogueEntry* entry, StateWorkspace
     return {state,
             rho * e.molarMass,  // mol/L times g/mol is g/L = kg/m3
             PropertiesFromSums(workspace.engine, sums, temperature, rho, pressure),
-            StatedUncertaintyAt(e, entry->uncertainty, temperature, pressure, rho)};
+            entry->uncertainty.count == 0 ? StatedUncertainty{kNone, kNone}  // a record without statements
+                                          : StatedUncertaintyAt(e, entry->uncertainty, temperature, pressure, rho)};
 }
 
 double VaporisationEnthalpyOf(const CatalogueEntry* entry, double temperature) {
@@ -52,8 +54,9 @@ double InputUncertaintyOf(const CatalogueEntry* entry, StateWorkspace& workspace
         return kNone;
     }
     const DensityResult call = SolvedStateDensity(entry, workspace, temperature, pressure);
-    PropertySums sums{};
-    if (call.status == StateStatus::kOk) sums = SolvedDensitySums(workspace.engine, temperature, call.density, false);
+    const PropertySums sums = call.status == StateStatus::kOk
+                                  ? SolvedDensitySums(workspace.engine, temperature, call.density, false)
+                                  : PropertySums{};
     const StateOutcome s = ClassifiedStateOf(entry, workspace, temperature, pressure, call);
     if (s.status != StateStatus::kOk) return kNone;
     const StateProperties p = PropertiesFromSums(workspace.engine, sums, temperature, s.density, pressure);

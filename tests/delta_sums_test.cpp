@@ -105,7 +105,7 @@ TEST(PropertySums, OnePassGivesTheBitsOfSeparateRequests) {
 // The properties' pairs stepped from the point of the last refresh
 // (ResidualPropertySumsNearLast) against their direct evaluation at the new
 // point: within 1e-10 of max(1, |value|) for steps the route takes (first
-// order in delta up to 2^-29, second order up to 2^-24 for records of
+// order in delta up to 2^-28, second order up to 2^-24 for records of
 // ordinary terms alone), a wrong or missing step coefficient misses by 1e-8
 // or more at a step of 1e-9; the bits of the direct evaluation for a larger
 // step; at the same point the delta pairs of ResidualPropertySums, bit for
@@ -129,7 +129,7 @@ TEST(PropertySums, NearTheLastRefreshFollowTheDirectEvaluation) {
                 const PropertySums want = ResidualPropertySums(*direct, tau, delta);
                 const double g[] = {got.a, got.d1, got.d2, got.t1, got.t1d1, got.t2};
                 const double w[] = {want.a, want.d1, want.d2, want.t1, want.t1d1, want.t2};
-                const bool taken = h == 0.0 || std::fabs(h) <= 0x1p-29 ||
+                const bool taken = h == 0.0 || std::fabs(h) <= 0x1p-28 ||
                                    (e.specialTermCount == 0 && std::fabs(h) <= 0x1p-24);
                 for (int k = 0; k < 6; ++k) {
                     if (!taken || (h == 0.0 && k < 3)) {
