@@ -48,7 +48,8 @@ SEEDS = {
 (STATE, STATES, DENSITIES, SATURATION, EQUATION, TEXTS, BATCH, PROPERTIES, PROPERTIES_ARRAY,
  INPUT_UNCERTAINTY, VAPORISATION_ENTHALPY, SATURATION_TEMPERATURE, SATURATION_ARRAY,
  SATURATION_TEMPERATURE_ARRAY, VAPORISATION_ENTHALPY_ARRAY, THERMO, THERMO_ARRAY, SATURATION_THERMO, MIXTURE,
- MIXTURE_ARRAY, MIXTURE_DENSITIES, BUBBLE_POINT, DEW_POINT, BUBBLE_TEMPERATURE, DEW_TEMPERATURE) = range(25)
+ MIXTURE_ARRAY, MIXTURE_DENSITIES, BUBBLE_POINT, DEW_POINT, BUBBLE_TEMPERATURE, DEW_TEMPERATURE,
+ PHASE_ENVELOPE) = range(26)
 
 # A carbon capture stream (CO2, N2, H2, O2, Ar).
 CCS = (0.96, 0.02, 0.005, 0.01, 0.005)
@@ -291,6 +292,8 @@ EXTENDED_SEEDS = {
     "dew_point_air_hostile": costly(saturation_point(DEW_POINT, 90.0, (0.0, 0.7812, 0.0, 0.2096, 0.0092), mode=5)),
     "bubble_temperature_ccs": costly(saturation_point(BUBBLE_TEMPERATURE, 6000.0, CCS)),
     "dew_temperature_nitrogen_argon": costly(saturation_point(DEW_TEMPERATURE, 1000.0, (0.0, 0.9, 0.0, 0.0, 0.1))),
+    "phase_envelope_co2_n2": costly(head(PHASE_ENVELOPE) + struct.pack("<i5d", 400, 0.95, 0.05, 0.0, 0.0, 0.0)),
+    "phase_envelope_too_few_points": head(PHASE_ENVELOPE) + struct.pack("<i5d", 99, 0.95, 0.05, 0.0, 0.0, 0.0),
 }
 
 # Inputs that break what the header promises in the library as it stands,

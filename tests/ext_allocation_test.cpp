@@ -102,6 +102,10 @@ void Single() {
                 QuanelBubbleTemperature(s[1], x, &value, incipient);
                 QuanelDewTemperature(s[1], x, &value, nullptr);
             }
+            // The envelope writes into the caller's points.
+            static QuanelEnvelopePoint points[400];
+            QuanelEnvelope envelope;
+            QuanelPhaseEnvelope(x, 400, points, &envelope);
         }
     }
 }

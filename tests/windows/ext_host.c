@@ -46,6 +46,7 @@ typedef int64_t(QUANEL_CALL *ThermoArrayFunction)(int64_t, const double *, const
                                                    int32_t, QuanelThermoState *, int32_t);
 typedef int32_t(QUANEL_CALL *SaturationThermoFunction)(double, uint32_t, uint32_t, QuanelThermoState *,
                                                         QuanelThermoState *);
+typedef int32_t(QUANEL_CALL *EnvelopeFunction)(const double *, int32_t, QuanelEnvelopePoint *, QuanelEnvelope *);
 typedef int32_t(QUANEL_CALL *MixtureFunction)(double, double, const double *, int32_t, QuanelMixtureState *);
 typedef int64_t(QUANEL_CALL *MixtureArrayFunction)(int64_t, const double *, const double *, const double *, int32_t,
                                                     int32_t, QuanelMixtureState *, int32_t);
@@ -76,10 +77,11 @@ struct Ext {
     MixtureFunction mixture;
     MixtureArrayFunction mixtureArray;
     MixtureDensitiesFunction mixtureDensities;
+    EnvelopeFunction envelope;
     SaturationPointFunction saturationPoint[4]; /* bubble, dew at T; bubble, dew at P */
 };
 
-#define EXT_NAMES 26
+#define EXT_NAMES 27
 static const char *const kNames[EXT_NAMES] = {
     "QuanelLiquidState",           "QuanelLiquidStates",         "QuanelDensities",
     "QuanelSaturation",            "QuanelEquation",             "QuanelStatusText",
@@ -89,7 +91,8 @@ static const char *const kNames[EXT_NAMES] = {
     "QuanelVaporisationEnthalpyArray", "QuanelThermo",               "QuanelThermoArray",
     "QuanelSaturationThermo",      "QuanelMixture",              "QuanelMixtureArray",
     "QuanelMixtureDensities",      "QuanelBubblePoint",          "QuanelDewPoint",
-    "QuanelBubbleTemperature",     "QuanelDewTemperature"};
+    "QuanelBubbleTemperature",     "QuanelDewTemperature",
+    "QuanelPhaseEnvelope"};
 
 static FARPROC Find(HMODULE module, const char *name) {
     FARPROC f = GetProcAddress(module, name);
@@ -129,6 +132,7 @@ static struct Ext LoadExt(const char *path) {
     e.mixtureArray = AS(MixtureArrayFunction, Find(module, kNames[20]));
     e.mixtureDensities = AS(MixtureDensitiesFunction, Find(module, kNames[21]));
     for (int k = 0; k < 4; ++k) e.saturationPoint[k] = AS(SaturationPointFunction, Find(module, kNames[22 + k]));
+    e.envelope = AS(EnvelopeFunction, Find(module, kNames[26]));
     return e;
 }
 
@@ -264,6 +268,20 @@ static int Exports(const char *path) {
               bubble == mSingle[0].bubblePressure && e.saturationPoint[1](280.0, vapour, &dew, liquid) ==
               QUANEL_STATUS_OK && fabs(dew / bubble - 1.0) < 1e-8,
           "bubble point %.17g kPa, dew point of its vapour %.17g kPa", bubble, dew);
+    /* The phase envelope of 95 % carbon dioxide with nitrogen: at least 100
+       points, the critical point among them near 300.41 K and 8.18 MPa. */
+    static QuanelEnvelopePoint envelopePoints[400];
+    QuanelEnvelope envelope;
+    const double co2n2[5] = {0.95, 0.05, 0.0, 0.0, 0.0};
+    int criticalPoints = 0;
+    const int32_t envelopeStatus = e.envelope(co2n2, 400, envelopePoints, &envelope);
+    for (int k = 0; k < envelope.pointCount; ++k) criticalPoints += envelopePoints[k].kind == 3;
+    CHECK(envelopeStatus == QUANEL_STATUS_OK && envelope.pointCount >= 100 && criticalPoints == 1 &&
+              fabs(envelope.criticalTemperature / 300.406 - 1.0) < 1e-5 &&
+              fabs(envelope.criticalPressure / 8179.6 - 1.0) < 1e-4 && sizeof(QuanelEnvelopePoint) == 72 &&
+              sizeof(QuanelEnvelope) == 72,
+          "phase envelope: status %d, %d points, Tc %.17g K", (int)envelopeStatus, (int)envelope.pointCount,
+          envelope.criticalTemperature);
     printf("version %s; the structs: QuanelState %u, QuanelSaturationState %u, QuanelEquationInfo %u, "
            "QuanelProperties %u, QuanelThermoState %u, QuanelMixtureState %u bytes\n",
            e.version(), (unsigned)sizeof(QuanelState), (unsigned)sizeof(QuanelSaturationState),
