@@ -592,13 +592,13 @@ typedef struct QuanelEnvelope {            /* 72 bytes */
    to the low-temperature end (carbon dioxide with 1-2 % hydrogen), or where
    the curve reaches 70 MPa before its critical point (then the critical point
    too is NaN).  One component: its saturation curve, dew points up to its
-   critical point and bubble points back (161 points; every extremum the
-   critical point).  maxPoints below 100, a null points array or a
+   critical point and bubble points back at equal steps in ln P (at least 101
+   points; every extremum the critical point).  maxPoints below 100, a null points array or a
    composition QuanelMixture refuses: QUANEL_STATUS_INVALID_INPUT, nothing
    written to points; QUANEL_STATUS_NO_SATURATION where the mixture has no
    dew point at the low-temperature end; QUANEL_STATUS_NOT_CONVERGED where
-   the trace stopped short (the points written stand; 400 points are enough
-   for the mixtures of docs/mixtures.md).  Returns the status; out may be
+   the trace stopped short, or the points did not suffice (those written
+   stand; 400 points are enough for the mixtures of docs/mixtures.md).  Returns the status; out may be
    null. */
 QUANEL_EXT_API int32_t QUANEL_CALL QuanelPhaseEnvelope(const double *moleFractions, int32_t maxPoints,
                                                        QuanelEnvelopePoint *points, QuanelEnvelope *out);

@@ -69,9 +69,11 @@ constexpr int kExtremumSteps = 12;
 constexpr double kExtremumDone = 1e-10;
 constexpr double kNearCriticalShare = 0.3;
 
-// One component: the compiled saturation curve at kPurePoints pressures on
-// each side (equal steps in ln P from the lowest temperature's pressure).
-constexpr int kPurePoints = 80;
+// One component: the compiled saturation curve at equal steps in ln P from
+// the lowest temperature's pressure, at most kPureStep (the chord then misses
+// the curve by about kPureStep^2 / 8), at least kPureFewest on each side.
+constexpr double kPureStep = 0.075;
+constexpr std::int32_t kPureFewest = 50;
 
 struct Active {
     int count = 0;
@@ -617,7 +619,9 @@ TraceEnd Follow(Trace& t, double lowTemperature, Node start) {
     // The direction of travel: rising temperature from the dew end.
     double direction = last.tangent[m] >= 0.0 ? 1.0 : -1.0;
     for (int k = 0; k < m + 2; ++k) last.tangent[k] *= direction;
-    if (!t.Add(PointOf(tr, last))) return TraceEnd::kFull;
+    EnvelopePoint first = PointOf(tr, last);
+    first.temperature = lowTemperature;  // ln T was fixed at its logarithm
+    if (!t.Add(first)) return TraceEnd::kFull;
     double h = kFirstStep;
     for (int step = 0; step < kEnvelopeStepLimit; ++step) {
         if (t.count >= room) return TraceEnd::kFull;
@@ -660,13 +664,17 @@ TraceEnd Follow(Trace& t, double lowTemperature, Node start) {
         if (step > 0 && next.x[m] < lowEnd && last.x[m] >= lowEnd) {
             Node end;
             if (!EndNode(tr, last, next, m, lowEnd, end)) return TraceEnd::kFailed;
-            t.Add(PointOf(tr, end));
+            EnvelopePoint p = PointOf(tr, end);
+            p.temperature = lowTemperature;
+            t.Add(p);
             return TraceEnd::kDone;
         }
         if (next.x[m + 1] > highEnd) {
             Node end;
             if (!EndNode(tr, last, next, m + 1, highEnd, end)) return TraceEnd::kFailed;
-            t.Add(PointOf(tr, end));
+            EnvelopePoint p = PointOf(tr, end);
+            p.pressure = kEnvelopePressureLimit;
+            t.Add(p);
             return TraceEnd::kDone;
         }
         t.Add(PointOf(tr, next));
@@ -954,30 +962,37 @@ bool PurePoint(const CompiledCurves& curves, int i, double f, bool dewSide, Enve
     return true;
 }
 
-// One component: its compiled saturation curve, dew points up to the critical
-// point and bubble points back down, at most 2 kPurePoints + 1.
+// One component: its compiled saturation curve, dew points up to the
+// critical point at equal steps in ln P (at most kPureStep, at least
+// kPureFewest of them) and as many bubble points back down (as many of them
+// as maxPoints holds: kEnvelopeNotConverged where that is fewer).
 EnvelopeSummary PureEnvelope(const MixtureComponentConstants& c, int i, EnvelopePoint* points,
                              std::int32_t maxPoints) {
     const CompiledCurves& curves = *c.curves;
-    const std::int32_t total = maxPoints < 2 * kPurePoints + 1 ? maxPoints : 2 * kPurePoints + 1;
-    const std::int32_t dews = total / 2;
-    const std::int32_t bubbles = total - 1 - dews;
-    for (std::int32_t k = 0; k < dews; ++k) {
-        if (!PurePoint(curves, i, static_cast<double>(k) / dews, true, points[k])) return Empty(kEnvelopeNoSaturation);
-    }
-    for (std::int32_t k = 0; k < bubbles; ++k) {
-        const std::int32_t from = bubbles - 1 - k;
-        if (!PurePoint(curves, i, static_cast<double>(from) / bubbles, false, points[dews + 1 + k])) {
+    const CurveSaturation first = SaturationFromCurves(curves, CurvesMinTemperature(curves));
+    if (!first.found) return Empty(kEnvelopeNoSaturation);
+    const double span = std::log(curves.criticalPressure / first.pressure);
+    const double wanted = std::ceil(span / kPureStep);
+    const std::int32_t steps = wanted > kPureFewest ? static_cast<std::int32_t>(wanted) : kPureFewest;
+    const std::int32_t whole = 2 * steps + 1;
+    const std::int32_t total = maxPoints < whole ? maxPoints : whole;
+    for (std::int32_t k = 0; k < total; ++k) {
+        EnvelopePoint& p = points[k];
+        if (k == steps) {
+            p.temperature = curves.criticalTemperature;
+            p.pressure = curves.criticalPressure;
+            p.density = curves.criticalDensity;
+            for (int j = 0; j < N; ++j) p.incipient[j] = j == i ? 1.0 : 0.0;
+            p.kind = kEnvelopeCritical;
+            continue;
+        }
+        const bool dewSide = k < steps;
+        const std::int32_t step = dewSide ? k : whole - 1 - k;
+        if (!PurePoint(curves, i, static_cast<double>(step) / steps, dewSide, p)) {
             return Empty(kEnvelopeNoSaturation);
         }
     }
-    EnvelopePoint& critical = points[dews];
-    critical.temperature = curves.criticalTemperature;
-    critical.pressure = curves.criticalPressure;
-    critical.density = curves.criticalDensity;
-    for (int j = 0; j < N; ++j) critical.incipient[j] = j == i ? 1.0 : 0.0;
-    critical.kind = kEnvelopeCritical;
-    EnvelopeSummary out = Empty(kEnvelopeTraced);
+    EnvelopeSummary out = Empty(total == whole ? kEnvelopeTraced : kEnvelopeNotConverged);
     out.criticalTemperature = curves.criticalTemperature;
     out.criticalPressure = curves.criticalPressure;
     out.criticalDensity = curves.criticalDensity;
