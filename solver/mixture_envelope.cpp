@@ -1075,15 +1075,17 @@ EnvelopeSummary TracePhaseEnvelope(MixturePhaseWork& work, const double* z, Enve
     out.criticalPressure = t.criticalPressure;
     out.criticalDensity = t.criticalDensity;
     if (complete) {
+        // (Each extremum is one more point of the list.)
         const int bar = InteriorMaximum(t, 1);
-        if (bar >= 0 && t.count < t.capacity &&
-            !LocateExtremum(t, bar, tr.PressureIndex(), out.cricondenbarTemperature, out.cricondenbarPressure)) {
+        if (bar >= 0 && (t.count >= t.capacity || !LocateExtremum(t, bar, tr.PressureIndex(),
+                                                                   out.cricondenbarTemperature,
+                                                                   out.cricondenbarPressure))) {
             complete = false;
         }
         const int therm = InteriorMaximum(t, 0);
-        if (therm >= 0 && t.count < t.capacity &&
-            !LocateExtremum(t, therm, tr.TemperatureIndex(), out.cricondenthermTemperature,
-                            out.cricondenthermPressure)) {
+        if (therm >= 0 && (t.count >= t.capacity || !LocateExtremum(t, therm, tr.TemperatureIndex(),
+                                                                     out.cricondenthermTemperature,
+                                                                     out.cricondenthermPressure))) {
             complete = false;
         }
     }
