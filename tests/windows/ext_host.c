@@ -93,6 +93,11 @@ static const char *const kNames[EXT_NAMES] = {
     "QuanelMixtureDensities",      "QuanelBubblePoint",          "QuanelDewPoint",
     "QuanelBubbleTemperature",     "QuanelDewTemperature",
     "QuanelPhaseEnvelope"};
+/* Each name's ordinal (the .def files'), the highest the count of the
+   export table's functions. */
+static const int kOrdinals[EXT_NAMES] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
+                                         15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 29};
+#define EXT_HIGHEST_ORDINAL 29
 
 static FARPROC Find(HMODULE module, const char *name) {
     FARPROC f = GetProcAddress(module, name);
@@ -154,13 +159,13 @@ static int Exports(const char *path) {
         CHECK(known, "exports %s, which is not one of its functions", name);
     }
     printf("\n");
-    CHECK(exports->NumberOfFunctions == EXT_NAMES && exports->NumberOfNames == EXT_NAMES,
-          "%lu functions, %lu names; %d expected", (unsigned long)exports->NumberOfFunctions,
-          (unsigned long)exports->NumberOfNames, EXT_NAMES);
+    CHECK(exports->NumberOfFunctions == EXT_HIGHEST_ORDINAL && exports->NumberOfNames == EXT_NAMES,
+          "%lu functions, %lu names; %d and %d expected", (unsigned long)exports->NumberOfFunctions,
+          (unsigned long)exports->NumberOfNames, EXT_HIGHEST_ORDINAL, EXT_NAMES);
     for (int k = 0; k < EXT_NAMES; ++k) {
         FARPROC byName = GetProcAddress(module, kNames[k]);
-        CHECK(byName != NULL && byName == GetProcAddress(module, (LPCSTR)(uintptr_t)(k + 1)),
-              "%s is not ordinal %d", kNames[k], k + 1);
+        CHECK(byName != NULL && byName == GetProcAddress(module, (LPCSTR)(uintptr_t)kOrdinals[k]),
+              "%s is not ordinal %d", kNames[k], kOrdinals[k]);
     }
     CHECK(GetProcAddress(module, "QuanelLiquidDensity") == NULL, "QuanelLiquidDensity exported");
     CHECK(GetProcAddress(module, "_QuanelLiquidState@28") == NULL, "a decorated name exported");
