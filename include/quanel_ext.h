@@ -589,7 +589,8 @@ typedef struct QuanelEnvelope {            /* 72 bytes */
    within 0.1 % of the curve in pressure.  The cricondenbar and the
    cricondentherm are points of the list; NaN where the highest pressure
    (temperature) is an end of the curve, as where the bubble pressure rises
-   to the low-temperature end (carbon dioxide with 1-2 % hydrogen), or where
+   to the low-temperature end above every pressure near the critical point
+   (carbon dioxide with 2 % hydrogen, nitrogen with hydrogen), or where
    the curve reaches 70 MPa before its critical point (then the critical point
    too is NaN).  One component: its saturation curve, dew points up to its
    critical point and bubble points back at equal steps in ln P (at least 101
