@@ -68,6 +68,9 @@ constexpr int kJacobiSweeps = 40;
 constexpr int kExtremumSteps = 12;
 constexpr double kExtremumDone = 1e-10;
 constexpr double kNearCriticalShare = 0.3;
+// A bracket whose ends' slopes times its width are below this holds the
+// extremum's coordinate (ln P or ln T) within it.
+constexpr double kExtremumSettled = 1e-10;
 
 // One component: the compiled saturation curve at equal steps in ln P from
 // the lowest temperature's pressure, at most kPureStep (the chord then misses
@@ -762,7 +765,16 @@ bool ExtremumAcrossCritical(Trace& t, int k, int coordinate, double& temperature
         HermiteStart(a, b, spec, s, m + 2, x);
         const bool dewSide = (s > 0.0) == (firstSign > 0.0) ? firstDew : !firstDew;
         Node next;
-        if (!SolveNode(tr, x, spec, s, dewSide, next)) return false;
+        if (!SolveNode(tr, x, spec, s, dewSide, next)) {
+            // Next to the critical point the solves end at the rounding:
+            // where the bracket already holds the extremum's coordinate
+            // within kExtremumSettled, its higher end.
+            if (!(std::fmax(std::fabs(fa), std::fabs(fb)) * std::fabs(b.x[spec] - a.x[spec]) <= kExtremumSettled)) {
+                return false;
+            }
+            best = a.x[coordinate] > b.x[coordinate] ? a : b;
+            break;
+        }
         const double fn = slope(next);
         const double moved = std::fmin(std::fabs(s - a.x[spec]), std::fabs(s - b.x[spec]));
         best = next;
@@ -855,7 +867,10 @@ bool LocateExtremum(Trace& t, int k, int coordinate, double& temperature, double
             HermiteStart(a, b, spec, s, m + 2, x);
             Node next;
             if (!SolveNode(tr, x, spec, s, dewSide, next)) {
-                solved = false;
+                // As next to the critical point (ExtremumAcrossCritical).
+                solved = std::fmax(std::fabs(fa), std::fabs(fb)) * std::fabs(b.x[spec] - a.x[spec]) <=
+                         kExtremumSettled;
+                best = a.x[coordinate] > b.x[coordinate] ? a : b;
                 break;
             }
             const double fn = slope(next);
