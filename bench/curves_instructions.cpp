@@ -11,6 +11,8 @@
 //   quanel_curves_instructions RECORD below            ClearlyBelowLiquidSpinodal well below
 //                                                      the spinodal pressure
 //   quanel_curves_instructions RECORD temperature      SaturationTemperatureFromCurves
+//   quanel_curves_instructions RECORD at-pressure      SaturationAtPressureFromCurves (the
+//                                                      temperature with the saturation state)
 //   quanel_curves_instructions --records               the catalogue's records, one a line
 #include <cmath>
 #include <cstdio>
@@ -37,7 +39,7 @@ int main(int argc, char** argv) {
         if (argc == 3 && std::strcmp(e.record->name, argv[1]) == 0) entry = &e;
     }
     if (entry == nullptr) {
-        std::fprintf(stderr, "usage: %s RECORD saturation|spinodal|above|below|temperature | --records\n", argv[0]);
+        std::fprintf(stderr, "usage: %s RECORD saturation|spinodal|above|below|temperature|at-pressure | --records\n", argv[0]);
         return 2;
     }
     const quanel::CompiledCurves& curves = *entry->curves;
@@ -66,6 +68,8 @@ int main(int argc, char** argv) {
             sum += quanel::ClearlyBelowLiquidSpinodal(curves, temperatures[i], pressures[i]) ? 1.0 : 0.0;
         } else if (mode == "temperature") {
             sum += quanel::SaturationTemperatureFromCurves(curves, pressures[i]).temperature;
+        } else if (mode == "at-pressure") {
+            sum += quanel::SaturationAtPressureFromCurves(curves, pressures[i]).state.liquidDensity;
         } else {
             return 2;
         }

@@ -5,7 +5,8 @@
 # SaturationFromCurves, LiquidSpinodalFromCurves, ClearlyBelowLiquidSpinodal
 # for an ordinary pressure (the saturation pressure: above every spinodal
 # pressure of the piece, no sum) and for one below the spinodal (the sum),
-# and SaturationTemperatureFromCurves.
+# SaturationTemperatureFromCurves, and SaturationAtPressureFromCurves (the
+# temperature with the saturation state there).
 #
 #   bench/curves_instructions.sh [BUILD_DIR]      (default: build)
 set -euo pipefail
@@ -21,12 +22,14 @@ trap 'rm -rf "$out"' EXIT
 count() {  # record mode function: instructions per call
   callgrind_per_call "$out/run" "quanel::$3(*" "$program" "$1" "$2"
 }
-printf '| record | SaturationFromCurves | LiquidSpinodalFromCurves | ClearlyBelowLiquidSpinodal, ordinary pressure | ClearlyBelowLiquidSpinodal, below the spinodal | SaturationTemperatureFromCurves |\n|---|---|---|---|---|---|\n'
+printf '| record | SaturationFromCurves | LiquidSpinodalFromCurves | ClearlyBelowLiquidSpinodal, ordinary pressure | ClearlyBelowLiquidSpinodal, below the spinodal | SaturationTemperatureFromCurves | SaturationAtPressureFromCurves |\n|---|---|---|---|---|---|---|\n'
 for name in "${records[@]}"; do
   saturation=$(count "$name" saturation SaturationFromCurves)
   spinodal=$(count "$name" spinodal LiquidSpinodalFromCurves)
   above=$(count "$name" above ClearlyBelowLiquidSpinodal)
   below=$(count "$name" below ClearlyBelowLiquidSpinodal)
   temperature=$(count "$name" temperature SaturationTemperatureFromCurves)
-  printf '| %s | %s | %s | %s | %s | %s |\n' "$name" "$saturation" "$spinodal" "$above" "$below" "$temperature"
+  at_pressure=$(count "$name" at-pressure SaturationAtPressureFromCurves)
+  printf '| %s | %s | %s | %s | %s | %s | %s |\n' "$name" "$saturation" "$spinodal" "$above" "$below" "$temperature" \
+    "$at_pressure"
 done

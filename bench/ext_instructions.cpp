@@ -4,6 +4,8 @@
 // states, the same in every run):
 //
 //   quanel_ext_instructions saturation CODE FLAG   QuanelSaturation from Tmin to the own Tc
+//   quanel_ext_instructions temperature CODE FLAG  QuanelSaturationTemperature at the saturation
+//                                                  pressures of the same temperatures
 //   quanel_ext_instructions states CODE FLAG       QuanelLiquidStates on states of random temperature
 //   quanel_ext_instructions densities CODE FLAG    QuanelDensities on the same states
 //   quanel_ext_instructions ordinary CODE FLAG     QuanelLiquidDensity, Tmin <= T < Tc, Psat <= P <= Pmax
@@ -31,7 +33,7 @@ using quanel::bench::Uniform;
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: %s saturation|states|densities|ordinary|below CODE FLAG\n", argv[0]);
+        std::fprintf(stderr, "usage: %s saturation|temperature|states|densities|ordinary|below CODE FLAG\n", argv[0]);
         return 2;
     }
     const char* kind = argv[1];
@@ -47,6 +49,18 @@ int main(int argc, char** argv) {
             QuanelSaturationState s{};
             QuanelSaturation(e.minTemperature + (e.ownCriticalTemperature - e.minTemperature) * u(), code, flag, &s);
             sum += s.pressure;
+        }
+    } else if (std::strcmp(kind, "temperature") == 0) {
+        for (int i = 0; i < kCalls; ++i) {
+            QuanelSaturationState s{};
+            QuanelSaturation(e.minTemperature + (e.ownCriticalTemperature - e.minTemperature) * u(), code, flag, &s);
+            p[i] = s.pressure;
+        }
+        for (int i = 0; i < kCalls; ++i) {
+            double temperature = 0.0;
+            QuanelSaturationState s{};
+            QuanelSaturationTemperature(p[i], code, flag, &temperature, &s);
+            sum += temperature;
         }
     } else if (std::strcmp(kind, "states") == 0 || std::strcmp(kind, "densities") == 0) {
         for (int i = 0; i < kCalls; ++i) {

@@ -75,19 +75,76 @@ QUANEL_ALWAYS_INLINE CurveSpinodal SpinodalFromPieces(const CompiledCurves& curv
     return {Expansion(curves, piece, 0, y), Expansion(curves, piece, 1, y), true};
 }
 
+CurveSaturation CriticalSaturation(const CompiledCurves& curves) {
+    return {curves.criticalPressure, curves.criticalDensity, curves.criticalDensity, true};
+}
+
+// The saturation state at T on the saturation piece that holds T.
+QUANEL_ALWAYS_INLINE CurveSaturation SaturationOnPiece(const CompiledCurves& curves, const CurvePiece& piece,
+                                                       double temperature) {
+    const double y = PieceVariable(piece, temperature);
+    return {std::exp(Expansion(curves, piece, 0, y)), Expansion(curves, piece, 1, y),
+            std::exp(Expansion(curves, piece, 2, y)), true};
+}
+
+// The piece of the saturation temperature that holds ln p = target (at or
+// above the lowest ln p): the first whose upper ln p is not below it, the
+// last above them all.
+const SaturationTemperaturePiece& SaturationTemperaturePieceAt(const CompiledCurves& curves, double target) {
+    const SaturationTemperaturePiece* pieces = curves.saturationTemperature;
+    std::int32_t low = 0;
+    std::int32_t high = curves.saturationTemperatureCount - 1;
+    while (low < high) {
+        const std::int32_t middle = (low + high) / 2;
+        if (pieces[middle].upperLogPressure < target) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    return pieces[low];
+}
+
+// The saturation temperature at ln p = target on its piece: the expansion in
+// w = sqrt(ln p_0 - ln p), kept within the temperatures of the piece's ends
+// (so that the answer rises with the pressure across the pieces' ends too).
+double TemperatureOnPiece(const CompiledCurves& curves, const SaturationTemperaturePiece& piece, double target) {
+    const double square = curves.criticalLogPressure - target;
+    const double w = std::sqrt(square > 0.0 ? square : 0.0);
+    const double y = (w - piece.centre) * piece.inverseHalfWidth;
+    const double t = ChebyshevSum(curves.saturationTemperatureCoefficients + piece.offset, piece.degree, y);
+    if (t < piece.lowerTemperature) return piece.lowerTemperature;
+    if (t > piece.upperTemperature) return piece.upperTemperature;
+    return t;
+}
+
+// The saturation temperature at a pressure and the inverse's piece that
+// gave it: none at the ends, the own critical pressure (the own critical
+// temperature) and ln p at the minimum temperature (the minimum temperature).
+struct InverseAnswer {
+    double temperature;  // K
+    const SaturationTemperaturePiece* piece;
+    bool found;
+};
+
+QUANEL_ALWAYS_INLINE InverseAnswer InverseAt(const CompiledCurves& curves, double pressure) {
+    if (!(pressure > 0.0 && pressure <= curves.criticalPressure)) return {kNaN, nullptr, false};
+    if (pressure == curves.criticalPressure) return {curves.criticalTemperature, nullptr, true};
+    const double target = std::log(pressure);
+    if (!(target >= curves.lowestLogPressure)) return {kNaN, nullptr, false};
+    if (target == curves.lowestLogPressure) return {curves.minTemperature, nullptr, true};
+    const SaturationTemperaturePiece& piece = SaturationTemperaturePieceAt(curves, target);
+    return {TemperatureOnPiece(curves, piece, target), &piece, true};
+}
+
 }  // namespace
 
 double CurvesMinTemperature(const CompiledCurves& curves) { return curves.minTemperature; }
 
 CurveSaturation SaturationFromCurves(const CompiledCurves& curves, double temperature) {
     if (!InRange(curves, temperature)) return {kNaN, kNaN, kNaN, false};
-    if (temperature == curves.criticalTemperature) {
-        return {curves.criticalPressure, curves.criticalDensity, curves.criticalDensity, true};
-    }
-    const CurvePiece& piece = PieceAt(curves.saturation, curves.saturationCount, temperature);
-    const double y = PieceVariable(piece, temperature);
-    return {std::exp(Expansion(curves, piece, 0, y)), Expansion(curves, piece, 1, y),
-            std::exp(Expansion(curves, piece, 2, y)), true};
+    if (temperature == curves.criticalTemperature) return CriticalSaturation(curves);
+    return SaturationOnPiece(curves, PieceAt(curves.saturation, curves.saturationCount, temperature), temperature);
 }
 
 CurveVaporisationEnthalpy VaporisationEnthalpyFromCurves(const CompiledCurves& curves, double temperature) {
@@ -129,51 +186,29 @@ bool ClearlyAboveVapourSpinodal(const CompiledCurves& curves, double temperature
     return pressure > spinodal + kSpinodalMargin * curves.criticalPressure;
 }
 
+double LogSaturationPressureFromCurves(const CompiledCurves& curves, double temperature) {
+    if (!InRange(curves, temperature)) return kNaN;
+    return LogSaturationPressure(curves, temperature);
+}
+
 CurveSaturationTemperature SaturationTemperatureFromCurves(const CompiledCurves& curves, double pressure) {
-    if (!(pressure > 0.0 && pressure <= curves.criticalPressure)) return {kNaN, false};
-    if (pressure == curves.criticalPressure) return {curves.criticalTemperature, true};
-    const double target = std::log(pressure);
-    const double lowest = LogSaturationPressure(curves, curves.minTemperature);
-    if (target < lowest) return {kNaN, false};
-    if (target == lowest) return {curves.minTemperature, true};
-    // The piece: the first whose ln p at its upper temperature is not below
-    // the target.
-    std::int32_t low = 0;
-    std::int32_t high = curves.saturationCount - 1;
-    while (low < high) {
-        const std::int32_t middle = (low + high) / 2;
-        if (curves.saturation[middle].bound < target) {
-            low = middle + 1;
-        } else {
-            high = middle;
-        }
+    const InverseAnswer answer = InverseAt(curves, pressure);
+    return {answer.temperature, answer.found};
+}
+
+CurveSaturationAtPressure SaturationAtPressureFromCurves(const CompiledCurves& curves, double pressure) {
+    const InverseAnswer answer = InverseAt(curves, pressure);
+    if (!answer.found) return {kNaN, {kNaN, kNaN, kNaN, false}, false};
+    const double temperature = answer.temperature;
+    if (answer.piece == nullptr || temperature == curves.criticalTemperature) {
+        return {temperature, SaturationFromCurves(curves, temperature), true};
     }
-    double a = low > 0 ? curves.saturation[low - 1].upperTemperature : curves.minTemperature;
-    double b = curves.saturation[low].upperTemperature;
-    double fa = LogSaturationPressure(curves, a) - target;
-    double fb = LogSaturationPressure(curves, b) - target;
-    if (fa >= 0.0) return {a, true};
-    if (fb <= 0.0) return {b, true};
-    // Regula falsi with the Illinois modification, on the bracket [a, b].
-    int side = 0;
-    for (int iteration = 0; iteration < 100; ++iteration) {
-        const double t = b - fb * (b - a) / (fb - fa);
-        const double ft = LogSaturationPressure(curves, t) - target;
-        if (ft == 0.0 || b - a <= 4.0 * std::numeric_limits<double>::epsilon() * b) return {t, true};
-        if (ft < 0.0) {
-            a = t;
-            fa = ft;
-            if (side == -1) fb *= 0.5;
-            side = -1;
-        } else {
-            b = t;
-            fb = ft;
-            if (side == +1) fa *= 0.5;
-            side = +1;
-        }
-        if (b - a <= 4.0 * std::numeric_limits<double>::epsilon() * b) break;
-    }
-    return {std::fabs(fa) < std::fabs(fb) ? a : b, true};
+    // The saturation piece of the temperature as SaturationFromCurves finds
+    // it: the first whose upper temperature is not below it, which is the
+    // previous one where the temperature is the lower end of the inverse's.
+    std::int32_t k = answer.piece->saturationPiece;
+    if (k > 0 && temperature <= curves.saturation[k - 1].upperTemperature) --k;
+    return {temperature, SaturationOnPiece(curves, curves.saturation[k], temperature), true};
 }
 
 }  // namespace quanel

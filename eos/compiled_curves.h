@@ -71,13 +71,35 @@ CurveSpinodal VapourSpinodalFromCurves(const CompiledCurves& curves, double temp
 // pressure of the piece that holds T: then no expansion is summed.
 bool ClearlyAboveVapourSpinodal(const CompiledCurves& curves, double temperature, double pressure);
 
+// ln p (p in kPa) of the saturation pressure at T, the sum that the saturation
+// state exponentiates: for minimum temperature <= T <= own critical
+// temperature, NaN outside.
+double LogSaturationPressureFromCurves(const CompiledCurves& curves, double temperature);
+
 // The saturation temperature at a pressure (kPa): found for pressures from
-// the saturation pressure at the minimum temperature up to the own critical
-// pressure; to about 1e-12 relative in temperature.
+// the saturation pressure at the minimum temperature (ln p not below the
+// curves' lowest, which is ln p there as summed) up to the own critical
+// pressure.  A piece lookup and one Chebyshev sum of the compiled inverse of
+// the ln p curve, no iteration: at the saturation pressure of a temperature
+// it gives that temperature back to 1e-12 relative (the expansions'
+// tolerance is 1e-14), and it does not fall as the pressure rises across
+// the ends of its pieces.
 struct CurveSaturationTemperature {
     double temperature;  // K
     bool found;
 };
 CurveSaturationTemperature SaturationTemperatureFromCurves(const CompiledCurves& curves, double pressure);
+
+// The saturation temperature at a pressure (kPa) with the saturation state
+// there: the temperature and whether it is found as from
+// SaturationTemperatureFromCurves, the state that of SaturationFromCurves at
+// the temperature, bit for bit (its piece taken from the inverse's instead of
+// a second search).
+struct CurveSaturationAtPressure {
+    double temperature;  // K
+    CurveSaturation state;
+    bool found;
+};
+CurveSaturationAtPressure SaturationAtPressureFromCurves(const CompiledCurves& curves, double pressure);
 
 }  // namespace quanel

@@ -29,6 +29,23 @@ struct CurvePiece {
                                  // spinodal: p, rho (-1: none)
 };
 
+// One piece of the saturation temperature as a function of the pressure:
+// ln p from the previous piece's upper ln p (the curves' lowest for the
+// first) up to its own, the temperatures inside one saturation piece.  Its
+// expansion is a Chebyshev series of T in y = (w - centre) * inverseHalfWidth,
+// w = sqrt(criticalLogPressure - ln p); the answer is kept within the
+// temperatures of the piece's ends.
+struct SaturationTemperaturePiece {
+    double upperLogPressure;  // ln p at the upper end (p in kPa)
+    double lowerTemperature;  // K, at the lower end
+    double upperTemperature;  // K, at the upper end
+    double centre;
+    double inverseHalfWidth;
+    std::int32_t offset;           // of the expansion's first coefficient
+    std::int32_t degree;
+    std::int32_t saturationPiece;  // the saturation piece that holds its temperatures
+};
+
 struct CompiledCurves {
     const FluidEquation* record;
     double minTemperature;       // K
@@ -49,6 +66,13 @@ struct CompiledCurves {
     const double* spinodalBins;
     std::int32_t spinodalBinCount;
     double spinodalBinScale;  // 1/K
+    // The saturation temperature as a function of ln p, the inverse of the
+    // saturation pieces' ln p, in order of rising pressure.
+    const SaturationTemperaturePiece* saturationTemperature;
+    std::int32_t saturationTemperatureCount;
+    const double* saturationTemperatureCoefficients;
+    double lowestLogPressure;    // ln p at the minimum temperature, as the saturation pieces sum it
+    double criticalLogPressure;  // the origin of w: ln p at the own critical point
 };
 
 }  // namespace quanel

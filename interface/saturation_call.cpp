@@ -26,12 +26,10 @@ StateStatus SaturationTemperatureOf(const CatalogueEntry* entry, double pressure
     temperature = kNone;
     if (entry == nullptr) return StateStatus::kUnknownFluid;
     if (!std::isfinite(pressure)) return StateStatus::kInvalidInput;
-    const CurveSaturationTemperature t = SaturationTemperatureFromCurves(*entry->curves, pressure);
-    if (!t.found) return StateStatus::kNoSaturation;
-    const CurveSaturation s = SaturationFromCurves(*entry->curves, t.temperature);
-    if (!s.found) return StateStatus::kNoSaturation;
-    temperature = t.temperature;
-    state = s;
+    const CurveSaturationAtPressure s = SaturationAtPressureFromCurves(*entry->curves, pressure);
+    if (!s.found || !s.state.found) return StateStatus::kNoSaturation;
+    temperature = s.temperature;
+    state = s.state;
     return StateStatus::kOk;
 }
 

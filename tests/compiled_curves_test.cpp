@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bits.h"
 #include "eos/compiled_curves.h"
 #include "eos/derived_properties.h"
 #include "eos/pressure.h"
@@ -344,23 +345,181 @@ TEST(CompiledCurves, ClearlyAboveTheVapourSpinodal) {
     }
 }
 
-// The saturation temperature at the saturation pressure of T is T.
+// The temperatures of the round trip: a dense even scan of the curves'
+// range, the last stretch below the own critical temperature graded down to
+// 1e-14 (as 1 - T/Tc), the first above the minimum temperature graded down
+// to 1e-15 of it, and the ends of every piece with their neighbours.
+std::vector<double> RoundTripTemperatures(const CompiledCurves& curves) {
+    std::vector<double> t = Scan(curves, 20000, 0.0);
+    std::vector<double> ends;
+    for (std::int32_t k = 0; k < curves.saturationCount; ++k) ends.push_back(curves.saturation[k].upperTemperature);
+    for (std::int32_t k = 0; k < curves.saturationTemperatureCount; ++k) {
+        ends.push_back(curves.saturationTemperature[k].upperTemperature);
+    }
+    for (double end : ends) {
+        for (double near : {end, std::nextafter(end, 0.0), std::nextafter(end, 1e300), end * (1.0 - 1e-12),
+                            end * (1.0 + 1e-12)}) {
+            if (near >= curves.minTemperature && near <= curves.criticalTemperature) t.push_back(near);
+        }
+    }
+    for (double e = 1e-1; e >= 1e-14; e /= 1.25) t.push_back(curves.criticalTemperature * (1.0 - e));
+    for (double e = 1e-1; e >= 1e-15; e /= 1.25) t.push_back(curves.minTemperature * (1.0 + e));
+    t.push_back(std::nextafter(curves.criticalTemperature, 0.0));
+    t.push_back(std::nextafter(curves.minTemperature, 1e300));
+    return t;
+}
+
+// The saturation temperature at the saturation pressure of T is T, to
+// 1e-12 relative, over the whole range of every record (the pressure being
+// exp of the compiled ln p, as the saturation state gives it; 4.5e-15 at
+// most seen); the saturation state at a pressure is the one at its
+// temperature, bit for bit.
 TEST(CompiledCurves, SaturationTemperatureInvertsThePressure) {
     for (const NamedRecord& r : AllRecords()) {
         const CompiledCurves& curves = CurvesOf(r);
-        for (double t : Scan(curves, 997, 0.0)) {
+        double worst = 0.0;
+        for (double t : RoundTripTemperatures(curves)) {
             const CurveSaturation s = SaturationFromCurves(curves, t);
+            ASSERT_TRUE(s.found) << r.name << " T " << t;
+            if (t < curves.criticalTemperature) {
+                ASSERT_EQ(s.pressure, std::exp(LogSaturationPressureFromCurves(curves, t))) << r.name << " T " << t;
+            }
             const CurveSaturationTemperature back = SaturationTemperatureFromCurves(curves, s.pressure);
+            if (s.pressure > curves.criticalPressure) {
+                // Next to the own critical point the sum may round above the
+                // critical pressure, where no saturation temperature is found.
+                EXPECT_FALSE(back.found) << r.name << " T " << t;
+                EXPECT_GT(t, curves.criticalTemperature * (1.0 - 1e-13)) << r.name << " T " << t;
+                continue;
+            }
             ASSERT_TRUE(back.found) << r.name << " T " << t;
-            EXPECT_NEAR(back.temperature, t, 1e-12 * t) << r.name << " T " << t;
+            ASSERT_NEAR(back.temperature, t, 1e-12 * t) << r.name << " T " << t;
+            worst = std::fmax(worst, std::fabs(back.temperature - t) / t);
+            const CurveSaturationAtPressure at = SaturationAtPressureFromCurves(curves, s.pressure);
+            const CurveSaturation again = SaturationFromCurves(curves, back.temperature);
+            ASSERT_TRUE(at.found && at.state.found) << r.name << " T " << t;
+            ASSERT_EQ(Bits(at.temperature), Bits(back.temperature)) << r.name << " T " << t;
+            ASSERT_EQ(Bits(at.state.pressure), Bits(again.pressure)) << r.name << " T " << t;
+            ASSERT_EQ(Bits(at.state.liquidDensity), Bits(again.liquidDensity)) << r.name << " T " << t;
+            ASSERT_EQ(Bits(at.state.vapourDensity), Bits(again.vapourDensity)) << r.name << " T " << t;
         }
+        std::printf("%-24s saturation temperature: largest round-trip difference %.2e\n", r.name, worst);
+    }
+}
+
+// The ends of the pressures, as before the compiled inverse: the own
+// critical pressure gives the own critical temperature and the next double
+// above it none; the saturation pressure at the minimum temperature gives
+// the minimum temperature, found exactly where ln p is not below the sum of
+// the curve there (the curves' lowest ln p has its bits); no pressure that
+// is not one.
+TEST(CompiledCurves, SaturationTemperatureEnds) {
+    for (const NamedRecord& r : AllRecords()) {
+        const CompiledCurves& curves = CurvesOf(r);
+        ASSERT_EQ(Bits(curves.lowestLogPressure),
+                  Bits(LogSaturationPressureFromCurves(curves, curves.minTemperature)))
+            << r.name;
         const OwnCriticalPoint c = OwnCritical(curves);
-        EXPECT_EQ(SaturationTemperatureFromCurves(curves, c.pressure).temperature, c.temperature) << r.name;
-        EXPECT_FALSE(SaturationTemperatureFromCurves(curves, std::nextafter(c.pressure, 1e300)).found) << r.name;
         const double lowest = SaturationFromCurves(curves, curves.minTemperature).pressure;
+        struct End {
+            double pressure;
+            bool found;
+        };
+        const End ends[] = {{c.pressure, true},
+                            {std::nextafter(c.pressure, 0.0), true},
+                            {c.pressure * (1.0 - 1e-12), true},
+                            {std::nextafter(c.pressure, 1e300), false},
+                            {c.pressure * (1.0 + 1e-9), false},
+                            {lowest, true},
+                            {lowest * (1.0 + 1e-12), true},
+                            {lowest * (1.0 - 1e-12), false},
+                            {0.0, false},
+                            {-1.0, false},
+                            {std::nan(""), false},
+                            {1e300, false}};
+        for (const End& end : ends) {
+            const CurveSaturationTemperature t = SaturationTemperatureFromCurves(curves, end.pressure);
+            const CurveSaturationAtPressure at = SaturationAtPressureFromCurves(curves, end.pressure);
+            EXPECT_EQ(t.found, end.found) << r.name << " P " << end.pressure;
+            EXPECT_EQ(at.found, end.found) << r.name << " P " << end.pressure;
+            if (!end.found) {
+                EXPECT_TRUE(std::isnan(t.temperature) && std::isnan(at.temperature) && !at.state.found) << r.name;
+                continue;
+            }
+            EXPECT_GE(t.temperature, curves.minTemperature) << r.name << " P " << end.pressure;
+            EXPECT_LE(t.temperature, c.temperature) << r.name << " P " << end.pressure;
+            EXPECT_EQ(Bits(at.temperature), Bits(t.temperature)) << r.name << " P " << end.pressure;
+            const CurveSaturation s = SaturationFromCurves(curves, t.temperature);
+            EXPECT_EQ(Bits(at.state.pressure), Bits(s.pressure)) << r.name << " P " << end.pressure;
+            EXPECT_EQ(Bits(at.state.liquidDensity), Bits(s.liquidDensity)) << r.name << " P " << end.pressure;
+        }
+        EXPECT_EQ(SaturationTemperatureFromCurves(curves, c.pressure).temperature, c.temperature) << r.name;
         EXPECT_EQ(SaturationTemperatureFromCurves(curves, lowest).temperature, curves.minTemperature) << r.name;
-        EXPECT_FALSE(SaturationTemperatureFromCurves(curves, lowest * (1.0 - 1e-12)).found) << r.name;
-        EXPECT_FALSE(SaturationTemperatureFromCurves(curves, std::nan("")).found) << r.name;
+        // ln p just below the lowest: none, just above: found, as the target compares.
+        for (int k = 1; k <= 8; ++k) {
+            double p = lowest;
+            for (int i = 0; i < k; ++i) p = std::nextafter(p, 0.0);
+            EXPECT_EQ(SaturationTemperatureFromCurves(curves, p).found, std::log(p) >= curves.lowestLogPressure)
+                << r.name;
+        }
+    }
+}
+
+// The pieces of the inverse follow each other without a gap, in rising
+// pressure and temperature, each inside the saturation piece it names; the
+// first starts at the minimum temperature, the last ends at the own critical
+// point.
+TEST(CompiledCurves, SaturationTemperaturePiecesTileTheCurve) {
+    for (const NamedRecord& r : AllRecords()) {
+        const CompiledCurves& curves = CurvesOf(r);
+        ASSERT_GT(curves.saturationTemperatureCount, 0) << r.name;
+        const SaturationTemperaturePiece* pieces = curves.saturationTemperature;
+        EXPECT_EQ(pieces[0].lowerTemperature, curves.minTemperature) << r.name;
+        EXPECT_EQ(pieces[curves.saturationTemperatureCount - 1].upperTemperature, curves.criticalTemperature)
+            << r.name;
+        EXPECT_LE(pieces[curves.saturationTemperatureCount - 1].upperLogPressure, curves.criticalLogPressure)
+            << r.name;
+        for (std::int32_t k = 0; k < curves.saturationTemperatureCount; ++k) {
+            const SaturationTemperaturePiece& piece = pieces[k];
+            ASSERT_GE(piece.saturationPiece, 0) << r.name;
+            ASSERT_LT(piece.saturationPiece, curves.saturationCount) << r.name;
+            const std::int32_t j = piece.saturationPiece;
+            const double low = j == 0 ? curves.minTemperature : curves.saturation[j - 1].upperTemperature;
+            EXPECT_LT(piece.lowerTemperature, piece.upperTemperature) << r.name << " piece " << k;
+            EXPECT_GE(piece.lowerTemperature, low) << r.name << " piece " << k;
+            EXPECT_LE(piece.upperTemperature, curves.saturation[j].upperTemperature) << r.name << " piece " << k;
+            if (k > 0) {
+                EXPECT_EQ(piece.lowerTemperature, pieces[k - 1].upperTemperature) << r.name << " piece " << k;
+                EXPECT_GT(piece.upperLogPressure, pieces[k - 1].upperLogPressure) << r.name << " piece " << k;
+                EXPECT_GE(piece.saturationPiece, pieces[k - 1].saturationPiece) << r.name << " piece " << k;
+            }
+        }
+    }
+}
+
+// Across the end of every piece the saturation temperature keeps rising
+// with the pressure and does not jump: pressures in steps of 2e-13 relative
+// (each some 20 ulps of the temperature) from 8e-12 below the end's to 8e-12
+// above it.
+TEST(CompiledCurves, SaturationTemperatureRisesAcrossPieceEnds) {
+    for (const NamedRecord& r : AllRecords()) {
+        const CompiledCurves& curves = CurvesOf(r);
+        for (std::int32_t k = 0; k + 1 < curves.saturationTemperatureCount; ++k) {
+            const SaturationTemperaturePiece& piece = curves.saturationTemperature[k];
+            const double end = std::exp(piece.upperLogPressure);
+            double previous = 0.0;
+            for (int i = -40; i <= 40; ++i) {
+                const double p = end * (1.0 + 2e-13 * i);
+                const CurveSaturationTemperature t = SaturationTemperatureFromCurves(curves, p);
+                ASSERT_TRUE(t.found) << r.name << " piece " << k;
+                EXPECT_GE(t.temperature, previous) << r.name << " piece " << k << " step " << i;
+                if (i > -40) {
+                    EXPECT_LT(t.temperature - previous, 1e-12 * t.temperature)
+                        << r.name << " piece " << k << " step " << i;
+                }
+                previous = t.temperature;
+            }
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "eos/pressure.h"
 #include "eos/residual_helmholtz.h"
@@ -289,8 +290,9 @@ TEST(ExtSaturation, EveryNonzeroFlagAnswersAsOne) {
 }
 
 // The saturation temperature at a saturation pressure is that temperature,
-// to 1e-12 relative, with the same saturation state; outside the curve's
-// pressures there is none.
+// to 1e-12 relative, with the same saturation state; at the ends of the
+// curve's pressures (that of the minimum temperature, the own critical one)
+// the end's temperature exactly, with its state; outside them there is none.
 TEST(ExtSaturation, SaturationTemperatureRoundTrip) {
     for (const NamedRecord& r : AllRecords()) {
         const FluidEquation& e = *r.record;
@@ -311,8 +313,20 @@ TEST(ExtSaturation, SaturationTemperatureRoundTrip) {
         }
         QuanelSaturationState lowest{};
         QuanelSaturation(e.minTemperature, r.fluidCode, r.variantFlag, &lowest);
+        // The ends themselves: the minimum temperature and the own critical point.
+        const std::pair<double, double> ends[] = {{lowest.pressure, e.minTemperature},
+                                                  {info.ownCriticalPressure, info.ownCriticalTemperature}};
+        for (const auto& [p, t] : ends) {
+            QuanelSaturationState at{}, expected{};
+            double found = 0.0;
+            ASSERT_EQ(QuanelSaturationTemperature(p, r.fluidCode, r.variantFlag, &found, &at), QUANEL_STATUS_OK)
+                << r.name << " P=" << p;
+            EXPECT_EQ(found, t) << r.name << " P=" << p;
+            QuanelSaturation(t, r.fluidCode, r.variantFlag, &expected);
+            EXPECT_EQ(std::memcmp(&at, &expected, sizeof at), 0) << r.name << " P=" << p;
+        }
         const double outside[] = {std::nextafter(lowest.pressure * (1.0 - 1e-9), 0.0), info.ownCriticalPressure * 1.0001,
-                                  0.0, -1.0, 1e300};
+                                  std::nextafter(info.ownCriticalPressure, INFINITY), 0.0, -1.0, 1e300};
         for (double p : outside) {
             QuanelSaturationState none{};
             double found = 0.0;

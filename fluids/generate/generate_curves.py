@@ -29,7 +29,16 @@ Per record:
     scan in temperature checks).  A piece
     is halved until every expansion's tail is below its tolerance at some
     degree up to MAX_DEGREE and two off-node temperatures agree with a fresh
-    solve.
+    solve;
+  * the saturation temperature as a function of ln p: per saturation piece
+    (halved where needed) a Chebyshev expansion of T in
+    w = sqrt(ln p_0 - ln p), ln p_0 the compiled ln p at the own critical
+    point, on Chebyshev-Lobatto nodes in w.  It inverts the compiled ln p
+    curve itself (its coefficients as the doubles of the header, summed at
+    extended precision), so that T_sat(p_sat(T)) = T holds to the
+    expansion's tolerance; the piece stays inside one saturation piece,
+    where ln p is one polynomial, and w is smooth in sqrt(1 - T/Tc) up to
+    the critical point.
 
 Pieces are solved in parallel (multiprocessing).
 """
@@ -56,6 +65,13 @@ SPINODAL_TOLERANCE = 5e-14
 # The liquid spinodal's highest pressure over this many equal bins of the
 # temperature range: the first, cheapest test for a pressure below it.
 BIN_COUNT = 64
+# The saturation temperature at a pressure: the expansions' tail tolerance,
+# relative to the piece's upper temperature; a piece is halved (in w) until
+# its degree is at most INVERSE_MAX_DEGREE and it agrees with the inverted
+# curve between the nodes; INVERSE_NODES Lobatto nodes a first fit.
+TEMPERATURE_TOLERANCE = 1e-14
+INVERSE_MAX_DEGREE = 16
+INVERSE_NODES = 32
 # Closer than this to the own critical temperature (as 1 - T/Tc) the pieces
 # are not refined further: one last piece reaches the critical point.
 CRITICAL_ZONE = 1e-7
@@ -660,6 +676,151 @@ def solve_all(names, processes=None):
     return results
 
 
+# --- the saturation temperature at a pressure ---------------------------------
+
+class CompiledLogPressure:
+    """One saturation piece's ln p as the library sums it: the header's
+    doubles (origin, scale, centre, inverse half-width, coefficients), summed
+    at extended precision (`at`, `inverse`) or in doubles in the library's
+    order of operations (`in_doubles`)."""
+
+    def __init__(self, piece, lower, upper):
+        centre = (piece['x_a'] + piece['x_b']) / 2
+        self.origin = float(piece['origin'])
+        self.scale = float(piece['sign'] / piece['scale'])
+        self.centre = float(centre)
+        self.inverse_half = float(2 / (piece['x_b'] - piece['x_a']))
+        self.coefficients = [float(c) for c in piece['series'][0]]
+        self.lower, self.upper = float(lower), float(upper)  # K, as the header holds them
+
+    def variable(self, T):
+        square = (mpf(T) - self.origin) * self.scale
+        return (mp.sqrt(square if square > 0 else mpf(0)) - self.centre) * self.inverse_half
+
+    def temperature(self, y):
+        x = self.centre + mpf(y) / self.inverse_half
+        return self.origin + x * x / self.scale
+
+    def sum_and_slope(self, y):
+        """sum c_k T_k(y) and its derivative in y."""
+        t0, t1, d0, d1 = mpf(1), mpf(y), mpf(0), mpf(1)
+        total = self.coefficients[0] + (self.coefficients[1] * t1 if len(self.coefficients) > 1 else 0)
+        slope = self.coefficients[1] if len(self.coefficients) > 1 else mpf(0)
+        for c in self.coefficients[2:]:
+            t0, t1 = t1, 2 * y * t1 - t0
+            d0, d1 = d1, 2 * t0 + 2 * y * d1 - d0
+            total += c * t1
+            slope += c * d1
+        return total, slope
+
+    def at(self, T):
+        return self.sum_and_slope(self.variable(T))[0]
+
+    def inverse(self, target):
+        """The temperature of the piece where ln p is `target` (the piece's
+        end where the target lies beyond it): Newton in y, kept in the
+        bracket by bisection."""
+        y_high, y_low = self.variable(self.upper), self.variable(self.lower)  # ln p falls as y rises
+        f_high = self.sum_and_slope(y_high)[0] - target
+        f_low = self.sum_and_slope(y_low)[0] - target
+        if f_high <= 0:
+            return mpf(self.upper)
+        if f_low >= 0:
+            return mpf(self.lower)
+        a, b = y_high, y_low  # f(a) > 0 > f(b)
+        y = a + (b - a) * f_high / (f_high - f_low)
+        for _ in range(200):
+            f, slope = self.sum_and_slope(y)
+            f -= target
+            if f > 0:
+                a = y
+            else:
+                b = y
+            new = y - f / slope if slope != 0 else (a + b) / 2
+            if not (min(a, b) < new < max(a, b)):
+                new = (a + b) / 2
+            if abs(new - y) < mpf(10) ** (-DIGITS + 4):
+                return self.temperature(new)
+            y = new
+        raise ArithmeticError('no inverse of ln p = %s' % target)
+
+    def in_doubles(self, T):
+        square = (float(T) - self.origin) * self.scale
+        y = (math.sqrt(square if square > 0.0 else 0.0) - self.centre) * self.inverse_half
+        two_y = 2.0 * y
+        b1 = b2 = 0.0
+        for c in reversed(self.coefficients[1:]):
+            b1, b2 = two_y * b1 - b2 + c, b1
+        return y * b1 - b2 + self.coefficients[0]
+
+
+def fit_inverse(curve, origin, w_a, w_b, depth=0):
+    """T as a Chebyshev series in y = (w - centre) / half-width over
+    [w_a, w_b] (w = sqrt(origin - ln p)): a list of pieces, halved where the
+    degree would exceed INVERSE_MAX_DEGREE or the series misses the inverted
+    curve between its nodes."""
+    def exact(y):
+        w = (w_a + w_b) / 2 + y * (w_b - w_a) / 2
+        return curve.inverse(origin - w * w)
+
+    nodes = lobatto_nodes(INVERSE_NODES)
+    values = [exact(y) for y in nodes]
+    series = chebyshev_coefficients(values)
+    tolerance = TEMPERATURE_TOLERANCE * max(values)
+    n = len(series)
+    dropped = 0
+    while n > 1 and dropped + abs(series[n - 1]) < tolerance / 4:
+        dropped += abs(series[n - 1])
+        n -= 1
+    series = series[:n]
+    fits = n - 1 <= INVERSE_MAX_DEGREE
+    if fits:
+        # Between the nodes (and their neighbours at the ends).
+        for k in range(INVERSE_NODES):
+            y = mp.cos(mp.pi * (k + mpf(1) / 2) / INVERSE_NODES)
+            if abs(clenshaw(series, y) - exact(y)) > tolerance:
+                fits = False
+                break
+    if not fits:
+        if depth >= 30:
+            raise ArithmeticError('the saturation temperature does not converge on [%s, %s]' % (w_a, w_b))
+        middle = (w_a + w_b) / 2
+        return fit_inverse(curve, origin, middle, w_b, depth + 1) + fit_inverse(curve, origin, w_a, middle, depth + 1)
+    # Its ends: ln p at the upper temperature (w_a, the smaller w) and the
+    # temperatures of both ends.
+    return [{'upper_log_pressure': origin - w_a * w_a, 'lower_temperature': exact(mpf(1)),
+             'upper_temperature': exact(mpf(-1)), 'centre': (w_a + w_b) / 2, 'inverse_half': 2 / (w_b - w_a),
+             'series': series}]
+
+
+def saturation_temperature_pieces(result, minimum_temperature):
+    """The saturation temperature's pieces of a record, in order of rising
+    pressure, each with the index of its saturation piece; ln p_0; and ln p
+    at the minimum temperature as the library sums it."""
+    pieces = result['saturation']
+    uppers = [float(piece_bounds(p)[1]) for p in pieces]
+    lowers = [float(minimum_temperature)] + uppers[:-1]
+    curves = [CompiledLogPressure(p, lo, up) for p, lo, up in zip(pieces, lowers, uppers)]
+    origin = mpf(float(curves[-1].at(uppers[-1])))
+    out = []
+    for index, curve in enumerate(curves):
+        # w falls as T rises: from the piece's upper temperature (w_a) to its lower (w_b).
+        low_lnp, high_lnp = curve.at(curve.lower), curve.at(curve.upper)
+        w_a = mp.sqrt(max(origin - high_lnp, mpf(0)))
+        w_b = mp.sqrt(max(origin - low_lnp, mpf(0)))
+        inverse = fit_inverse(curve, origin, w_a, w_b)
+        # The outer ends are the saturation piece's own temperatures (at the
+        # own critical point ln p_0 may lie below the curve's sum by its
+        # rounding, whose inverse is a rounding below Tc).
+        inverse[0]['lower_temperature'] = mpf(curve.lower)
+        inverse[-1]['upper_temperature'] = mpf(curve.upper)
+        for piece in inverse:
+            piece['saturation_piece'] = index
+            out.append(piece)
+    lowest = curves[0].in_doubles(minimum_temperature)
+    return out, origin, lowest
+
+
 # --- output -------------------------------------------------------------------
 
 def double(value):
@@ -711,6 +872,15 @@ def render_record(name, result):
         T_a, T_b = eq.Tmin + k * bin_width, eq.Tmin + (k + 1) * bin_width
         bins.append(max(h for piece, h in zip(result['spinodal'], highest)
                         if piece_bounds(piece)[0] <= T_b and piece_bounds(piece)[1] >= T_a))
+    inverse, origin, lowest = saturation_temperature_pieces(result, eq.Tmin)
+    inverse_coefficients = []
+    lines_inverse = []
+    for piece in inverse:
+        lines_inverse.append('    {%s, %s, %s, %s, %s, %d, %d, %d},' % (
+            double(piece['upper_log_pressure']), double(piece['lower_temperature']),
+            double(piece['upper_temperature']), double(piece['centre']), double(piece['inverse_half']),
+            len(inverse_coefficients), len(piece['series']) - 1, piece['saturation_piece']))
+        inverse_coefficients.extend(piece['series'])
     jumps = ', '.join('%.6f K' % float(j[0]) for j in result['jumps']) or 'none'
     vapour_jumps = ', '.join('%.6f K' % float(j[0]) for j in result['vapour_jumps']) or 'none'
     out = [
@@ -750,6 +920,18 @@ def render_record(name, result):
     ] + lines_vap + [
         '};',
         '',
+        '// The saturation temperature as a function of ln p, in order of rising pressure: ln p at the',
+        '// upper end, the temperatures of both ends, centre and inverse half-width in w, offset and',
+        '// degree of T, the saturation piece that holds the temperatures.',
+        'inline constexpr SaturationTemperaturePiece %sSaturationTemperaturePieces[] = {' % name,
+    ] + lines_inverse + [
+        '};',
+        '',
+        'inline constexpr double %sSaturationTemperatureCoefficients[] = {' % name,
+    ] + ['    ' + ' '.join(double(c) + ',' for c in inverse_coefficients[k:k + 4])
+         for k in range(0, len(inverse_coefficients), 4)] + [
+        '};',
+        '',
         '// The highest spinodal pressure in each of %d equal bins of the temperatures.' % BIN_COUNT,
         'inline constexpr double %sSpinodalBins[] = {' % name,
     ] + ['    ' + ' '.join(double(b) + ',' for b in bins[k:k + 4]) for k in range(0, len(bins), 4)] + [
@@ -771,6 +953,11 @@ def render_record(name, result):
         '    .spinodalBins = %sSpinodalBins,' % name,
         '    .spinodalBinCount = %d,' % BIN_COUNT,
         '    .spinodalBinScale = %s,' % double(BIN_COUNT / (Tc - eq.Tmin)),
+        '    .saturationTemperature = %sSaturationTemperaturePieces,' % name,
+        '    .saturationTemperatureCount = %d,' % len(lines_inverse),
+        '    .saturationTemperatureCoefficients = %sSaturationTemperatureCoefficients,' % name,
+        '    .lowestLogPressure = %s,' % double(lowest),
+        '    .criticalLogPressure = %s,' % double(origin),
         '};',
         '',
         '}  // namespace quanel',
