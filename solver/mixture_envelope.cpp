@@ -911,38 +911,55 @@ int InteriorMaximum(const Trace& t, int coordinate) {
     return best > 0 && best < t.count - 1 ? best : -1;
 }
 
-// Fewer than kEnvelopeFewestPoints: a point between every two neighbours,
-// solved at the middle of the unknown that changes most between them.
-bool Refine(Trace& t) {
-    Tracer& tr = t.tr;
+// The point between two neighbours of the list, solved at the middle of the
+// unknown that changes most between them (a ln K next to the critical point).
+bool Between(Tracer& tr, const EnvelopePoint& a, const EnvelopePoint& b, EnvelopePoint& out) {
     const int n = tr.Count();
-    while (t.count < kEnvelopeFewestPoints) {
-        if (2 * t.count - 1 > t.capacity) return false;
-        const int old = t.count;
-        for (int k = old - 1; k >= 0; --k) t.points[2 * k] = t.points[k];
-        t.count = 2 * old - 1;
-        for (int k = 0; k + 1 < old; ++k) {
-            const EnvelopePoint& a = t.points[2 * k];
-            const EnvelopePoint& b = t.points[2 * k + 2];
-            const EnvelopePoint& side = a.kind == kEnvelopeCritical ? b : a;
-            double xa[kUnknowns];
-            double xb[kUnknowns];
-            UnknownsOf(tr, a, xa);
-            UnknownsOf(tr, b, xb);
-            if (a.kind == kEnvelopeCritical || b.kind == kEnvelopeCritical) {
-                // The critical point's ln K are zero: specify a ln K.
-                for (int c = 0; c < tr.active.count; ++c) (a.kind == kEnvelopeCritical ? xa : xb)[c] = 0.0;
-            }
-            int spec = 0;
-            const bool nearCritical = a.kind == kEnvelopeCritical || b.kind == kEnvelopeCritical;
-            for (int c = 1; c < (nearCritical ? tr.active.count : n); ++c) {
-                if (std::fabs(xb[c] - xa[c]) > std::fabs(xb[spec] - xa[spec])) spec = c;
-            }
-            double x[kUnknowns];
-            for (int c = 0; c < n; ++c) x[c] = 0.5 * (xa[c] + xb[c]);
-            Node mid;
-            if (!SolveNode(tr, x, spec, x[spec], side.kind == kEnvelopeDew, mid)) return false;
-            t.points[2 * k + 1] = PointOf(tr, mid);
+    const EnvelopePoint& side = a.kind == kEnvelopeCritical ? b : a;
+    double xa[kUnknowns];
+    double xb[kUnknowns];
+    UnknownsOf(tr, a, xa);
+    UnknownsOf(tr, b, xb);
+    const bool nearCritical = a.kind == kEnvelopeCritical || b.kind == kEnvelopeCritical;
+    if (nearCritical) {
+        // The critical point's ln K are zero: specify a ln K.
+        for (int c = 0; c < tr.active.count; ++c) (a.kind == kEnvelopeCritical ? xa : xb)[c] = 0.0;
+    }
+    int spec = 0;
+    for (int c = 1; c < (nearCritical ? tr.active.count : n); ++c) {
+        if (std::fabs(xb[c] - xa[c]) > std::fabs(xb[spec] - xa[spec])) spec = c;
+    }
+    double x[kUnknowns];
+    for (int c = 0; c < n; ++c) x[c] = 0.5 * (xa[c] + xb[c]);
+    Node mid;
+    if (!SolveNode(tr, x, spec, x[spec], side.kind == kEnvelopeDew, mid)) return false;
+    out = PointOf(tr, mid);
+    return true;
+}
+
+// Fewer than `target` points (the trace's chords already within their
+// tolerance): points between neighbours, spread evenly over the list, until
+// there are `target`.
+bool Refine(Trace& t, std::int32_t target) {
+    Tracer& tr = t.tr;
+    if (target > t.capacity) return false;
+    while (t.count < target) {
+        const std::int32_t old = t.count;
+        const std::int32_t intervals = old - 1;
+        if (intervals < 1) return false;
+        const std::int32_t need = target - old < intervals ? target - old : intervals;
+        // Interval j gets a point where floor((j + 1) need / intervals)
+        // exceeds floor(j need / intervals); before old point k lie
+        // floor(k need / intervals) new ones.
+        auto before = [&](std::int32_t k) {
+            return static_cast<std::int32_t>((static_cast<std::int64_t>(k) * need) / intervals);
+        };
+        for (std::int32_t k = old - 1; k >= 0; --k) t.points[k + before(k)] = t.points[k];
+        t.count = old + need;
+        for (std::int32_t j = 0; j < intervals; ++j) {
+            if (before(j + 1) == before(j)) continue;
+            const std::int32_t at = j + before(j);
+            if (!Between(tr, t.points[at], t.points[at + 2], t.points[at + 1])) return false;
         }
     }
     return true;
@@ -1084,7 +1101,14 @@ EnvelopeSummary TracePhaseEnvelope(MixturePhaseWork& work, const double* z, Enve
     Trace t{tr, points, maxPoints};
     const TraceEnd end = Follow(t, low, start);
     bool complete = end == TraceEnd::kDone;
-    if (complete) complete = Refine(t);
+    // At least kEnvelopeFewestPoints with the extrema, which are inserted
+    // below.
+    if (complete) {
+        const std::int32_t extrema = (InteriorMaximum(t, 1) >= 0 ? 1 : 0) + (InteriorMaximum(t, 0) >= 0 ? 1 : 0);
+        if (t.count + extrema < kEnvelopeFewestPoints) {
+            complete = Refine(t, kEnvelopeFewestPoints - extrema) && t.count + extrema <= t.capacity;
+        }
+    }
     EnvelopeSummary out = Empty(kEnvelopeTraced);
     out.criticalTemperature = t.criticalTemperature;
     out.criticalPressure = t.criticalPressure;
