@@ -593,7 +593,7 @@ typedef struct QuanelEnvelope {            /* 72 bytes */
    (carbon dioxide with 2 % hydrogen, nitrogen with hydrogen), or where
    the curve reaches 70 MPa before its critical point (then the critical point
    too is NaN).  One component: its saturation curve, dew points up to its
-   critical point and bubble points back at equal steps in ln P (at least 101
+   critical point and bubble points back at equal steps in ln P (at least 100
    points; every extremum the critical point).  maxPoints below 100, a null points array or a
    composition QuanelMixture refuses: QUANEL_STATUS_INVALID_INPUT, nothing
    written to points; QUANEL_STATUS_NO_SATURATION where the mixture has no

@@ -74,9 +74,8 @@ constexpr double kExtremumSettled = 1e-10;
 
 // One component: the compiled saturation curve at equal steps in ln P from
 // the lowest temperature's pressure, at most kPureStep (the chord then misses
-// the curve by about kPureStep^2 / 8), at least kPureFewest on each side.
+// the curve by about kPureStep^2 / 8).
 constexpr double kPureStep = 0.075;
-constexpr std::int32_t kPureFewest = 50;
 
 struct Active {
     int count = 0;
@@ -995,22 +994,24 @@ bool PurePoint(const CompiledCurves& curves, int i, double f, bool dewSide, Enve
 }
 
 // One component: its compiled saturation curve, dew points up to the
-// critical point at equal steps in ln P (at most kPureStep, at least
-// kPureFewest of them) and as many bubble points back down (as many of them
-// as maxPoints holds: kEnvelopeNotConverged where that is fewer).
+// critical point at equal steps in ln P (at most kPureStep) and bubble points
+// back down likewise, kEnvelopeFewestPoints at least (as many of them as
+// maxPoints holds: kEnvelopeNotConverged where that is fewer than the steps
+// need).
 EnvelopeSummary PureEnvelope(const MixtureComponentConstants& c, int i, EnvelopePoint* points,
                              std::int32_t maxPoints) {
     const CompiledCurves& curves = *c.curves;
     const CurveSaturation first = SaturationFromCurves(curves, CurvesMinTemperature(curves));
     if (!first.found) return Empty(kEnvelopeNoSaturation);
     const double span = std::log(curves.criticalPressure / first.pressure);
-    const double wanted = std::ceil(span / kPureStep);
-    const std::int32_t steps = wanted > kPureFewest ? static_cast<std::int32_t>(wanted) : kPureFewest;
-    const std::int32_t whole = 2 * steps + 1;
+    const std::int32_t needed = static_cast<std::int32_t>(std::ceil(span / kPureStep));
+    const std::int32_t whole = 2 * needed + 1 > kEnvelopeFewestPoints ? 2 * needed + 1 : kEnvelopeFewestPoints;
     const std::int32_t total = maxPoints < whole ? maxPoints : whole;
+    const std::int32_t dews = whole / 2;           // steps of the dew side
+    const std::int32_t bubbles = whole - 1 - dews;  // of the bubble side
     for (std::int32_t k = 0; k < total; ++k) {
         EnvelopePoint& p = points[k];
-        if (k == steps) {
+        if (k == dews) {
             p.temperature = curves.criticalTemperature;
             p.pressure = curves.criticalPressure;
             p.density = curves.criticalDensity;
@@ -1018,11 +1019,10 @@ EnvelopeSummary PureEnvelope(const MixtureComponentConstants& c, int i, Envelope
             p.kind = kEnvelopeCritical;
             continue;
         }
-        const bool dewSide = k < steps;
-        const std::int32_t step = dewSide ? k : whole - 1 - k;
-        if (!PurePoint(curves, i, static_cast<double>(step) / steps, dewSide, p)) {
-            return Empty(kEnvelopeNoSaturation);
-        }
+        const bool dewSide = k < dews;
+        const double f = dewSide ? static_cast<double>(k) / dews
+                                 : static_cast<double>(whole - 1 - k) / bubbles;
+        if (!PurePoint(curves, i, f, dewSide, p)) return Empty(kEnvelopeNoSaturation);
     }
     EnvelopeSummary out = Empty(total == whole ? kEnvelopeTraced : kEnvelopeNotConverged);
     out.criticalTemperature = curves.criticalTemperature;

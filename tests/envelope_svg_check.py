@@ -52,7 +52,7 @@ def main(argv):
         if colour not in strokes:
             failed.append('no polyline of ' + colour)
     for line in root.iter(SVG + 'polyline'):
-        if len(line.get('points').split()) < 50:
+        if len(line.get('points').split()) < 30:
             failed.append('a polyline of %d points' % len(line.get('points').split()))
     browser = shutil.which('chromium') or shutil.which('chromium-browser')
     if browser is None:

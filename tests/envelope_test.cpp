@@ -323,10 +323,18 @@ TEST(PhaseEnvelope, OneComponentIsItsSaturationCurve) {
     for (uint32_t code = 0; code < 5; ++code) {
         Composition x{};
         x[code] = 1.0;
-        {
-            const Envelope e = Trace(x, 400);
+        for (int maxPoints : {100, 400}) {
+            const Envelope e = Trace(x, maxPoints);
+            // Carbon dioxide's pressures span 0.52 to 7.4 MPa: 100 points;
+            // the others' wider spans need more (oxygen's, 0.15 kPa to 5 MPa,
+            // 281): with room for 100 as many as fit.
+            if (maxPoints == 100 && code != 0) {
+                EXPECT_EQ(e.summary.status, QUANEL_STATUS_NOT_CONVERGED);
+                EXPECT_EQ(e.summary.pointCount, 100);
+                continue;
+            }
             ASSERT_EQ(e.summary.status, QUANEL_STATUS_OK);
-            EXPECT_GE(e.summary.pointCount, 101);
+            EXPECT_GE(e.summary.pointCount, 100);
             EXPECT_EQ(e.summary.cricondenbarPressure, e.summary.criticalPressure);
             EXPECT_EQ(e.summary.cricondenthermTemperature, e.summary.criticalTemperature);
             for (const QuanelEnvelopePoint& p : e.points) {

@@ -45,7 +45,8 @@ def test_refusals():
     assert quanel.phase_envelope(STREAM, max_points=99).reason == "invalid input"
     with pytest.raises(quanel.NoMixtureStateError):
         quanel.phase_envelope({"co2": 0.9, "n2": 0.05}, errors="raise")
-    short = quanel.phase_envelope(STREAM, max_points=120)
+    # Nitrogen with 10 % hydrogen takes 191 points.
+    short = quanel.phase_envelope({"n2": 0.9, "h2": 0.1}, max_points=120)
     assert short.reason == "not converged" and len(short.temperature) <= 120
 
 
@@ -59,5 +60,5 @@ def test_the_matplotlib_example_draws_the_envelope(run_python, tmp_path):
             "runpy.run_path(sys.argv[0], run_name='__main__')")
     result = run_python(code, tmp_path)
     assert result.returncode == 0, result.stderr
-    assert "181 points" in result.stdout or "points; critical point 300.406" in result.stdout
+    assert "points; critical point 300.406" in result.stdout
     assert output.stat().st_size > 10000
