@@ -21,7 +21,7 @@ mapfile -t records <<<"$records_text"
 [[ -n $records_text && ${#records[@]} -gt 0 ]] || { echo "$0: $program --records names no record" >&2; exit 1; }
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-printf '| record | instructions per call | exp | log | pow | exp + log + pow | the rest |\n|---|---|---|---|---|---|---|\n'
+printf '| record | instructions per call | exp | log | pow | exp + log + pow | four-lane exp and pow | the rest |\n|---|---|---|---|---|---|---|---|\n'
 for entry in "${records[@]}"; do
   read -r name code flag <<<"$entry"
   if ! LD_BIND_NOW=1 valgrind --tool=callgrind --toggle-collect=QuanelLiquidDensity \
@@ -37,8 +37,14 @@ for entry in "${records[@]}"; do
   inclusive=$(callgrind_annotate --inclusive=yes "$out/$name.out" 2>/dev/null)
   share() { awk -v f="$1" '$0 ~ f"@@GLIBC" {gsub(",", "", $1); s += $1} END {print s + 0}' <<<"$inclusive"; }
   exp=$(share ':exp'); log=$(share ':log'); pow=$(share ':pow')
+  # The four-lane exp and pow's own counts (eos/vector_math.cpp; their
+  # scalar calls for lanes off the main path are in the columns before).
+  lanes=$(callgrind_annotate "$out/$name.out" 2>/dev/null | awk '
+    /(ExpFourVector|PowFourVector|ScaledExpVector|ExpFour|PowFour|PowFourPositive|ScaledExpInPlace|WindowedScaledExpInPlace)(<[a-z]+>)?\(/ {
+      gsub(",", "", $1); s += $1 } END {print s + 0}')
   per() { echo $(( ($1 + calls / 2) / calls )); }
   libm=$((exp + log + pow))
-  printf '| %s | %s | %s | %s | %s | %s (%s %%) | %s |\n' "$name" "$(per "$total")" "$(per "$exp")" \
-    "$(per "$log")" "$(per "$pow")" "$(per "$libm")" "$((100 * libm / total))" "$(per $((total - libm)))"
+  printf '| %s | %s | %s | %s | %s | %s (%s %%) | %s (%s %%) | %s |\n' "$name" "$(per "$total")" "$(per "$exp")" \
+    "$(per "$log")" "$(per "$pow")" "$(per "$libm")" "$((100 * libm / total))" "$(per "$lanes")" \
+    "$((100 * lanes / total))" "$(per $((total - libm - lanes)))"
 done

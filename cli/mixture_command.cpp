@@ -85,9 +85,17 @@ bool ParseMixtureArguments(const std::vector<std::string>& arguments, MixtureCom
             command.properties = true;
             continue;
         }
+        if (a == "--flash") {
+            if (command.kind != MixtureCommand::Kind::kState) {
+                error = "--flash, --isobar, --isotherm, --bubble and --dew exclude each other";
+                return false;
+            }
+            command.kind = MixtureCommand::Kind::kFlash;
+            continue;
+        }
         if (a == "--envelope") {
             if (command.kind != MixtureCommand::Kind::kState) {
-                error = "--envelope, --isobar, --isotherm, --bubble and --dew exclude each other";
+                error = "--envelope, --flash, --isobar, --isotherm, --bubble and --dew exclude each other";
                 return false;
             }
             command.kind = MixtureCommand::Kind::kEnvelope;
@@ -157,14 +165,14 @@ bool ParseMixtureArguments(const std::vector<std::string>& arguments, MixtureCom
             }
         } else if (a == "--isobar" || a == "--isotherm") {
             if (command.kind != MixtureCommand::Kind::kState) {
-                error = "--isobar, --isotherm, --bubble and --dew exclude each other";
+                error = "--flash, --isobar, --isotherm, --bubble and --dew exclude each other";
                 return false;
             }
             command.kind = a == "--isobar" ? MixtureCommand::Kind::kIsobar : MixtureCommand::Kind::kIsotherm;
             tableValue = value;
         } else {
             if (command.kind != MixtureCommand::Kind::kState) {
-                error = "--isobar, --isotherm, --bubble and --dew exclude each other";
+                error = "--flash, --isobar, --isotherm, --bubble and --dew exclude each other";
                 return false;
             }
             command.kind = a == "--bubble" ? MixtureCommand::Kind::kBubble : MixtureCommand::Kind::kDew;
@@ -210,6 +218,14 @@ bool ParseMixtureArguments(const std::vector<std::string>& arguments, MixtureCom
                          error) &&
                ReadValue(fromValue, along, "--from: ", command.from, error) &&
                ReadValue(toValue, along, "--to: ", command.to, error);
+    }
+    if (command.kind == MixtureCommand::Kind::kFlash) {
+        if (positional.size() != 2 || command.properties || command.massDensity) {
+            error = "--flash takes --mixture MIXTURE T P and nothing else";
+            return false;
+        }
+        return ReadValue(positional[0], Quantity::kTemperature, "temperature ", command.temperature, error) &&
+               ReadValue(positional[1], Quantity::kPressure, "pressure ", command.pressure, error);
     }
     if (command.kind != MixtureCommand::Kind::kState) {
         if (!positional.empty() || command.properties || command.massDensity) {
@@ -270,6 +286,28 @@ int RunMixture(const MixtureCommand& command, std::ostream& out, std::ostream& e
             },
             command.composition, command.branch, command.properties, out);
         return 0;
+    }
+    if (command.kind == MixtureCommand::Kind::kFlash) {
+        QuanelFlash f{};
+        const std::int32_t status = QuanelFlashTP(command.temperature, command.pressure, command.composition, &f);
+        out << "temperature_K,pressure_kPa,phase_count,vapour_fraction,liquid_density_mol_per_L,"
+               "vapour_density_mol_per_L";
+        for (int i = 0; i < kComponents; ++i) out << ",x_" << FluidShortName(i);
+        for (int i = 0; i < kComponents; ++i) out << ",y_" << FluidShortName(i);
+        out << ",status\n";
+        out << ShortestText(command.temperature) << ',' << ShortestText(command.pressure) << ',' << f.phaseCount
+            << ',' << Field(f.vapourFraction) << ',' << Field(f.liquidDensity) << ',' << Field(f.vapourDensity);
+        for (int i = 0; i < kComponents; ++i) out << ',' << Field(f.liquid[i]);
+        for (int i = 0; i < kComponents; ++i) out << ',' << Field(f.vapour[i]);
+        out << ',' << QuanelStatusText(status) << '\n';
+        if (status == QUANEL_STATUS_OK) return 0;
+        if (status == QUANEL_STATUS_INVALID_INPUT) {
+            err << "quanel-density: invalid input: the mole fractions must be 0 or more and sum to 1 within 1e-9, "
+                   "T above 0 K and P above 0 kPa\n";
+        } else {
+            err << "quanel-density: no flash: " << QuanelStatusText(status) << '\n';
+        }
+        return 1;
     }
     if (command.kind != MixtureCommand::Kind::kState) {
         const bool bubble = command.kind == MixtureCommand::Kind::kBubble;

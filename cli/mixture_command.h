@@ -4,6 +4,7 @@
 //   --mixture MIXTURE --bubble T|P     (a value with a pressure unit, 60bar, is a pressure)
 //   --mixture MIXTURE --dew T|P
 //   --mixture MIXTURE --isobar P|--isotherm T --from A --to B --steps N [--branch B] [--properties]
+//   --mixture MIXTURE --flash T P      (the split into liquid and vapour, a CSV row)
 //   --mixture MIXTURE --envelope [--unit U] [--pressure-unit kPa|MPa|bar] [--temperature-unit K|C]
 //                     [--plot FILE.svg]   (cli/envelope_command.h)
 #pragma once
@@ -16,7 +17,7 @@
 namespace quanel::cli {
 
 struct MixtureCommand {
-    enum class Kind { kState, kBubble, kDew, kIsobar, kIsotherm, kEnvelope };
+    enum class Kind { kState, kBubble, kDew, kIsobar, kIsotherm, kFlash, kEnvelope };
     Kind kind = Kind::kState;
     double composition[5] = {};  // fluid-code order, as given
     double temperature = 0.0;    // K (a state, or a bubble or dew point at T)

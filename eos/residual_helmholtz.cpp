@@ -6,6 +6,7 @@
 
 #include "eos/numeric.h"
 #include "eos/thresholds.h"
+#include "eos/vector_math.h"
 
 namespace quanel {
 namespace {
@@ -30,16 +31,22 @@ void RefreshDeltaTables(EvaluationCache& cache, const TermPlan& plan, double del
     const double delta4 = delta3 * delta;
     // delta^l for the whole exponents l = 1 to 4, at the positions of their forms.
     const double wholePowers[] = {0.0, delta, delta2, delta3, delta4};
+    PowerBatch<true> powers;  // delta > 0
     for (int r = 0; r < index.expPairCount; ++r) {
         const ExpArgumentForm form = plan.expArgumentForm[r];
-        const double gamma = index.expPairs[r].coefficient;
-        double argument = 0.0;
         if (form == ExpArgumentForm::kPower) {
-            argument = RealPower(delta, index.expPairs[r].exponent) * gamma;
-        } else if (form != ExpArgumentForm::kZero) {
-            argument = wholePowers[static_cast<int>(form)] * gamma;
+            // delta^l here, times gamma below.
+            powers.Add(delta, index.expPairs[r].exponent, &cache.expArgument[r]);
+            continue;
         }
-        cache.expArgument[r] = argument;
+        const double gamma = index.expPairs[r].coefficient;
+        cache.expArgument[r] = form != ExpArgumentForm::kZero ? wholePowers[static_cast<int>(form)] * gamma : 0.0;
+    }
+    powers.Flush();
+    for (int r = 0; r < index.expPairCount; ++r) {
+        if (plan.expArgumentForm[r] == ExpArgumentForm::kPower) {
+            cache.expArgument[r] = cache.expArgument[r] * index.expPairs[r].coefficient;
+        }
     }
 }
 
@@ -48,10 +55,26 @@ QUANEL_ALWAYS_INLINE double WindowedValue(double coefficient, double x) {
     return (x > kExponentFloor && x < kExponentCeiling) ? coefficient * std::exp(x) : 0.0;
 }
 
-// value[k] = n_k exp(value[k]), in a loop of its own that keeps nothing in
+// value[k] = n_k exp(value[k]) inside the window, else 0, four at a time
+// with the four-lane exp (the same bits); an argument outside the window is
+// not taken.  Plan: OrdinaryTermPlan or SpecialTermPlan.
+template <class Plan>
+void WindowedExponentialsFour(double* value, const Plan* plan, int count) {
+    static_assert(sizeof(Plan) % sizeof(double) == 0);
+    constexpr int kStride = sizeof(Plan) / sizeof(double);
+    WindowedScaledExpInPlace(value, &plan[0].coefficient, kStride, count, kExponentFloor, kExponentCeiling);
+}
+
+// value[k] = n_k exp(value[k]), four at a time where the four-lane exp is
+// in use (the same bits), else in a loop of its own that keeps nothing in
 // the registers that exp may overwrite: the coefficient is read after the
 // call.
 [[gnu::noinline]] void ScaledExponentials(double* value, const OrdinaryTermPlan* plan, int count) {
+    static_assert(sizeof(OrdinaryTermPlan) % sizeof(double) == 0);
+    if (VectorMathActive()) {
+        constexpr int kStride = sizeof(OrdinaryTermPlan) / sizeof(double);
+        return ScaledExpInPlace(value, &plan[0].coefficient, kStride, count);
+    }
     for (int k = 0; k < count; ++k) {
         const double exponential = std::exp(value[k]);
         __asm__ __volatile__("" : : : "memory");
@@ -81,6 +104,8 @@ void ValueOrdinaryTerms(EvaluationCache& cache, const TermPlan& termPlan, int co
     }
     if (probe == probe && lowest > kExponentFloor && highest < kExponentCeiling) {
         ScaledExponentials(value, plan, count);
+    } else if (VectorMathActive()) {
+        WindowedExponentialsFour(value, plan, count);
     } else {
         for (int k = 0; k < count; ++k) value[k] = WindowedValue(plan[k].coefficient, value[k]);
     }
@@ -92,18 +117,24 @@ QUANEL_ALWAYS_INLINE bool CarriesDistanceFactor(const Evaluator& state, int k) {
 }
 
 // Special term values n exp(d ln delta + t ln tau + A_t + A_d) Delta^b, the
-// factor entering the exponent as ln Delta^b.
+// factor entering the exponent as ln Delta^b: the exponents first, then
+// their exponentials.
 void ValueSpecialTerms(const Evaluator& state) {
     EvaluationCache& cache = state.cache;
     const FluidEquation& equation = *state.equation;
+    double* value = cache.termValue.data() + equation.termCount;
     for (int k = 0; k < equation.specialTermCount; ++k) {
         const SpecialTermPlan& plan = state.plan->special[k];
         const SpecialCacheRow& p = cache.special.rows[k];
         double x = cache.deltaLogPower[plan.deltaIndex] + cache.tauLogPower[plan.tauIndex] + p.tauExpPart +
                    p.deltaExpPart;
         if (CarriesDistanceFactor(state, k)) x = x + std::log(p.distancePower);
-        cache.termValue[equation.termCount + k] = WindowedValue(plan.coefficient, x);
+        value[k] = x;
     }
+    const int count = equation.specialTermCount;
+    if (count == 0) return;
+    if (VectorMathActive()) return WindowedExponentialsFour(value, state.plan->special.data(), count);
+    for (int k = 0; k < count; ++k) value[k] = WindowedValue(state.plan->special[k].coefficient, value[k]);
 }
 
 QUANEL_ALWAYS_INLINE bool IsSamePoint(const EvaluationCache& cache, double tau, double delta) {

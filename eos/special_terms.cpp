@@ -6,14 +6,23 @@
 #include "eos/residual_helmholtz.h"
 #include "eos/numeric.h"
 #include "eos/thresholds.h"
+#include "eos/vector_math.h"
 
 namespace quanel {
 namespace {
 
+// out[i] = x[i]^y[i] for i = 0 to 3 and x[i] > 0: four at a time where the
+// four-lane pow is in use (the same bits).
+QUANEL_ALWAYS_INLINE void PositivePowerFour(const double* x, const double* y, double* out) {
+    if (VectorMathActive()) return PowFourPositive(x, y, out);
+    for (int i = 0; i < 4; ++i) out[i] = RealPower(x[i], y[i]);
+}
+
 // The tau side of a special row depends on tau alone: the guarded bracket v
 // and the exponent part A_t.  It is kept from one refresh to the next while
-// tau does not change, as along the solver's isotherm.
-void PrepareTauSide(SpecialCacheRow& out, const SpecialTermPlan& plan, double tau, const SpecialCacheRow* previous) {
+// tau does not change, as along the solver's isotherm.  A Gaussian row's
+// power of v comes from the batch, its A_t with CompleteGaussian.
+void PrepareTauSide(SpecialCacheRow& out, const SpecialTermPlan& plan, double tau, PowerBatch<false>& powers) {
     if (plan.nonAnalytic) {
         const NonAnalyticConstants& n = plan.nonAnalyticConstants;
         double w = 1.0 - tau;
@@ -39,22 +48,32 @@ void PrepareTauSide(SpecialCacheRow& out, const SpecialTermPlan& plan, double ta
     if (std::fabs(v) < kBracketGuard) v = kBracketGuard;
     out.tauBracket = v;
     // Gaussian rows with the same gamma and exponent share the power of v.
-    const double power = g.sharesTauPower ? previous->tauPower : RealPower(v, plan.tauBracketExponent);
-    out.tauPower = power;
-    out.tauExpPart = power * g.tauFactor;
+    if (!g.sharesTauPower) powers.Add(v, plan.tauBracketExponent, &out.tauPower);
 }
 
 // Gaussian term n tau^t delta^d exp(c1 (delta - epsilon)^l + c2 (tau - gamma)^m0):
 // brackets below the guard become +1e-10 whatever their sign; no distance
-// factor.  Rows with the same epsilon and l share the power of u.
-void PrepareGaussian(SpecialCacheRow& out, const SpecialTermPlan& plan, double delta, const SpecialCacheRow* previous) {
+// factor.  Rows with the same epsilon and l share the power of u.  The power
+// comes from the batch, A_d with CompleteGaussian.
+void PrepareGaussian(SpecialCacheRow& out, const SpecialTermPlan& plan, double delta, PowerBatch<false>& powers) {
     const GaussianConstants& g = plan.gaussian;
     double u = delta - g.epsilon;
     if (std::fabs(u) < kBracketGuard) u = kBracketGuard;
     out.deltaBracket = u;
-    const double power = g.sharesDeltaPower ? previous->deltaPower : RealPower(u, plan.deltaBracketExponent);
-    out.deltaPower = power;
-    out.deltaExpPart = power * g.deltaFactor;
+    if (!g.sharesDeltaPower) powers.Add(u, plan.deltaBracketExponent, &out.deltaPower);
+}
+
+// A Gaussian row's exponent parts from its powers, once the batch is
+// through: a shared power is the row before's.
+void CompleteGaussian(SpecialCacheRow& out, const SpecialTermPlan& plan, const SpecialCacheRow* previous,
+                      bool tauSide) {
+    const GaussianConstants& g = plan.gaussian;
+    if (tauSide) {
+        if (g.sharesTauPower) out.tauPower = previous->tauPower;
+        out.tauExpPart = out.tauPower * g.tauFactor;
+    }
+    if (g.sharesDeltaPower) out.deltaPower = previous->deltaPower;
+    out.deltaExpPart = out.deltaPower * g.deltaFactor;
 }
 
 // Non-analytic term n tau^t delta^d Delta^b exp(-C (delta - 1)^m - D (1 - tau)^m)
@@ -107,16 +126,24 @@ void PrepareNonAnalytic(SpecialCacheRow& out, DistancePieces& pieces, const Spec
     const bool sameDistance = n.sharesDistance;
 
     if (!sameBeta) {
-        pieces.powBeta = RealPower(absU, 1.0 / beta);
-        pieces.powBeta1 = RealPower(absU, 1.0 / beta - 1.0);
-        pieces.powBeta2 = RealPower(absU, 1.0 / beta - 2.0);
-        pieces.powBeta3 = RealPower(absU, 1.0 / beta - 3.0);
+        const double bases[4] = {absU, absU, absU, absU};
+        const double exponents[4] = {1.0 / beta, 1.0 / beta - 1.0, 1.0 / beta - 2.0, 1.0 / beta - 3.0};
+        double powers[4];
+        PositivePowerFour(bases, exponents, powers);
+        pieces.powBeta = powers[0];
+        pieces.powBeta1 = powers[1];
+        pieces.powBeta2 = powers[2];
+        pieces.powBeta3 = powers[3];
     }
     if (!sameA) {
-        pieces.powSquare = RealPower(u * u, a);
-        pieces.powA1 = RealPower(absU, 2.0 * a - 1.0);
-        pieces.powA2 = RealPower(absU, 2.0 * a - 2.0);
-        pieces.powA3 = RealPower(absU, 2.0 * a - 3.0);
+        const double bases[4] = {u * u, absU, absU, absU};
+        const double exponents[4] = {a, 2.0 * a - 1.0, 2.0 * a - 2.0, 2.0 * a - 3.0};
+        double powers[4];
+        PositivePowerFour(bases, exponents, powers);
+        pieces.powSquare = powers[0];
+        pieces.powA1 = powers[1];
+        pieces.powA2 = powers[2];
+        pieces.powA3 = powers[3];
     }
     const double q1 = bigA / beta * pieces.powBeta1;
     const double q2 = bigA / beta * (1.0 / beta - 1.0) * pieces.powBeta2;
@@ -140,15 +167,19 @@ void PrepareNonAnalytic(SpecialCacheRow& out, DistancePieces& pieces, const Spec
     const double distanceDT = pieces.distanceDT;
     const double distanceT = pieces.distanceT;
 
-    const double p1 = RealPower(distance, b - 1.0);
-    const double p2 = RealPower(distance, b - 2.0);
-    const double p3 = RealPower(distance, b - 3.0);
+    const double bases[4] = {distance, distance, distance, distance};
+    const double exponents[4] = {b - 1.0, b - 2.0, b - 3.0, b};
+    double powers[4];
+    PositivePowerFour(bases, exponents, powers);
+    const double p1 = powers[0];
+    const double p2 = powers[1];
+    const double p3 = powers[2];
     out.distancePowerDD = b * (p1 * distanceDD + (b - 1.0) * p2 * (distanceD * distanceD));
     out.distancePowerTT = b * (2.0 * p1 + (b - 1.0) * p2 * (distanceT * distanceT));
     out.distancePowerDT = b * (p1 * distanceDT + (b - 1.0) * p2 * distanceT * distanceD);
     out.distancePowerD = b * p1 * distanceD;
     out.distancePowerT = b * p1 * distanceT;
-    out.distancePower = RealPower(distance, b);
+    out.distancePower = powers[3];
 
     const double b1 = b - 1.0;
     const double b12 = (b - 1.0) * (b - 2.0);
@@ -173,16 +204,21 @@ void PrepareSpecialTerms(const Evaluator& state, double tau, double delta) {
     const TermPlan& plan = *state.plan;
     const int count = state.equation->specialTermCount;
     const bool tauSideKept = marks.specialTauValid && marks.specialTau == tau;
+    PowerBatch<false> powers;  // the brackets take either sign
     for (int k = 0; k < count; ++k) {
         SpecialCacheRow& out = cache.rows[k];
         const SpecialTermPlan& row = plan.special[k];
-        const SpecialCacheRow* previous = k > 0 ? &cache.rows[k - 1] : nullptr;
-        if (!tauSideKept) PrepareTauSide(out, row, tau, previous);
+        if (!tauSideKept) PrepareTauSide(out, row, tau, powers);
         if (row.nonAnalytic) {
             PrepareNonAnalytic(out, cache.pieces, row, delta);
         } else {
-            PrepareGaussian(out, row, delta, previous);
+            PrepareGaussian(out, row, delta, powers);
         }
+    }
+    powers.Flush();
+    for (int k = 0; k < count; ++k) {
+        if (plan.special[k].nonAnalytic) continue;
+        CompleteGaussian(cache.rows[k], plan.special[k], k > 0 ? &cache.rows[k - 1] : nullptr, !tauSideKept);
     }
     marks.specialTau = tau;
     marks.specialTauValid = true;

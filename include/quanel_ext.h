@@ -304,6 +304,25 @@ typedef struct QuanelMixtureState {        /* 112 bytes, no padding */
     int32_t branch;                        /* the branch asked for */
 } QuanelMixtureState;
 
+/* The two-phase flash of a mixture at (T, P, z) (QuanelFlashTP;
+   docs/mixtures.md): whether the stream splits, and into what.  The liquid
+   is the denser phase (a dense hydrogen-rich phase above the upper bubble
+   pressure is the vapour).  One phase: vapourFraction 0 (liquid or dense:
+   the stable root is the liquid branch's, or the isotherm's one root at or
+   above the reducing density rho_r(z)) or 1 (vapour or gas-like), that
+   phase's composition z and its density, the missing phase's NaN. */
+typedef struct QuanelFlash {               /* 120 bytes, no padding */
+    double vapourFraction;                 /* molar, 0 to 1; 0 (liquid or dense) or 1 (vapour) for one phase */
+    double liquid[5];                      /* mole fractions of the liquid, fluid-code order; z for one liquid phase,
+                                              NaN for one vapour phase */
+    double vapour[5];                      /* of the vapour; z for one vapour phase, NaN for one liquid phase */
+    double liquidDensity;                  /* mol/L; NaN where there is no liquid */
+    double vapourDensity;                  /* mol/L; NaN where there is no vapour */
+    double reservedValue;                  /* 0 */
+    int32_t status;                        /* QUANEL_STATUS_OK, _INVALID_INPUT, _NOT_CONVERGED */
+    int32_t phaseCount;                    /* 1 or 2; 0 where the input is refused */
+} QuanelFlash;
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -556,6 +575,30 @@ QUANEL_EXT_API int32_t QUANEL_CALL QuanelBubbleTemperature(double pressure, cons
                                                            double *temperature, double *vapour);
 QUANEL_EXT_API int32_t QUANEL_CALL QuanelDewTemperature(double pressure, const double *vapour, double *temperature,
                                                         double *liquid);
+
+/* The flash of the stream moleFractions (5, as QuanelMixture) at T (K) and
+   P (kPa): the tangent-plane test of its stable root first (with a Newton
+   stage near a critical point), then the split into liquid and vapour with
+   equal fugacities of every component and the material balance
+   z = (1 - vapourFraction) liquid + vapourFraction vapour, from starts the
+   library builds (the unstable trial phase, Wilson's K from the
+   components' compiled curves, the bubble and dew points at T).
+   QUANEL_STATUS_INVALID_INPUT (NaNs, phaseCount 0) as QuanelMixture;
+   QUANEL_STATUS_NOT_CONVERGED (NaNs; phaseCount 2 where the test found the
+   stream unstable) where no split was reached.  reservedValue is 0.
+   Returns out->status; out may be null. */
+QUANEL_EXT_API int32_t QUANEL_CALL QuanelFlashTP(double temperature, double pressure, const double *moleFractions,
+                                                 QuanelFlash *out);
+
+/* count flashes, each the bits of a single QuanelFlashTP call, over threads
+   as QuanelMixtureArray (moleFractions count x 5, or with sameComposition
+   nonzero 5 for all).  Returns the number of elements with
+   QUANEL_STATUS_OK; a count of zero or less, or a null pointer, returns 0
+   and writes nothing. */
+QUANEL_EXT_API int64_t QUANEL_CALL QuanelFlashArray(int64_t count, const double *temperature,
+                                                    const double *pressure,
+                                                    const double *moleFractions /* count x 5, or 5 for all */,
+                                                    int32_t sameComposition, QuanelFlash *out, int32_t threads);
 
 /* The phase envelope of a mixture (docs/mixtures.md, "The phase envelope"):
    its dew and bubble curves traced as one curve through the mixture's

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "interface/density_call.h"
+#include "interface/flash_call.h"
 #include "interface/envelope_call.h"
 #include "interface/fp_environment.h"
 #include "interface/liquid_properties.h"
@@ -226,6 +227,15 @@ void MixtureDensityElement(const MixtureArrayCall<double>& call, quanel::Mixture
 }
 
 bool HasDensity(const QuanelMixtureState& m) { return m.status == QUANEL_STATUS_OK; }
+
+void FlashElement(const MixtureArrayCall<QuanelFlash>& call, quanel::MixtureWorkspace& workspace, int64_t i) {
+    QuanelFlash f = quanel::PublicFlash(
+        quanel::FlashOf(workspace, call.temperature[i], call.pressure[i], call.moleFractions + i * call.stride));
+    quanel::FpBarrierObject(f);
+    call.out[i] = f;
+}
+
+bool HasDensity(const QuanelFlash& f) { return f.status == QUANEL_STATUS_OK; }
 
 template <class Result, void (*Element)(const MixtureArrayCall<Result>&, quanel::MixtureWorkspace&, int64_t)>
 int64_t RunMixtureArray(int64_t count, const double* temperature, const double* pressure,
@@ -463,6 +473,20 @@ QUANEL_EXT_API int32_t QUANEL_CALL QuanelBubbleTemperature(double pressure, cons
 QUANEL_EXT_API int32_t QUANEL_CALL QuanelDewTemperature(double pressure, const double* vapour, double* temperature,
                                                         double* liquid) {
     return SaturationPointCall(true, true, pressure, vapour, temperature, liquid);
+}
+
+QUANEL_EXT_API int32_t QUANEL_CALL QuanelFlashTP(double temperature, double pressure, const double* moleFractions,
+                                                 QuanelFlash* out) {
+    FpScope scope(temperature, pressure);
+    QuanelFlash f = quanel::PublicFlash(quanel::FlashOf(gMixtureWorkspace, temperature, pressure, moleFractions));
+    return scope.Hand(f, out);
+}
+
+QUANEL_EXT_API int64_t QUANEL_CALL QuanelFlashArray(int64_t count, const double* temperature, const double* pressure,
+                                                    const double* moleFractions, int32_t sameComposition,
+                                                    QuanelFlash* out, int32_t threads) {
+    return RunMixtureArray<QuanelFlash, FlashElement>(count, temperature, pressure, moleFractions, sameComposition,
+                                                      0, out, threads);
 }
 
 // The trace writes its own points into the caller's array (the same size

@@ -10,9 +10,10 @@ cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 foreach(generator generate_records.py generate_catalogue.py generate_uncertainty.py generate_ideal_gas.py
-                  generate_mixture.py generate_curves.py)
+                  generate_mixture.py generate_curves.py generate_vector_math.py)
   set(interpreter "${PYTHON}")
-  if(generator STREQUAL "generate_curves.py" OR generator STREQUAL "generate_ideal_gas.py")
+  if(generator STREQUAL "generate_curves.py" OR generator STREQUAL "generate_ideal_gas.py"
+     OR generator STREQUAL "generate_vector_math.py")
     set(interpreter "${CURVES_PYTHON}")
   endif()
   execute_process(
@@ -43,7 +44,7 @@ if(stale)
   list(JOIN stale "\n  " listing)
   message(FATAL_ERROR "not as the generators write them (run python3 fluids/generate/generate_records.py, "
                       "python3 fluids/generate/generate_catalogue.py, python3 fluids/generate/generate_uncertainty.py, python3 fluids/generate/generate_mixture.py, "
-                      "/usr/bin/python3 fluids/generate/generate_ideal_gas.py and "
+                      "/usr/bin/python3 fluids/generate/generate_ideal_gas.py, /usr/bin/python3 fluids/generate/generate_vector_math.py and "
                       "/usr/bin/python3 fluids/generate/generate_curves.py):\n  ${listing}")
 endif()
 list(LENGTH generated count)

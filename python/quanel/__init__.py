@@ -17,6 +17,7 @@ entropy, the Joule-Thomson coefficient, ...) on the liquid, vapour or
 stable branch, saturation_thermo both saturated phases.
 mixture, bubble_point and dew_point the states, bubble and dew points of
 GERG-2008 mixtures of carbon dioxide, nitrogen, hydrogen, oxygen and argon;
+flash their split into liquid and vapour at (T, P);
 phase_envelope their phase envelopes.
 
 The work is done by the bundled extended library ``libquanel-ext`` through
@@ -29,6 +30,7 @@ from ._arguments import FLUIDS, fluid_code
 from ._density import liquid_density, liquid_state
 from ._envelope import PhaseEnvelope, phase_envelope
 from ._equation import equation
+from ._flash import Flash, flash
 from ._errors import NoDensityError, NoSaturationError
 from ._library import load_library
 from ._mixture import (MixtureState, NoMixtureStateError, SaturationPoint, bubble_point, bubble_temperature,
@@ -44,4 +46,5 @@ __all__ = ["BRANCHES", "FLUIDS", "Equation", "LiquidProperties", "LiquidState", 
            "NoMixtureStateError", "NoSaturationError", "PhaseEnvelope", "Saturation", "SaturationPoint", "SaturationTemperature",
            "SaturationThermo", "Thermo", "bubble_point", "bubble_temperature", "dew_point", "dew_temperature",
            "equation", "fluid_code", "input_uncertainty", "liquid_density", "liquid_properties", "liquid_state",
-           "load_library", "mixture", "phase_envelope", "saturation", "saturation_temperature", "saturation_thermo", "thermo"]
+           "load_library", "mixture", "phase_envelope", "saturation", "saturation_temperature", "saturation_thermo",
+           "thermo", "Flash", "flash"]

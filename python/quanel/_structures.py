@@ -194,6 +194,24 @@ class MixtureRecord(ctypes.Structure):
     ]
 
 
+class FlashRecord(ctypes.Structure):
+    """QuanelFlash: the split of a stream at (T, P) into liquid and vapour
+    (120 bytes)."""
+
+    _fields_ = [
+        ("vapourFraction", ctypes.c_double),  # molar
+        ("liquid", ctypes.c_double * 5),      # mole fractions, fluid-code order
+        ("vapour", ctypes.c_double * 5),
+        ("liquidDensity", ctypes.c_double),   # mol/L
+        ("vapourDensity", ctypes.c_double),   # mol/L
+        ("reservedValue", ctypes.c_double),
+        ("status", ctypes.c_int32),
+        ("phaseCount", ctypes.c_int32),
+    ]
+
+
+assert ctypes.sizeof(FlashRecord) == 120, ctypes.sizeof(FlashRecord)
+
 class EnvelopePointRecord(ctypes.Structure):
     """QuanelEnvelopePoint: a point of a phase envelope (72 bytes)."""
 

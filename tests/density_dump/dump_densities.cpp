@@ -11,12 +11,21 @@
 // the states; the CTest density_dump fails on any changed bit or code.
 //
 //   quanel-dump-densities states.csv [densities.csv]   (default: stdout)
+//   quanel-dump-densities states.csv rows.csv --rows-differing-from densities.csv
+//   quanel-dump-densities --libm-variant
 //
 // Exits 1 when an extended-library density is not the classic call's bits.
+// The second form writes only the header and the rows that differ from a
+// dump of the same states (the committed dump for the C library's plain
+// variants, densities_plain_libm.csv, is recorded so); the third prints
+// which variant of exp the C library runs: "fma" (glibc's FMA variant),
+// "plain" (its variant without fused multiply-adds, as on a CPU without FMA
+// or with GLIBC_TUNABLES=glibc.cpu.hwcaps=-FMA,-AVX2) or "other".
 #include <cinttypes>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -95,20 +104,79 @@ int Write(const char* stateTable, std::FILE* out) {
     return dump.sameBits ? 0 : 1;
 }
 
+// Which variant of exp the C library runs, from arguments where glibc's
+// variant with fused multiply-adds and its plain one round differently.
+const char* ExpVariant() {
+    struct Case {
+        double x, fused, plain;
+    };
+    const Case cases[] = {{0x1.7edf9c6160bfap+1, 0x1.3e8d7ad195265p+4, 0x1.3e8d7ad195264p+4},
+                          {0x1.63b44fe6aa888p+0, 0x1.00d074a7f3811p+2, 0x1.00d074a7f381p+2},
+                          {-0x1.1156858a2ffe2p+1, 0x1.e41c4b4b5f935p-4, 0x1.e41c4b4b5f936p-4}};
+    int fused = 0, plain = 0;
+    for (const Case& c : cases) {
+        volatile double x = c.x;
+        const double e = std::exp(x);
+        fused += Bits(e) == Bits(c.fused);
+        plain += Bits(e) == Bits(c.plain);
+    }
+    return fused == 3 ? "fma" : plain == 3 ? "plain" : "other";
+}
+
+// Copies the header and the lines of `dump` that differ from those of
+// `reference` (the same states in the same order) to `out`.
+int DifferingRows(std::FILE* dump, const char* reference, std::FILE* out) {
+    std::ifstream in(reference);
+    std::string expected;
+    char buffer[4096];
+    bool header = true;
+    while (std::fgets(buffer, sizeof buffer, dump) != nullptr) {
+        std::string line(buffer);
+        if (!line.empty() && line.back() == '\n') line.pop_back();
+        if (!std::getline(in, expected)) {
+            std::fprintf(stderr, "%s has fewer rows than the dump\n", reference);
+            return 2;
+        }
+        if (header || line != expected) std::fprintf(out, "%s\n", line.c_str());
+        header = false;
+    }
+    return 0;
+}
+
 }  // namespace
 }  // namespace quanel::testing
 
 int main(int argc, char** argv) {
-    if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: %s states.csv [densities.csv]\n", argv[0]);
+    if (argc == 2 && std::strcmp(argv[1], "--libm-variant") == 0) {
+        std::printf("%s\n", quanel::testing::ExpVariant());
+        return 0;
+    }
+    const bool differing = argc == 5 && std::strcmp(argv[3], "--rows-differing-from") == 0;
+    if (argc != 2 && argc != 3 && !differing) {
+        std::fprintf(stderr,
+                     "usage: %s states.csv [densities.csv]\n"
+                     "       %s states.csv rows.csv --rows-differing-from densities.csv\n"
+                     "       %s --libm-variant\n",
+                     argv[0], argv[0], argv[0]);
         return 2;
     }
-    std::FILE* out = argc == 3 ? std::fopen(argv[2], "w") : stdout;
+    std::FILE* out = argc >= 3 ? std::fopen(argv[2], "w") : stdout;
     if (out == nullptr) {
         std::fprintf(stderr, "cannot write %s\n", argv[2]);
         return 2;
     }
-    const int status = quanel::testing::Write(argv[1], out);
+    std::FILE* dump = differing ? std::tmpfile() : out;
+    if (dump == nullptr) {
+        std::fprintf(stderr, "cannot open a temporary file\n");
+        return 2;
+    }
+    int status = quanel::testing::Write(argv[1], dump);
+    if (differing) {
+        std::rewind(dump);
+        const int rows = quanel::testing::DifferingRows(dump, argv[4], out);
+        if (rows != 0) status = rows;
+        std::fclose(dump);
+    }
     if (std::fclose(out) != 0) {
         std::fprintf(stderr, "cannot write the dump\n");
         return 2;

@@ -53,6 +53,9 @@ typedef int64_t(QUANEL_CALL *MixtureArrayFunction)(int64_t, const double *, cons
 typedef int64_t(QUANEL_CALL *MixtureDensitiesFunction)(int64_t, const double *, const double *, const double *,
                                                         int32_t, int32_t, double *, int32_t);
 typedef int32_t(QUANEL_CALL *SaturationPointFunction)(double, const double *, double *, double *);
+typedef int32_t(QUANEL_CALL *FlashFunction)(double, double, const double *, QuanelFlash *);
+typedef int64_t(QUANEL_CALL *FlashArrayFunction)(int64_t, const double *, const double *, const double *, int32_t,
+                                                  QuanelFlash *, int32_t);
 
 struct Ext {
     StateFunction state;
@@ -79,9 +82,11 @@ struct Ext {
     MixtureDensitiesFunction mixtureDensities;
     EnvelopeFunction envelope;
     SaturationPointFunction saturationPoint[4]; /* bubble, dew at T; bubble, dew at P */
+    FlashFunction flash;
+    FlashArrayFunction flashArray;
 };
 
-#define EXT_NAMES 27
+#define EXT_NAMES 29
 static const char *const kNames[EXT_NAMES] = {
     "QuanelLiquidState",           "QuanelLiquidStates",         "QuanelDensities",
     "QuanelSaturation",            "QuanelEquation",             "QuanelStatusText",
@@ -91,12 +96,12 @@ static const char *const kNames[EXT_NAMES] = {
     "QuanelVaporisationEnthalpyArray", "QuanelThermo",               "QuanelThermoArray",
     "QuanelSaturationThermo",      "QuanelMixture",              "QuanelMixtureArray",
     "QuanelMixtureDensities",      "QuanelBubblePoint",          "QuanelDewPoint",
-    "QuanelBubbleTemperature",     "QuanelDewTemperature",
-    "QuanelPhaseEnvelope"};
+    "QuanelBubbleTemperature",     "QuanelDewTemperature",       "QuanelFlashTP",
+    "QuanelFlashArray",             "QuanelPhaseEnvelope"};
 /* Each name's ordinal (the .def files'), the highest the count of the
    export table's functions. */
-static const int kOrdinals[EXT_NAMES] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
-                                         15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 29};
+static const int kOrdinals[EXT_NAMES] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                                         16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29};
 #define EXT_HIGHEST_ORDINAL 29
 
 static FARPROC Find(HMODULE module, const char *name) {
@@ -137,7 +142,9 @@ static struct Ext LoadExt(const char *path) {
     e.mixtureArray = AS(MixtureArrayFunction, Find(module, kNames[20]));
     e.mixtureDensities = AS(MixtureDensitiesFunction, Find(module, kNames[21]));
     for (int k = 0; k < 4; ++k) e.saturationPoint[k] = AS(SaturationPointFunction, Find(module, kNames[22 + k]));
-    e.envelope = AS(EnvelopeFunction, Find(module, kNames[26]));
+    e.flash = AS(FlashFunction, Find(module, kNames[26]));
+    e.flashArray = AS(FlashArrayFunction, Find(module, kNames[27]));
+    e.envelope = AS(EnvelopeFunction, Find(module, kNames[28]));
     return e;
 }
 
@@ -273,6 +280,20 @@ static int Exports(const char *path) {
               bubble == mSingle[0].bubblePressure && e.saturationPoint[1](280.0, vapour, &dew, liquid) ==
               QUANEL_STATUS_OK && fabs(dew / bubble - 1.0) < 1e-8,
           "bubble point %.17g kPa, dew point of its vapour %.17g kPa", bubble, dew);
+    /* The flash of the stream at 250 K and 3 MPa: two phases, the material
+       balance, the array's elements the single call's bits. */
+    QuanelFlash fSingle[2], fArray[2];
+    const double ft[2] = {250.0, 280.0}, fp[2] = {3000.0, 10000.0};
+    for (int i = 0; i < 2; ++i) e.flash(ft[i], fp[i], ccs, &fSingle[i]);
+    CHECK(fSingle[0].status == QUANEL_STATUS_OK && fSingle[0].phaseCount == 2 && fSingle[0].vapourFraction > 0.0 &&
+              fSingle[0].vapourFraction < 1.0 &&
+              fabs((1.0 - fSingle[0].vapourFraction) * fSingle[0].liquid[1] +
+                   fSingle[0].vapourFraction * fSingle[0].vapour[1] - ccs[1]) < 1e-12 &&
+              fSingle[1].status == QUANEL_STATUS_OK && fSingle[1].phaseCount == 1 &&
+              Bits(fSingle[1].liquidDensity) == Bits(mSingle[0].density),
+          "flash at 250 K, 3 MPa: status %d, %d phases", (int)fSingle[0].status, (int)fSingle[0].phaseCount);
+    CHECK(e.flashArray(2, ft, fp, ccs, 1, fArray, 2) == 2 && memcmp(fArray, fSingle, sizeof fSingle) == 0,
+          "flash array differs from the single calls");
     /* The phase envelope of 95 % carbon dioxide with nitrogen: at least 100
        points, the critical point among them near 300.41 K and 8.18 MPa. */
     static QuanelEnvelopePoint envelopePoints[400];
