@@ -1575,6 +1575,7 @@ void FlashArray(Reader& in, const Mode& mode) {
         expected += single.status == QUANEL_STATUS_OK;
     }
     if (found != expected) Fail("the count of flashes", std::to_string(found));
+}
 
 // The phase envelope: with maxPoints below 100 or a refused composition
 // status 1 and nothing written (cheap); else (costly: a whole trace) a status
