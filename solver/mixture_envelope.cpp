@@ -7,6 +7,7 @@
 #include "eos/compiled_curves.h"
 #include "eos/mixture_properties.h"
 #include "solver/mixture_density.h"
+#include "solver/small_matrices.h"
 
 namespace quanel {
 
@@ -61,7 +62,6 @@ constexpr double kCriticalDifference = 1e-6;
 constexpr int kCriticalSteps = 16;
 constexpr double kCriticalDone = 1e-11;
 constexpr double kCriticalAccepted = 1e-8;
-constexpr int kJacobiSweeps = 40;
 
 // The extrema: the secant on the slope along the curve, at most
 // kExtremumSteps solves, done below kExtremumDone in the specified variable.
@@ -155,38 +155,6 @@ struct Tracer {
     }
 };
 
-// Solves A d = b (n unknowns) by elimination with partial pivoting; false
-// where A is singular or the answer is not finite.
-bool SolveSquare(double (*a)[kUnknowns + 1], int n, double* d) {
-    for (int c = 0; c < n; ++c) {
-        int pivot = c;
-        for (int r = c + 1; r < n; ++r) {
-            if (std::fabs(a[r][c]) > std::fabs(a[pivot][c])) pivot = r;
-        }
-        if (!(std::fabs(a[pivot][c]) > 0.0)) return false;
-        if (pivot != c) {
-            for (int k = 0; k <= n; ++k) {
-                const double t = a[c][k];
-                a[c][k] = a[pivot][k];
-                a[pivot][k] = t;
-            }
-        }
-        for (int r = c + 1; r < n; ++r) {
-            const double factor = a[r][c] / a[c][c];
-            for (int k = c; k <= n; ++k) a[r][k] -= factor * a[c][k];
-        }
-    }
-    for (int r = n - 1; r >= 0; --r) {
-        double s = a[r][n];
-        for (int k = r + 1; k < n; ++k) s -= a[r][k] * d[k];
-        d[r] = s / a[r][r];
-    }
-    for (int r = 0; r < n; ++r) {
-        if (!std::isfinite(d[r])) return false;
-    }
-    return true;
-}
-
 // The system with the specification row X_s = S: J d = -F (Newton's step,
 // `tangent` false) or J t = e_spec (the tangent dX/dS).
 bool SolveWithSpecification(const Tracer& tr, const Evaluation& e, int spec, bool tangent, double* d) {
@@ -199,7 +167,7 @@ bool SolveWithSpecification(const Tracer& tr, const Evaluation& e, int spec, boo
     }
     for (int c = 0; c < n; ++c) a[m + 1][c] = c == spec ? 1.0 : 0.0;
     a[m + 1][n] = tangent ? 1.0 : 0.0;
-    return SolveSquare(a, n, d);
+    return SolveAugmented(a, n, d);
 }
 
 double Largest(const double* v, int n) {
@@ -357,57 +325,6 @@ void Predict(const Tracer& tr, const Node* before, const Node& last, int spec, d
 
 // --- the criticality conditions -------------------------------------------
 
-// The smallest eigenvalue and its eigenvector of the symmetric m x m matrix
-// a (cyclic Jacobi rotations, at most kJacobiSweeps sweeps).
-void SmallestEigen(double (*a)[N], int m, double& value, double* vector) {
-    double v[N][N];
-    for (int r = 0; r < m; ++r) {
-        for (int c = 0; c < m; ++c) v[r][c] = r == c ? 1.0 : 0.0;
-    }
-    for (int sweep = 0; sweep < kJacobiSweeps; ++sweep) {
-        double off = 0.0;
-        double diag = 0.0;
-        for (int r = 0; r < m; ++r) {
-            diag += a[r][r] * a[r][r];
-            for (int c = r + 1; c < m; ++c) off += a[r][c] * a[r][c];
-        }
-        if (!(off > 1e-34 * diag)) break;
-        for (int p = 0; p < m; ++p) {
-            for (int q = p + 1; q < m; ++q) {
-                if (a[p][q] == 0.0) continue;
-                const double theta = (a[q][q] - a[p][p]) / (2.0 * a[p][q]);
-                const double t = std::copysign(1.0, theta) / (std::fabs(theta) + std::sqrt(theta * theta + 1.0));
-                const double c = 1.0 / std::sqrt(t * t + 1.0);
-                const double s = t * c;
-                for (int k = 0; k < m; ++k) {
-                    const double akp = a[k][p];
-                    const double akq = a[k][q];
-                    a[k][p] = c * akp - s * akq;
-                    a[k][q] = s * akp + c * akq;
-                }
-                for (int k = 0; k < m; ++k) {
-                    const double apk = a[p][k];
-                    const double aqk = a[q][k];
-                    a[p][k] = c * apk - s * aqk;
-                    a[q][k] = s * apk + c * aqk;
-                }
-                for (int k = 0; k < m; ++k) {
-                    const double vkp = v[k][p];
-                    const double vkq = v[k][q];
-                    v[k][p] = c * vkp - s * vkq;
-                    v[k][q] = s * vkp + c * vkq;
-                }
-            }
-        }
-    }
-    int smallest = 0;
-    for (int k = 1; k < m; ++k) {
-        if (a[k][k] < a[smallest][smallest]) smallest = k;
-    }
-    value = a[smallest][smallest];
-    for (int k = 0; k < m; ++k) vector[k] = v[k][smallest];
-}
-
 // Q_ij = n d2(A/RT)/dn_i dn_j at constant T and V over the active components,
 // at (T, rho, x): n (d ln f_i/dn_j)_{T,P} + rho^2 (dP/drho) v_i v_j / (R T).
 bool HelmholtzHessian(MixtureEquation& state, const Active& active, double temperature, double density,
@@ -441,7 +358,7 @@ CriticalityConditions Criticality(MixtureEquation& state, const Active& active, 
         for (int c = 0; c < m; ++c) b[r][c] = std::sqrt(z[active.index[r]] * z[active.index[c]]) * q[r][c];
     }
     double u[N];
-    SmallestEigen(b, m, out.eigenvalue, u);
+    out.eigenvalue = SmallestSymmetricEigenpair(b, m, u);
     double dn[N] = {};
     double room = std::numeric_limits<double>::infinity();
     double total = 0.0;
