@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "cli/envelope_command.h"
 #include "cli/fluid_names.h"
 #include "cli/mixture_batch.h"
 #include "cli/number_text.h"
@@ -84,6 +85,39 @@ bool ParseMixtureArguments(const std::vector<std::string>& arguments, MixtureCom
             command.properties = true;
             continue;
         }
+        if (a == "--flash") {
+            if (command.kind != MixtureCommand::Kind::kState) {
+                error = "--flash, --isobar, --isotherm, --bubble and --dew exclude each other";
+                return false;
+            }
+            command.kind = MixtureCommand::Kind::kFlash;
+            continue;
+        }
+        if (a == "--envelope") {
+            if (command.kind != MixtureCommand::Kind::kState) {
+                error = "--envelope, --flash, --isobar, --isotherm, --bubble and --dew exclude each other";
+                return false;
+            }
+            command.kind = MixtureCommand::Kind::kEnvelope;
+            continue;
+        }
+        if (a == "--plot" || a == "--pressure-unit" || a == "--temperature-unit") {
+            if (i + 1 == arguments.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            const std::string& value = arguments[++i];
+            if (a == "--plot") {
+                command.plot = value;
+            } else if (a == "--pressure-unit" ? !IsEnvelopePressureUnit(value) : !IsEnvelopeTemperatureUnit(value)) {
+                error = a + ": '" + Printable(value) + "' is not " +
+                        (a == "--pressure-unit" ? "kPa, MPa or bar" : "K or C");
+                return false;
+            } else {
+                (a == "--pressure-unit" ? command.pressureUnit : command.temperatureUnit) = value;
+            }
+            continue;
+        }
         const bool takesValue = a == "--mixture" || a == "--branch" || a == "--unit" || a == "--bubble" || a == "--dew" ||
                                 a == "--isobar" || a == "--isotherm" || a == "--from" || a == "--to" ||
                                 a == "--steps";
@@ -131,14 +165,14 @@ bool ParseMixtureArguments(const std::vector<std::string>& arguments, MixtureCom
             }
         } else if (a == "--isobar" || a == "--isotherm") {
             if (command.kind != MixtureCommand::Kind::kState) {
-                error = "--isobar, --isotherm, --bubble and --dew exclude each other";
+                error = "--flash, --isobar, --isotherm, --bubble and --dew exclude each other";
                 return false;
             }
             command.kind = a == "--isobar" ? MixtureCommand::Kind::kIsobar : MixtureCommand::Kind::kIsotherm;
             tableValue = value;
         } else {
             if (command.kind != MixtureCommand::Kind::kState) {
-                error = "--isobar, --isotherm, --bubble and --dew exclude each other";
+                error = "--flash, --isobar, --isotherm, --bubble and --dew exclude each other";
                 return false;
             }
             command.kind = a == "--bubble" ? MixtureCommand::Kind::kBubble : MixtureCommand::Kind::kDew;
@@ -148,6 +182,19 @@ bool ParseMixtureArguments(const std::vector<std::string>& arguments, MixtureCom
     if (!hasComposition || !ParseComposition(composition, command.composition, error)) {
         if (!hasComposition) error = "--mixture needs a composition";
         return false;
+    }
+    const bool envelope = command.kind == MixtureCommand::Kind::kEnvelope;
+    if ((!command.plot.empty() || command.pressureUnit != "kPa" || command.temperatureUnit != "K") && !envelope) {
+        error = "--plot, --pressure-unit and --temperature-unit belong to --envelope";
+        return false;
+    }
+    if (envelope) {
+        if (!positional.empty() || command.properties || command.branch != 0 || hasFrom || hasTo ||
+            command.steps != 0) {
+            error = "--envelope takes --unit, --pressure-unit, --temperature-unit and --plot, nothing else";
+            return false;
+        }
+        return true;
     }
     const bool table = command.kind == MixtureCommand::Kind::kIsobar || command.kind == MixtureCommand::Kind::kIsotherm;
     if ((hasFrom || hasTo || command.steps != 0) && !table) {
@@ -171,6 +218,14 @@ bool ParseMixtureArguments(const std::vector<std::string>& arguments, MixtureCom
                          error) &&
                ReadValue(fromValue, along, "--from: ", command.from, error) &&
                ReadValue(toValue, along, "--to: ", command.to, error);
+    }
+    if (command.kind == MixtureCommand::Kind::kFlash) {
+        if (positional.size() != 2 || command.properties || command.massDensity) {
+            error = "--flash takes --mixture MIXTURE T P and nothing else";
+            return false;
+        }
+        return ReadValue(positional[0], Quantity::kTemperature, "temperature ", command.temperature, error) &&
+               ReadValue(positional[1], Quantity::kPressure, "pressure ", command.pressure, error);
     }
     if (command.kind != MixtureCommand::Kind::kState) {
         if (!positional.empty() || command.properties || command.massDensity) {
@@ -207,6 +262,15 @@ bool ParseMixtureArguments(const std::vector<std::string>& arguments, MixtureCom
 }
 
 int RunMixture(const MixtureCommand& command, std::ostream& out, std::ostream& err) {
+    if (command.kind == MixtureCommand::Kind::kEnvelope) {
+        EnvelopeOptions options;
+        for (int i = 0; i < kComponents; ++i) options.composition[i] = command.composition[i];
+        options.massDensity = command.massDensity;
+        options.pressureUnit = command.pressureUnit;
+        options.temperatureUnit = command.temperatureUnit;
+        options.plot = command.plot;
+        return RunEnvelope(options, out, err);
+    }
     if (command.kind == MixtureCommand::Kind::kIsobar || command.kind == MixtureCommand::Kind::kIsotherm) {
         const bool isobar = command.kind == MixtureCommand::Kind::kIsobar;
         const double last = command.steps - 1.0;
@@ -222,6 +286,28 @@ int RunMixture(const MixtureCommand& command, std::ostream& out, std::ostream& e
             },
             command.composition, command.branch, command.properties, out);
         return 0;
+    }
+    if (command.kind == MixtureCommand::Kind::kFlash) {
+        QuanelFlash f{};
+        const std::int32_t status = QuanelFlashTP(command.temperature, command.pressure, command.composition, &f);
+        out << "temperature_K,pressure_kPa,phase_count,vapour_fraction,liquid_density_mol_per_L,"
+               "vapour_density_mol_per_L";
+        for (int i = 0; i < kComponents; ++i) out << ",x_" << FluidShortName(i);
+        for (int i = 0; i < kComponents; ++i) out << ",y_" << FluidShortName(i);
+        out << ",status\n";
+        out << ShortestText(command.temperature) << ',' << ShortestText(command.pressure) << ',' << f.phaseCount
+            << ',' << Field(f.vapourFraction) << ',' << Field(f.liquidDensity) << ',' << Field(f.vapourDensity);
+        for (int i = 0; i < kComponents; ++i) out << ',' << Field(f.liquid[i]);
+        for (int i = 0; i < kComponents; ++i) out << ',' << Field(f.vapour[i]);
+        out << ',' << QuanelStatusText(status) << '\n';
+        if (status == QUANEL_STATUS_OK) return 0;
+        if (status == QUANEL_STATUS_INVALID_INPUT) {
+            err << "quanel-density: invalid input: the mole fractions must be 0 or more and sum to 1 within 1e-9, "
+                   "T above 0 K and P above 0 kPa\n";
+        } else {
+            err << "quanel-density: no flash: " << QuanelStatusText(status) << '\n';
+        }
+        return 1;
     }
     if (command.kind != MixtureCommand::Kind::kState) {
         const bool bubble = command.kind == MixtureCommand::Kind::kBubble;

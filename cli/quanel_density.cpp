@@ -13,6 +13,7 @@
 //   the whole state to states, tables, batches and --saturation (both phases)
 //   quanel-density --mixture MIXTURE T P [--branch liquid|vapour|stable] [--unit U] [--properties]
 //   quanel-density --mixture MIXTURE --bubble T|P   (--dew likewise)
+//   quanel-density --mixture MIXTURE --flash T P
 //   quanel-density --mixture MIXTURE --isotherm T|--isobar P --from A --to B --steps N
 //   temperatures and pressures with or without a unit (20C, 350bar);
 //   --properties [--u-temperature K] [--u-pressure kPa] on states, tables,
@@ -60,7 +61,9 @@ constexpr const char* kHelp =
     "       quanel-density --info FLUID [--gerg]\n"
     "       quanel-density --mixture MIXTURE T P [--branch liquid|vapour|stable] [--unit mol/L|kg/m3] [--properties]\n"
     "       quanel-density --mixture MIXTURE --bubble T|P  |  --mixture MIXTURE --dew T|P\n"
+    "       quanel-density --mixture MIXTURE --flash T P\n"
     "       quanel-density --mixture MIXTURE --isotherm T|--isobar P --from A --to B --steps N [--branch B] [--properties]\n"
+    "       quanel-density --mixture MIXTURE --envelope [--unit U] [--pressure-unit kPa|MPa|bar] [--temperature-unit K|C] [--plot FILE.svg]\n"
     "       quanel-density --help | --version\n"
     "PROPERTIES: --properties [--u-temperature K] [--u-pressure kPa] | --thermo [--mass-basis]; --branch B\n"
 
@@ -167,7 +170,10 @@ constexpr const char* kHelpAfterFluids =
     "stderr of its phase and its bubble and dew pressures at T; --properties\n"
     "prints a CSV row with the derivatives. --bubble/--dew print the bubble or\n"
     "dew point at T (or at P: a value with a pressure unit, 60bar) with the\n"
-    "incipient phase's mole fractions; see docs/mixtures.md. --isotherm T or\n"
+    "incipient phase's mole fractions; see docs/mixtures.md. --flash T P prints\n"
+    "the split at (T, P) as a CSV row: phase_count, vapour_fraction (molar),\n"
+    "both phases' densities and mole fractions x_ (liquid) and y_ (vapour).\n"
+    "--isotherm T or\n"
     "--isobar P with --from, --to and --steps prints a table of the mixture's\n"
     "states, with the columns\n"
     "  temperature_K,pressure_kPa,x_co2,x_n2,x_h2,x_o2,x_ar,branch,density_mol_per_L,\n"
@@ -178,7 +184,11 @@ constexpr const char* kHelpAfterFluids =
     "x_n2, x_h2, x_o2, x_ar (any of them, the others 0) besides T and P (units\n"
     "in the header as for pure fluids) and optionally branch is a batch of\n"
     "mixture states, with the same columns; fractions that do not sum to 1\n"
-    "give a row \"invalid input\" with the sum in its note.\n"
+    "give a row \"invalid input\" with the sum in its note. --envelope prints the\n"
+    "mixture's phase envelope as CSV (kind, T, P, the density, the incipient\n"
+    "phase's mole fractions; --pressure-unit kPa|MPa|bar, --temperature-unit\n"
+    "K|C, --unit kg/m3) with its critical point, cricondenbar and\n"
+    "cricondentherm on stderr; --plot FILE.svg draws it.\n"
     "--info prints the equation's publication, range and constants;\n"
     "\"not stated\" marks a value the equation does not give.\n"
     "\n"

@@ -61,6 +61,9 @@
 //   19  QuanelDewPoint               as 18
 //   20  QuanelBubbleTemperature      P (8), five mole fractions (5 x 8)
 //   21  QuanelDewTemperature         as 20
+//   22  QuanelFlashTP                T (8), P (8), five mole fractions (5 x 8)
+//   23  QuanelFlashArray             as 16, the branch read and not used
+//   24  QuanelPhaseEnvelope          maxPoints (4, at most 512 taken), five mole fractions (5 x 8)
 //
 // Anchor: bits 0-1 where P lies: 0 P as read, 1 the state's spinodal pressure
 // at T, 2 its saturation pressure at T (where the state has one), each moved
@@ -1476,6 +1479,165 @@ void SaturationPoint(Reader& in, const Mode& mode) {
     }
 }
 
+// A flash as the header promises it: the status returned and stored, one
+// of OK, invalid input (exactly for input the mixture calls refuse: NaNs,
+// phase count 0) and not converged (NaNs); reservedValue 0; one phase: the
+// vapour fraction 0 or 1, that phase's composition the normalised z and
+// its density a root, the other NaN; two phases: the vapour fraction in
+// (0, 1), compositions in [0, 1] summing to 1, the material balance, both
+// densities roots, the liquid the denser; the same answer again.
+void CheckFlash(double t, double p, const double* x, const QuanelFlash& f, std::int32_t returned) {
+    const std::string where = "QuanelFlashTP " + MixtureText(t, p, x);
+    if (returned != f.status) Fail("the status returned and stored differ", where);
+    if (f.reservedValue != 0.0) Fail("reservedValue not 0", where);
+    const bool taken = TakenComposition(x) && std::isfinite(t) && t > 0.0 && std::isfinite(p) && p > 0.0;
+    if (f.status != QUANEL_STATUS_OK) {
+        if (f.status != QUANEL_STATUS_INVALID_INPUT && f.status != QUANEL_STATUS_NOT_CONVERGED) {
+            Fail("a status the flash does not give", where);
+        }
+        if ((f.status == QUANEL_STATUS_INVALID_INPUT) == taken) Fail("input refused or taken wrongly", where);
+        if (f.status == QUANEL_STATUS_INVALID_INPUT && f.phaseCount != 0) Fail("a phase count for refused input", where);
+        if (!std::isnan(f.vapourFraction) || !std::isnan(f.liquidDensity) || !std::isnan(f.vapourDensity) ||
+            !std::isnan(f.liquid[0]) || !std::isnan(f.vapour[0])) {
+            Fail("no flash but not NaN", where);
+        }
+        return;
+    }
+    if (!taken) Fail("refused input flashed", where);
+    double z[5];
+    double sum = 0.0;
+    for (int i = 0; i < 5; ++i) sum += x[i];
+    for (int i = 0; i < 5; ++i) z[i] = x[i] / sum;
+    if (f.phaseCount == 1) {
+        const bool vapour = f.vapourFraction == 1.0;
+        if (!vapour && f.vapourFraction != 0.0) Fail("one phase with a vapour fraction other than 0 or 1", where);
+        const double* present = vapour ? f.vapour : f.liquid;
+        const double* missing = vapour ? f.liquid : f.vapour;
+        for (int i = 0; i < 5; ++i) {
+            if (Bits(present[i]) != Bits(z[i]) || !std::isnan(missing[i])) Fail("one phase's compositions", where);
+        }
+        const double density = vapour ? f.vapourDensity : f.liquidDensity;
+        if (!std::isnan(vapour ? f.liquidDensity : f.vapourDensity)) Fail("the missing phase's density", where);
+        CheckMixtureRoot(t, p, z, density, where);
+        return;
+    }
+    if (f.phaseCount != 2) Fail("a phase count other than 1 or 2", where);
+    if (!(f.vapourFraction > 0.0 && f.vapourFraction < 1.0)) Fail("two phases outside (0, 1)", where);
+    double sl = 0.0, sv = 0.0;
+    for (int i = 0; i < 5; ++i) {
+        if (!(f.liquid[i] >= 0.0 && f.liquid[i] <= 1.0 && f.vapour[i] >= 0.0 && f.vapour[i] <= 1.0)) {
+            Fail("a phase's mole fraction outside [0, 1]", where);
+        }
+        if (z[i] == 0.0 && (f.liquid[i] != 0.0 || f.vapour[i] != 0.0)) Fail("an absent component in a phase", where);
+        sl += f.liquid[i];
+        sv += f.vapour[i];
+        const double balance = (1.0 - f.vapourFraction) * f.liquid[i] + f.vapourFraction * f.vapour[i];
+        if (!(std::fabs(balance - z[i]) <= 1e-12)) Fail("the material balance", where);
+    }
+    if (!(std::fabs(sl - 1.0) <= 1e-12 && std::fabs(sv - 1.0) <= 1e-12)) Fail("a phase not summing to 1", where);
+    if (!(f.liquidDensity >= f.vapourDensity)) Fail("the liquid less dense than the vapour", where);
+    CheckMixtureRoot(t, p, f.liquid, f.liquidDensity, where + " (liquid)");
+    CheckMixtureRoot(t, p, f.vapour, f.vapourDensity, where + " (vapour)");
+}
+
+void Flash(Reader& in, const Mode& mode) {
+    if (!mode.costly) return;  // tens of densities' work
+    const double t = in.Next<double>(), p = in.Next<double>();
+    double x[5];
+    ReadComposition(in, x);
+    QuanelFlash f{};
+    std::int32_t returned = 0;
+    InEnvironment(mode, "QuanelFlashTP", [&] { returned = QuanelFlashTP(t, p, x, &f); });
+    CheckFlash(t, p, x, f, returned);
+    QuanelFlash again{};
+    QuanelFlashTP(t, p, x, &again);
+    if (std::memcmp(&again, &f, sizeof f) != 0) Fail("QuanelFlashTP: not the same answer again", MixtureText(t, p, x));
+}
+
+// Every element the single call's bits, the count of flashes returned.
+void FlashArray(Reader& in, const Mode& mode) {
+    if (!mode.costly) return;
+    MixtureArrays a = ReadMixtureArrays(in, mode);
+    QuanelFlash out[kMaxElements];
+    std::int64_t found = 0;
+    InEnvironment(mode, "QuanelFlashArray", [&] {
+        found = QuanelFlashArray(a.count, a.temperature, a.pressure, a.x, a.same, out, a.threads);
+    });
+    std::int64_t expected = 0;
+    for (std::int64_t i = 0; i < a.count; ++i) {
+        const double* x = a.x + (a.same ? 0 : 5 * i);
+        QuanelFlash single{};
+        QuanelFlashTP(a.temperature[i], a.pressure[i], x, &single);
+        if (std::memcmp(&single, &out[i], sizeof single) != 0) {
+            Fail("QuanelFlashArray: an element differs from the single call",
+                 MixtureText(a.temperature[i], a.pressure[i], x));
+        }
+        expected += single.status == QUANEL_STATUS_OK;
+    }
+    if (found != expected) Fail("the count of flashes", std::to_string(found));
+}
+
+// The phase envelope: with maxPoints below 100 or a refused composition
+// status 1 and nothing written (cheap); else (costly: a whole trace) a status
+// of the header's, at least 100 points and at most maxPoints on a traced
+// envelope, each with a kind 1 to 3, a positive T and P, an incipient phase
+// summing to 1, zero reserved fields; one critical point (kind 3) exactly
+// where the summary has one; the cricondenbar and cricondentherm no lower
+// than any point; the same answer again.
+void PhaseEnvelope(Reader& in, const Mode& mode) {
+    constexpr std::int32_t kMost = 512;
+    static QuanelEnvelopePoint points[kMost];
+    static QuanelEnvelopePoint again[kMost];
+    const std::int32_t maxPoints = std::min(in.Next<std::int32_t>(), kMost);
+    double x[5];
+    ReadComposition(in, x);
+    const bool refused = maxPoints < 100 || !TakenComposition(x);
+    if (!refused && !mode.costly) return;  // a whole envelope: hundreds of bubble points' work
+    const std::string where = "QuanelPhaseEnvelope at " + MixtureText(0.0, 0.0, x);
+    std::memset(points, 0xA5, sizeof points);
+    QuanelEnvelope e{};
+    std::int32_t status = 0;
+    InEnvironment(mode, "QuanelPhaseEnvelope", [&] { status = QuanelPhaseEnvelope(x, maxPoints, points, &e); });
+    if (status != e.status) Fail("the status returned differs from the one stored", where);
+    if (refused) {
+        for (std::size_t k = 0; k < sizeof points; ++k) {
+            if (reinterpret_cast<const unsigned char*>(points)[k] != 0xA5) Fail("refused but points written", where);
+        }
+        if (status != QUANEL_STATUS_INVALID_INPUT || e.pointCount != 0) Fail("not refused", where);
+        return;
+    }
+    if (status != QUANEL_STATUS_OK && status != QUANEL_STATUS_NO_SATURATION && status != QUANEL_STATUS_NOT_CONVERGED) {
+        Fail("a status the header does not give", where);
+    }
+    if (e.pointCount < 0 || e.pointCount > maxPoints || (status == QUANEL_STATUS_OK && e.pointCount < 100)) {
+        Fail("a count of points outside its bounds", where);
+    }
+    int critical = 0;
+    for (std::int32_t k = 0; k < e.pointCount; ++k) {
+        const QuanelEnvelopePoint& p = points[k];
+        double sum = 0.0;
+        for (double w : p.incipient) sum += w;
+        if (p.kind < 1 || p.kind > 3 || p.reserved != 0 || !(p.temperature > 0.0) || !(p.pressure > 0.0) ||
+            !std::isfinite(p.temperature) || !std::isfinite(p.pressure) || !(std::fabs(sum - 1.0) <= 1e-9)) {
+            Fail("an envelope point outside the header's promises", where);
+        }
+        critical += p.kind == 3;
+        if (status == QUANEL_STATUS_OK && (p.pressure > e.cricondenbarPressure * (1.0 + 1e-9) ||
+                                           p.temperature > e.cricondenthermTemperature * (1.0 + 1e-9))) {
+            Fail("a point above the cricondenbar or the cricondentherm", where);
+        }
+    }
+    if (status == QUANEL_STATUS_OK && critical != (std::isnan(e.criticalTemperature) ? 0 : 1)) {
+        Fail("not one critical point exactly where the summary has one", where);
+    }
+    if (e.reservedValue != 0.0) Fail("a reserved field not zero", where);
+    QuanelEnvelope second{};
+    if (QuanelPhaseEnvelope(x, maxPoints, again, &second) != status || second.pointCount != e.pointCount ||
+        std::memcmp(points, again, sizeof(QuanelEnvelopePoint) * static_cast<std::size_t>(e.pointCount)) != 0) {
+        Fail("not the same answer again", where);
+    }
+}
+
 // --- The operations ----------------------------------------------------------
 
 struct Operation {
@@ -1510,6 +1672,9 @@ constexpr Operation kOperations[] = {
     {"QuanelDewPoint", SaturationPoint<1>},
     {"QuanelBubbleTemperature", SaturationPoint<2>},
     {"QuanelDewTemperature", SaturationPoint<3>},
+    {"QuanelFlashTP", Flash},
+    {"QuanelFlashArray", FlashArray},
+    {"QuanelPhaseEnvelope", PhaseEnvelope},
 };
 constexpr std::size_t kOperationCount = sizeof kOperations / sizeof kOperations[0];
 

@@ -48,7 +48,8 @@ SEEDS = {
 (STATE, STATES, DENSITIES, SATURATION, EQUATION, TEXTS, BATCH, PROPERTIES, PROPERTIES_ARRAY,
  INPUT_UNCERTAINTY, VAPORISATION_ENTHALPY, SATURATION_TEMPERATURE, SATURATION_ARRAY,
  SATURATION_TEMPERATURE_ARRAY, VAPORISATION_ENTHALPY_ARRAY, THERMO, THERMO_ARRAY, SATURATION_THERMO, MIXTURE,
- MIXTURE_ARRAY, MIXTURE_DENSITIES, BUBBLE_POINT, DEW_POINT, BUBBLE_TEMPERATURE, DEW_TEMPERATURE) = range(25)
+ MIXTURE_ARRAY, MIXTURE_DENSITIES, BUBBLE_POINT, DEW_POINT, BUBBLE_TEMPERATURE, DEW_TEMPERATURE,
+ FLASH, FLASH_ARRAY, PHASE_ENVELOPE) = range(28)
 
 # A carbon capture stream (CO2, N2, H2, O2, Ar).
 CCS = (0.96, 0.02, 0.005, 0.01, 0.005)
@@ -119,6 +120,10 @@ def mixture_array(operation, threads, same, branch, states, mode=0):
         if not same or i == 0:
             data += struct.pack("<5d", *x)
     return data
+
+
+def flash(t, p, x, mode=0):
+    return head(FLASH, mode) + struct.pack("<dd5d", t, p, *x)
 
 
 def saturation_point(operation, given, x, mode=0):
@@ -291,6 +296,21 @@ EXTENDED_SEEDS = {
     "dew_point_air_hostile": costly(saturation_point(DEW_POINT, 90.0, (0.0, 0.7812, 0.0, 0.2096, 0.0092), mode=5)),
     "bubble_temperature_ccs": costly(saturation_point(BUBBLE_TEMPERATURE, 6000.0, CCS)),
     "dew_temperature_nitrogen_argon": costly(saturation_point(DEW_TEMPERATURE, 1000.0, (0.0, 0.9, 0.0, 0.0, 0.1))),
+    # Flashes: a carbon capture stream split and single-phase, the dense
+    # hydrogen-rich phase above the upper bubble pressure, a refused
+    # composition, arrays at one composition and over threads.
+    "flash_ccs_two_phase": costly(flash(250.0, 3000.0, CCS)),
+    "flash_ccs_liquid_hostile": costly(flash(280.0, 10000.0, CCS, mode=3)),
+    "flash_hydrogen_dense_split": costly(flash(225.0, 80000.0, (0.95, 0.0, 0.05, 0.0, 0.0))),
+    "flash_sum_off": costly(flash(250.0, 3000.0, (0.96, 0.02, 0.005, 0.01, 0.006))),
+    "flash_array_one_composition": costly(mixture_array(
+        FLASH_ARRAY, 1, True, 0, [(250.0, 3000.0, CCS), (280.0, 6000.0, CCS), (300.0, 10000.0, CCS)])),
+    "flash_array_compositions_threads": costly(mixture_array(
+        FLASH_ARRAY, 2, False, 0, [(290.0, 7000.0, (0.95, 0.05, 0.0, 0.0, 0.0)),
+                                   (100.0, 300.0, (0.0, 0.7812, 0.0, 0.2096, 0.0092)),
+                                   (220.0, 10000.0, (0.97, 0.0, 0.03, 0.0, 0.0))])),
+    "phase_envelope_co2_n2": costly(head(PHASE_ENVELOPE) + struct.pack("<i5d", 400, 0.95, 0.05, 0.0, 0.0, 0.0)),
+    "phase_envelope_too_few_points": head(PHASE_ENVELOPE) + struct.pack("<i5d", 99, 0.95, 0.05, 0.0, 0.0, 0.0),
 }
 
 # Inputs that break what the header promises in the library as it stands,

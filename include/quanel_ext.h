@@ -304,6 +304,25 @@ typedef struct QuanelMixtureState {        /* 112 bytes, no padding */
     int32_t branch;                        /* the branch asked for */
 } QuanelMixtureState;
 
+/* The two-phase flash of a mixture at (T, P, z) (QuanelFlashTP;
+   docs/mixtures.md): whether the stream splits, and into what.  The liquid
+   is the denser phase (a dense hydrogen-rich phase above the upper bubble
+   pressure is the vapour).  One phase: vapourFraction 0 (liquid or dense:
+   the stable root is the liquid branch's, or the isotherm's one root at or
+   above the reducing density rho_r(z)) or 1 (vapour or gas-like), that
+   phase's composition z and its density, the missing phase's NaN. */
+typedef struct QuanelFlash {               /* 120 bytes, no padding */
+    double vapourFraction;                 /* molar, 0 to 1; 0 (liquid or dense) or 1 (vapour) for one phase */
+    double liquid[5];                      /* mole fractions of the liquid, fluid-code order; z for one liquid phase,
+                                              NaN for one vapour phase */
+    double vapour[5];                      /* of the vapour; z for one vapour phase, NaN for one liquid phase */
+    double liquidDensity;                  /* mol/L; NaN where there is no liquid */
+    double vapourDensity;                  /* mol/L; NaN where there is no vapour */
+    double reservedValue;                  /* 0 */
+    int32_t status;                        /* QUANEL_STATUS_OK, _INVALID_INPUT, _NOT_CONVERGED */
+    int32_t phaseCount;                    /* 1 or 2; 0 where the input is refused */
+} QuanelFlash;
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -556,6 +575,77 @@ QUANEL_EXT_API int32_t QUANEL_CALL QuanelBubbleTemperature(double pressure, cons
                                                            double *temperature, double *vapour);
 QUANEL_EXT_API int32_t QUANEL_CALL QuanelDewTemperature(double pressure, const double *vapour, double *temperature,
                                                         double *liquid);
+
+/* The flash of the stream moleFractions (5, as QuanelMixture) at T (K) and
+   P (kPa): the tangent-plane test of its stable root first (with a Newton
+   stage near a critical point), then the split into liquid and vapour with
+   equal fugacities of every component and the material balance
+   z = (1 - vapourFraction) liquid + vapourFraction vapour, from starts the
+   library builds (the unstable trial phase, Wilson's K from the
+   components' compiled curves, the bubble and dew points at T).
+   QUANEL_STATUS_INVALID_INPUT (NaNs, phaseCount 0) as QuanelMixture;
+   QUANEL_STATUS_NOT_CONVERGED (NaNs; phaseCount 2 where the test found the
+   stream unstable) where no split was reached.  reservedValue is 0.
+   Returns out->status; out may be null. */
+QUANEL_EXT_API int32_t QUANEL_CALL QuanelFlashTP(double temperature, double pressure, const double *moleFractions,
+                                                 QuanelFlash *out);
+
+/* count flashes, each the bits of a single QuanelFlashTP call, over threads
+   as QuanelMixtureArray (moleFractions count x 5, or with sameComposition
+   nonzero 5 for all).  Returns the number of elements with
+   QUANEL_STATUS_OK; a count of zero or less, or a null pointer, returns 0
+   and writes nothing. */
+QUANEL_EXT_API int64_t QUANEL_CALL QuanelFlashArray(int64_t count, const double *temperature,
+                                                    const double *pressure,
+                                                    const double *moleFractions /* count x 5, or 5 for all */,
+                                                    int32_t sameComposition, QuanelFlash *out, int32_t threads);
+
+/* The phase envelope of a mixture (docs/mixtures.md, "The phase envelope"):
+   its dew and bubble curves traced as one curve through the mixture's
+   critical point. */
+typedef struct QuanelEnvelopePoint {       /* 72 bytes */
+    double temperature;                    /* K */
+    double pressure;                       /* kPa */
+    double density;                        /* mol/L of the phase of composition z */
+    double incipient[5];                   /* the other phase's composition */
+    int32_t kind;                          /* 1 bubble, 2 dew, 3 the critical point */
+    int32_t reserved;                      /* 0 */
+} QuanelEnvelopePoint;
+
+typedef struct QuanelEnvelope {            /* 72 bytes */
+    double criticalTemperature, criticalPressure, criticalDensity;  /* K, kPa, mol/L */
+    double cricondenbarTemperature, cricondenbarPressure;
+    double cricondenthermTemperature, cricondenthermPressure;
+    double reservedValue;                  /* 0 */
+    int32_t status;                        /* OK, INVALID_INPUT, NO_SATURATION (no envelope), NOT_CONVERGED */
+    int32_t pointCount;                    /* points written, at most maxPoints */
+} QuanelEnvelope;
+
+/* The phase envelope of moleFractions (5, as QuanelMixture) into
+   points[0 .. maxPoints), in order along the curve: from the dew point at the
+   low-temperature end (the highest triple point of the components of at
+   least 10 mol %, where the main components freeze out) up the dew curve,
+   through the critical point (kind 3, solved from the criticality
+   conditions), down the bubble curve to the low-temperature end, or to
+   70 MPa (the end of the model's extended range) where the bubble curve
+   rises to it; neighbours close enough that the chord between them lies
+   within 0.1 % of the curve in pressure.  The cricondenbar and the
+   cricondentherm are points of the list; NaN where the highest pressure
+   (temperature) is an end of the curve, as where the bubble pressure rises
+   to the low-temperature end above every pressure near the critical point
+   (carbon dioxide with 2 % hydrogen, nitrogen with hydrogen), or where
+   the curve reaches 70 MPa before its critical point (then the critical point
+   too is NaN).  One component: its saturation curve, dew points up to its
+   critical point and bubble points back at equal steps in ln P (at least 100
+   points; every extremum the critical point).  maxPoints below 100, a null points array or a
+   composition QuanelMixture refuses: QUANEL_STATUS_INVALID_INPUT, nothing
+   written to points; QUANEL_STATUS_NO_SATURATION where the mixture has no
+   dew point at the low-temperature end; QUANEL_STATUS_NOT_CONVERGED where
+   the trace stopped short, or the points did not suffice (those written
+   stand; 400 points are enough for the mixtures of docs/mixtures.md).  Returns the status; out may be
+   null. */
+QUANEL_EXT_API int32_t QUANEL_CALL QuanelPhaseEnvelope(const double *moleFractions, int32_t maxPoints,
+                                                       QuanelEnvelopePoint *points, QuanelEnvelope *out);
 
 #ifdef __cplusplus
 }

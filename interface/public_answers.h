@@ -12,6 +12,7 @@
 #include "eos/compiled_curves.h"
 #include "fluids/catalogue_entry.h"
 #include "interface/branch_state.h"
+#include "interface/flash_call.h"
 #include "interface/liquid_properties.h"
 #include "interface/mixture_call.h"
 #include "interface/thermo_state.h"
@@ -97,6 +98,21 @@ inline QuanelMixtureState PublicMixtureState(const MixtureStateOutcome& m) {
             static_cast<std::int32_t>(m.phase),
             m.stable ? 1 : 0,
             m.branch};
+}
+
+inline QuanelFlash PublicFlash(const FlashOutcome& f) {
+    QuanelFlash out{};
+    out.vapourFraction = f.vapourFraction;
+    for (int i = 0; i < 5; ++i) {
+        out.liquid[i] = f.liquid[i];
+        out.vapour[i] = f.vapour[i];
+    }
+    out.liquidDensity = f.liquidDensity;
+    out.vapourDensity = f.vapourDensity;
+    out.reservedValue = 0.0;
+    out.status = static_cast<std::int32_t>(f.status);
+    out.phaseCount = f.phaseCount;
+    return out;
 }
 
 inline QuanelSaturationState PublicSaturation(StateStatus status, const CurveSaturation& s) {

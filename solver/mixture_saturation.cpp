@@ -16,9 +16,11 @@ constexpr int N = kMixtureComponents;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // Successive substitution steps before Newton, and until the largest change
-// of ln k falls below kSubstitutionDone.
+// of ln k (and |ln sum z_i k_i|) falls below kSubstitutionDone: from there
+// Newton's steps converge (substitution gains about a third a step).
 constexpr int kSubstitutionSteps = 12;
-constexpr double kSubstitutionDone = 1e-3;
+constexpr double kSubstitutionDone = 3e-2;
+constexpr int kSwings = 2;
 constexpr int kNewtonSteps = 30;
 constexpr int kBacktracks = 8;
 // Converged where every |F| is below kConverged (fugacities equal to that
@@ -44,6 +46,35 @@ constexpr double kNearlyTrivialDensity = 1e-3;
 // lie clearly away from the parent: a linear creep towards the trivial
 // solution also stops gaining by half a step.
 constexpr double kCreepComposition = 1e-3;
+// Newton's method at a temperature gives up where its steps stop gaining: no
+// residual below kGainFactor of the best one for kStagnantSteps evaluations
+// (the iterates wander about a pressure where the two phases cannot coexist,
+// or swing between two pressures a limited step apart).  A linear approach is no reason to give up: a true point
+// within 2e-4 of the parent in composition, a few millikelvin from the
+// critical point, is reached so.
+constexpr int kStagnantSteps = 5;
+constexpr double kGainFactor = 0.9;
+// Nor does a linear approach to a point near the parent: it gives up only
+// where the incipient phase's distance from the parent in composition (within
+// kCreepWatch) falls steadily (the ratios of its last two changes within
+// kSteadyRatio of each other, each between kCreepLeast and kCreepMost) and
+// its limit by Aitken's extrapolation lies below kCreepLimit, a quarter of
+// the distance below which an answer is no coexisting phase, on
+// kCreepEstimates evaluations in a row: the iterates creep towards the
+// trivial solution, halving a third of their distance each step.
+constexpr double kCreepWatch = 1e-2;
+constexpr double kSteadyRatio = 0.1;
+constexpr double kCreepLeast = 0.3;
+constexpr double kCreepMost = 0.95;
+constexpr double kCreepLimit = 0.25 * kNearlyTrivialComposition;
+// The last step taken without evaluating at its end: from a residual below
+// kPredictedFrom falling at least quadratically (below kQuadratic times the
+// square of the one before), with a predicted residual below
+// kPredictedResidual.
+constexpr double kPredictedFrom = 1e-8;
+constexpr double kQuadratic = 1e3;
+constexpr double kPredictedResidual = 1e-14;
+constexpr int kCreepEstimates = 2;
 // Step limits of Newton's method: ln k, ln P, ln T.
 constexpr double kLnKStep = 2.0;
 constexpr double kLnPStep = 0.3;
@@ -124,6 +155,10 @@ struct Solver {
     Active active;
     bool byTemperature;  // the unknown besides ln k is ln T (else ln P)
     std::int32_t evaluations = 0;
+    // Newton's method gives up early where its steps stop gaining (the
+    // points at a temperature and their continuation; the curves followed
+    // for the second pressures keep the full count of steps).
+    bool giveUpEarly = false;
 
     MixtureBranch ParentBranch() const {
         return kind == SaturationKind::kBubble ? MixtureBranch::kLiquid : MixtureBranch::kVapour;
@@ -239,10 +274,13 @@ MixtureSaturationPoint NotFound(std::int32_t evaluations) {
     out.residual = kNaN;
     out.status = kMixtureNoSaturation;
     out.evaluations = evaluations;
+    out.haveTangent = false;
+    for (double& k : out.tangentLnK) k = kNaN;
+    out.tangentLnP = kNaN;
     return out;
 }
 
-MixtureSaturationPoint Found(const Solver& s, const Point& p, const Evaluation& e) {
+MixtureSaturationPoint Found(const Solver& s, const Point& p, const Evaluation& e, double residual = -1.0) {
     // The liquid is the denser phase: a solution with the roles exchanged
     // (a dew point reached from a bubble point's start, where both
     // branches give the one root) is none.
@@ -259,9 +297,26 @@ MixtureSaturationPoint Found(const Solver& s, const Point& p, const Evaluation& 
     for (int i = 0; i < N; ++i) out.incipient[i] = e.w[i];
     out.parentDensity = e.parentDensity;
     out.incipientDensity = e.incipientDensity;
-    out.residual = LargestResidual(e, s.active.count);
+    out.residual = residual >= 0.0 ? residual : LargestResidual(e, s.active.count);
     out.status = kMixtureSaturationFound;
     out.evaluations = s.evaluations;
+    // The tangent from this evaluation's Jacobian: J d = -dF/d ln T (at a
+    // temperature the last column holds dF/d ln T).
+    out.haveTangent = false;
+    for (double& k : out.tangentLnK) k = kNaN;
+    out.tangentLnP = kNaN;
+    if (!s.byTemperature) {
+        const int m = s.active.count;
+        Evaluation slope = e;
+        for (int a = 0; a <= m; ++a) slope.f[a] = e.jacobian[a][m + 1];
+        double d[N + 1];
+        if (SolveLinear(slope, m, d)) {
+            out.haveTangent = true;
+            for (int i = 0; i < N; ++i) out.tangentLnK[i] = 0.0;
+            for (int a = 0; a < m; ++a) out.tangentLnK[s.active.index[a]] = d[a];
+            out.tangentLnP = d[m];
+        }
+    }
     return out;
 }
 
@@ -272,6 +327,8 @@ bool Substitute(Solver& s, Point& p) {
     const int m = s.active.count;
     Evaluation e;
     int misses = 0;
+    double lastMove = 0.0;
+    int swings = 0;  // limited moves in turn up and down
     for (int step = 0; step < kSubstitutionSteps; ++step) {
         s.Evaluate(p, e);
         if (!e.parentSolved || !e.incipientSolved) {
@@ -301,14 +358,57 @@ bool Substitute(Solver& s, Point& p) {
         const double limit = s.byTemperature ? kLnTStep : kLnPStep;
         if (!std::isfinite(move)) move = 0.0;
         move = std::fmax(-limit, std::fmin(limit, move));
+        // Where the variable swings by the whole limit up and down in turn,
+        // kSwings times, the substitution finds no pressure (temperature)
+        // where the phases balance: above the mixture's critical
+        // temperature the sum of z_i k_i passes 1 nowhere near.
+        swings = std::fabs(move) == limit && move == -lastMove ? swings + 1 : 0;
+        if (s.giveUpEarly && swings >= kSwings) return false;
+        lastMove = move;
         s.SetVariable(p, s.Variable(p) + move);
         if (change < kSubstitutionDone && std::fabs(lnSum) < kSubstitutionDone) return true;
     }
     return true;
 }
 
+// Whether three distances of the incipient phase from the parent (newest
+// last) fall steadily towards a limit below kCreepLimit.
+bool CreepsToParent(const double* d) {
+    const double first = d[1] - d[0];
+    const double second = d[2] - d[1];
+    if (!(first < 0.0 && second < 0.0)) return false;
+    const double r1 = d[1] / d[0];
+    const double r2 = d[2] / d[1];
+    if (!(r1 > kCreepLeast && r1 < kCreepMost && r2 > kCreepLeast && r2 < kCreepMost)) return false;
+    if (!(std::fabs(r2 - r1) <= kSteadyRatio * r2)) return false;
+    const double bend = second - first;
+    if (!(bend > 0.0)) return true;  // falling no slower: no limit above zero
+    return d[2] - second * second / bend < kCreepLimit;
+}
+
+// The incipient phase's composition and both densities at p, into e (its
+// fugacities and Jacobian left as they were); false where a phase has no
+// root on its branch there.
+bool Settle(const Solver& s, const Point& p, Evaluation& e) {
+    double sum = 0.0;
+    double w[N] = {};
+    for (int a = 0; a < s.active.count; ++a) {
+        const int i = s.active.index[a];
+        w[i] = s.z[i] * std::exp(p.lnk[i]);
+        sum += w[i];
+    }
+    for (int i = 0; i < N; ++i) e.w[i] = w[i] / sum;
+    const MixtureDensity parent = SolveMixtureDensity(s.work.parent, p.temperature, p.pressure, s.z, s.ParentBranch());
+    const MixtureDensity incipient =
+        SolveMixtureDensity(s.work.incipient, p.temperature, p.pressure, e.w, s.IncipientBranch());
+    if (parent.status != kMixtureDensitySolved || incipient.status != kMixtureDensitySolved) return false;
+    e.parentDensity = parent.density;
+    e.incipientDensity = incipient.density;
+    return true;
+}
+
 // Newton's method on (ln k, variable) from p; the answer, or not found.
-MixtureSaturationPoint Newton(Solver& s, Point p) {
+MixtureSaturationPoint Newton(Solver& s, Point p, int steps = kNewtonSteps) {
     const int m = s.active.count;
     Evaluation e;
     Point good = p;
@@ -316,7 +416,12 @@ MixtureSaturationPoint Newton(Solver& s, Point p) {
     bool haveGood = false;
     int backtracks = 0;
     double lastResidual = std::numeric_limits<double>::infinity();
-    for (int iteration = 0; iteration < kNewtonSteps; ++iteration) {
+    double best = std::numeric_limits<double>::infinity();
+    int bestAt = 0;
+    double distances[3] = {};  // the last three, newest last
+    int steady = 0;          // how many of them
+    int creeping = 0;
+    for (int iteration = 0; iteration < steps; ++iteration) {
         s.Evaluate(p, e);
         if (!e.parentSolved || !e.incipientSolved || !std::isfinite(LargestResidual(e, m))) {
             if (!haveGood || ++backtracks > kBacktracks) return NotFound(s.evaluations);
@@ -330,11 +435,32 @@ MixtureSaturationPoint Newton(Solver& s, Point p) {
         if (Trivial(e.w, s.z, e.incipientDensity, e.parentDensity)) return NotFound(s.evaluations);
         const double residual = LargestResidual(e, m);
         if (residual <= kConverged) return Found(s, p, e);
+        const double distance = CompositionDistance(e.w, s.z);
         // At the rounding of ln phi, where Newton's steps stop gaining.
         if (residual <= kRoundingFloor && residual > 0.5 * lastResidual) {
-            if (!(CompositionDistance(e.w, s.z) > kCreepComposition)) return NotFound(s.evaluations);
+            if (!(distance > kCreepComposition)) return NotFound(s.evaluations);
             return Found(s, p, e);
         }
+        // The giving up applies to the points at a temperature and their
+        // continuation.
+        const bool watch = s.giveUpEarly;
+        if (residual < kGainFactor * best || !watch) {
+            best = std::fmin(best, residual);
+            bestAt = iteration;
+        } else if (iteration - bestAt >= kStagnantSteps) {
+            return NotFound(s.evaluations);
+        }
+        if (watch && distance < kCreepWatch) {
+            distances[0] = distances[1];
+            distances[1] = distances[2];
+            distances[2] = distance;
+            steady = steady < 3 ? steady + 1 : 3;
+        } else {
+            steady = 0;
+        }
+        creeping = steady == 3 && CreepsToParent(distances) ? creeping + 1 : 0;
+        if (creeping >= kCreepEstimates) return NotFound(s.evaluations);
+        const double previous = lastResidual;
         lastResidual = residual;
         double d[N + 1];
         if (!SolveLinear(e, m, d)) return NotFound(s.evaluations);
@@ -347,7 +473,7 @@ MixtureSaturationPoint Newton(Solver& s, Point p) {
             largest = std::fmax(largest, std::fabs(step[a]));
         }
         if (largest <= kStepFloor && residual <= kRoundingFloor) {
-            if (!(CompositionDistance(e.w, s.z) > kCreepComposition)) return NotFound(s.evaluations);
+            if (!(distance > kCreepComposition)) return NotFound(s.evaluations);
             return Found(s, p, e);
         }
         good = p;
@@ -355,6 +481,14 @@ MixtureSaturationPoint Newton(Solver& s, Point p) {
         backtracks = 0;
         for (int a = 0; a < m; ++a) p.lnk[s.active.index[a]] += step[a];
         s.SetVariable(p, s.Variable(good) + step[m]);
+        // Where the residual falls quadratically and is already small, the
+        // full step lands within rounding of the answer (its residual about
+        // (r_k / r_{k-1}^2) r_k^2): the point is taken without evaluating
+        // the fugacities there again, its two densities solved.
+        if (s.giveUpEarly && scale == 1.0 && residual <= kPredictedFrom && residual <= kQuadratic * previous * previous) {
+            const double predicted = residual / (previous * previous) * residual * residual;
+            if (predicted <= kPredictedResidual && Settle(s, p, e)) return Found(s, p, e, predicted);
+        }
     }
     return NotFound(s.evaluations);
 }
@@ -423,12 +557,58 @@ MixtureSaturationPoint SingleComponent(const MixturePhaseWork& work, SaturationK
     out.residual = 0.0;
     out.status = kMixtureSaturationFound;
     out.evaluations = 0;
+    out.haveTangent = false;
+    for (double& k : out.tangentLnK) k = kNaN;
+    out.tangentLnP = kNaN;
     return out;
+}
+
+// Where a continuation in temperature is bound to end short of its target:
+// the curve of z ends at the mixture's critical point (where the incipient
+// phase meets the parent, its distance d in composition falling as the
+// square root of the distance in temperature: d^2 linear in T) or turns
+// back at its temperature extreme (the cricondentherm, where dT/d ln P falls
+// as the square root: (dT/d ln P)^2 linear in T).  From the last two points
+// found, each such quantity that falls towards the target gives the
+// temperature where it would vanish; the continuation stops where the target
+// lies beyond every such temperature by more than kEndMargin K and
+// kEndMarginFactor times its distance from the last point.
+constexpr double kEndMargin = 1.0;
+constexpr double kEndMarginFactor = 4.0;
+
+bool CurveEndsBefore(const MixtureSaturationPoint& first, const MixtureSaturationPoint& second, const double* z,
+                     double target) {
+    const double span = second.temperature - first.temperature;
+    const double ahead = target - second.temperature;
+    if (!(span * ahead > 0.0)) return false;
+    double values[2][2] = {{CompositionDistance(first.incipient, z), CompositionDistance(second.incipient, z)},
+                           {kNaN, kNaN}};
+    if (first.haveTangent && second.haveTangent) {
+        values[1][0] = first.temperature / first.tangentLnP;
+        values[1][1] = second.temperature / second.tangentLnP;
+    }
+    bool any = false;
+    double farthest = -std::numeric_limits<double>::infinity();
+    for (const auto& v : values) {
+        const double a = v[0] * v[0];
+        const double b = v[1] * v[1];
+        if (!(b < a) || !std::isfinite(a)) continue;
+        const double end = second.temperature + b * span / (a - b);
+        const double beyond = (target - end) * (span > 0.0 ? 1.0 : -1.0);
+        const double margin = std::fmax(kEndMargin, kEndMarginFactor * std::fabs(end - second.temperature));
+        any = true;
+        farthest = std::fmax(farthest, margin - beyond);
+    }
+    return any && farthest < 0.0;
 }
 
 // Offsets of the neighbouring temperatures a continuation starts from, K.
 constexpr double kContinuationOffsets[] = {-3.0, -8.0, -20.0, 3.0};
 constexpr double kContinuationFinest = 0.01;  // K
+// Newton's steps of a continuation step (from the tangent's or the secant's
+// prediction): a step that does not converge in these is halved (with 5,
+// air's bubble point at 132.79 K, 2 mK below its critical point, is lost).
+constexpr int kContinuationNewtonSteps = 10;
 constexpr int kContinuationSteps = 30;
 // The continuation in ln P of a point at a pressure: first, largest and
 // smallest steps, and the most steps.
@@ -472,6 +652,7 @@ void ActivateMixturePhaseWork(MixturePhaseWork& work, const MixtureModel& model,
 MixtureSaturationPoint MixtureSaturationAtTemperature(MixturePhaseWork& work, SaturationKind kind,
                                                       double temperature, const double* z) {
     Solver s{work, kind, z, ActiveOf(z), false};
+    s.giveUpEarly = true;
     if (s.active.count == 1) return SingleComponent(work, kind, s.active.index[0], false, temperature);
     // Above the highest critical temperature of the components present
     // these mixtures have no two phases.
@@ -504,10 +685,16 @@ MixtureSaturationPoint MixtureSaturationAtTemperature(MixturePhaseWork& work, Sa
                 const double f = (p.temperature - last.temperature) / (last.temperature - before.temperature);
                 p.pressure = last.pressure * std::exp(f * std::log(last.pressure / before.pressure));
                 for (int i = 0; i < N; ++i) p.lnk[i] = last.lnk[i] + f * (last.lnk[i] - before.lnk[i]);
+            } else if (near.haveTangent) {
+                // The first step along the tangent kept at the neighbour.
+                const double along = std::log(p.temperature / last.temperature);
+                p.pressure = last.pressure * std::exp(along * near.tangentLnP);
+                for (int i = 0; i < N; ++i) p.lnk[i] = last.lnk[i] + along * near.tangentLnK[i];
             }
-            const MixtureSaturationPoint next = Newton(s, p);
+            const MixtureSaturationPoint next = Newton(s, p, kContinuationNewtonSteps);
             if (next.status == kMixtureSaturationFound) {
                 if (next.temperature == temperature) return next;
+                if (CurveEndsBefore(near, next, z, temperature)) break;
                 before = last;
                 haveSecant = true;
                 near = next;
@@ -613,6 +800,13 @@ namespace {
 // singular there.
 bool CurveTangent(Solver& solver, const MixtureSaturationPoint& point, const double* z, Point& p, double* d) {
     PointOf(point, z, p);
+    const int count = solver.active.count;
+    if (point.haveTangent) {
+        // Kept from the evaluation that accepted the point.
+        for (int a = 0; a < count; ++a) d[a] = point.tangentLnK[solver.active.index[a]];
+        d[count] = point.tangentLnP;
+        return true;
+    }
     Evaluation e;
     solver.Evaluate(p, e);
     if (!e.parentSolved || !e.incipientSolved) return false;
@@ -641,9 +835,13 @@ MixtureSaturationPoint SecondBubblePressure(MixturePhaseWork& work, const double
     const MixtureDensity top = SolveMixtureDensity(work.parent, target, kUpperBubbleCeiling, z, MixtureBranch::kLiquid);
     if (top.status == kMixtureDensitySolved) {
         // The trial: the incipient vapour of the lower bubble point, the
-        // hydrogen-rich phase that becomes the dense second phase.
+        // hydrogen-rich phase that becomes the dense second phase, on the
+        // liquid branch (where its isotherm has one root at the ceiling
+        // both branches give it; the vapour branch's search for a root
+        // that is not there cost a solve in each step once the trial drifts
+        // towards the liquid).
         const MixtureStability test = MixtureTrialStabilityTest(work, target, kUpperBubbleCeiling, z, top.density,
-                                                                lower.incipient, MixtureBranch::kVapour);
+                                                                lower.incipient, MixtureBranch::kLiquid);
         atT.evaluations += test.evaluations;
         if (test.stable) return NotFound(atT.evaluations);
     }
@@ -695,6 +893,11 @@ MixtureSaturationPoint SecondDewPressure(MixturePhaseWork& work, const double* z
     if (found.status != kMixtureSaturationFound) return found;
     Solver atT{work, SaturationKind::kDew, z, ActiveOf(z), false};
     if (atT.active.count == 1) return NotFound(0);
+    // A retrograde band lies above the mixture's critical temperature; far
+    // below its reducing temperature (where a bubble point is missing
+    // because the bubble curve turns back at high pressure) there is none.
+    SetMixtureConditions(work.parent, found.temperature, z, false);
+    if (found.temperature < kSecondDewLowest * work.parent.reducingFunctions.temperature) return NotFound(0);
     const int m = atT.active.count;
     const double target = found.temperature;
     // The curve's slope at the point found.

@@ -82,6 +82,12 @@ struct MixtureSaturationPoint {
     double residual;  // the largest |F| at the answer
     std::int32_t status;  // kMixtureSaturation...; NaN values unless found
     std::int32_t evaluations;  // fugacity evaluations of both phases spent
+    // The curve's tangent at a point found at a temperature, from the last
+    // evaluation's Jacobian: d ln k_i / d ln T and d ln P / d ln T along the
+    // curve (k_i = w_i / z_i); haveTangent false elsewhere.
+    bool haveTangent;
+    double tangentLnK[kMixtureComponents];
+    double tangentLnP;
 };
 
 // The bubble (dew) point of z at temperature T: the pressure and the
@@ -117,15 +123,21 @@ MixtureSaturationPoint SecondBubblePressure(MixturePhaseWork& work, const double
 // curve passes T twice: the curve followed (upwards in pressure from the
 // lower dew point, downwards from the upper) over the cricondentherm until
 // its temperature returns to T, then solved at T.
-// kMixtureNoSaturation where the temperature falls from `found` along the
-// curve, or the curve does not return to T within kSecondDewSteps steps
-// between kSecondDewFloor and kUpperBubbleCeiling.
+// kMixtureNoSaturation where T lies below kSecondDewLowest T_r(z), where the
+// temperature falls from `found` along the curve, or where the curve does
+// not return to T within kSecondDewSteps steps between kSecondDewFloor and
+// kUpperBubbleCeiling.
 inline constexpr int kSecondDewSteps = 80;
 inline constexpr double kSecondDewFirst = 2e-3;    // the first step in ln P
 inline constexpr double kSecondDewLargest = 0.05;  // the largest
 inline constexpr double kSecondDewFinest = 1e-5;   // the smallest
 inline constexpr double kSecondDewScale = 10.0;    // ln T weighs this much against ln P in a step
 inline constexpr double kSecondDewFloor = 1.0;    // kPa
+// No band is sought below this share of the reducing temperature T_r(z): the
+// bands seen lie at 1.006 T_r (air, 132.8 K) to 1.11 T_r (equimolar carbon
+// dioxide and nitrogen, 240 K); carbon dioxide with 5 % hydrogen, without a
+// bubble point below 222.7 K, lies at 0.76 T_r there.
+inline constexpr double kSecondDewLowest = 0.9;
 MixtureSaturationPoint SecondDewPressure(MixturePhaseWork& work, const double* z, const MixtureSaturationPoint& found);
 
 }  // namespace quanel

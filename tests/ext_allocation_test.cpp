@@ -64,6 +64,7 @@ std::vector<QuanelProperties> gProperties;
 std::vector<QuanelSaturationState> gSaturation;
 std::vector<QuanelThermoState> gThermo;
 std::vector<QuanelMixtureState> gMixture;
+std::vector<QuanelFlash> gFlash;
 // A carbon capture stream and CO2 with 3 % hydrogen (CO2, N2, H2, O2, Ar).
 constexpr double kStreams[2][5] = {{0.96, 0.02, 0.005, 0.01, 0.005}, {0.97, 0.0, 0.03, 0.0, 0.0}};
 
@@ -101,7 +102,13 @@ void Single() {
                 QuanelDewPoint(s[0], x, &value, nullptr);
                 QuanelBubbleTemperature(s[1], x, &value, incipient);
                 QuanelDewTemperature(s[1], x, &value, nullptr);
+                QuanelFlash flash;
+                QuanelFlashTP(s[0], s[1], x, &flash);
             }
+            // The envelope writes into the caller's points.
+            static QuanelEnvelopePoint points[400];
+            QuanelEnvelope envelope;
+            QuanelPhaseEnvelope(x, 400, points, &envelope);
         }
     }
 }
@@ -129,6 +136,8 @@ void Arrays(std::size_t count, int threads) {
                        gMixture.data(), threads);
     QuanelMixtureDensities(static_cast<int64_t>(count), gTemperature.data(), gPressure.data(), kStreams[1], 1, 0,
                            gDensity.data(), threads);
+    QuanelFlashArray(static_cast<int64_t>(count), gTemperature.data(), gPressure.data(), kStreams[0], 1,
+                     gFlash.data(), threads);
 }
 
 }  // namespace
@@ -144,6 +153,7 @@ int main() {
     gSaturation.resize(gTemperature.size());
     gThermo.resize(gTemperature.size());
     gMixture.resize(gTemperature.size());
+    gFlash.resize(gTemperature.size());
     Single();  // this thread's first state
 
     // The counter must see an allocation made elsewhere in the process.

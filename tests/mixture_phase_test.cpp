@@ -347,6 +347,74 @@ TEST(MixtureSaturation, RetrogradeBandHasTwoDewPressures) {
 // One component: the liquid root is stable at and above the saturation
 // pressure and not below it (the vapour's Gibbs energy is lower), the vapour
 // root the reverse.
+// The tangent a point found at a temperature keeps (for the searches of the
+// second pressures) against central differences of the curve in ln T: d ln P
+// and each d ln k_i per unit ln T, on bubble and dew curves of a carbon
+// capture stream, a hydrogen blend (whose bubble pressure rises as T falls)
+// and air.
+TEST(MixtureSaturation, KeptTangentIsTheCurvesSlope) {
+    auto work = Work();
+    const struct {
+        const char* name;
+        Composition z;
+        double t;
+    } cases[] = {
+        {"ccs", {0.96, 0.02, 0.005, 0.01, 0.005}, 260.0},
+        {"hydrogen 5", {0.95, 0.0, 0.05, 0.0, 0.0}, 240.0},
+        {"air", {0.0, 0.7812, 0.0, 0.2096, 0.0092}, 120.0},
+    };
+    const double h = 1e-4;  // in ln T
+    for (const auto& c : cases) {
+        for (SaturationKind kind : {SaturationKind::kBubble, SaturationKind::kDew}) {
+            const MixtureSaturationPoint p = MixtureSaturationAtTemperature(*work, kind, c.t, c.z.data());
+            ASSERT_EQ(p.status, kMixtureSaturationFound) << c.name;
+            ASSERT_TRUE(p.haveTangent) << c.name;
+            const MixtureSaturationPoint up = MixtureSaturationAtTemperature(*work, kind, c.t * std::exp(h), c.z.data());
+            const MixtureSaturationPoint down =
+                MixtureSaturationAtTemperature(*work, kind, c.t * std::exp(-h), c.z.data());
+            ASSERT_EQ(up.status, kMixtureSaturationFound) << c.name;
+            ASSERT_EQ(down.status, kMixtureSaturationFound) << c.name;
+            const double slope = std::log(up.pressure / down.pressure) / (2.0 * h);
+            EXPECT_NEAR(p.tangentLnP, slope, 1e-5 * std::fmax(1.0, std::fabs(slope))) << c.name;
+            for (int i = 0; i < kMixtureComponents; ++i) {
+                if (c.z[i] == 0.0) continue;
+                const double k = std::log(up.incipient[i] / down.incipient[i]) / (2.0 * h);
+                EXPECT_NEAR(p.tangentLnK[i], k, 1e-5 * std::fmax(1.0, std::fabs(k))) << c.name << " component " << i;
+            }
+        }
+    }
+    // A single component's compiled curve: no tangent kept.
+    const Composition co2 = {1.0, 0.0, 0.0, 0.0, 0.0};
+    EXPECT_FALSE(MixtureSaturationAtTemperature(*work, SaturationKind::kBubble, 250.0, co2.data()).haveTangent);
+}
+
+// Below the temperature minimum of the hydrogen blend's bubble curve (no
+// bubble point at all, far below the reducing temperature, where no
+// retrograde band is sought): the dew pressure alone, and above it two
+// phases up to 90 MPa, every root unstable by the tangent-plane test.
+TEST(MixtureSaturation, BelowTheTurningPointTwoPhasesAboveTheDewPressure) {
+    auto work = Work();
+    const Composition z{0.95, 0.0, 0.05, 0.0, 0.0};
+    for (double t : {210.0, 215.0, 222.0}) {
+        const MixtureSaturationPressures p = MixtureSaturationPressuresAt(*work, t, z.data());
+        EXPECT_TRUE(std::isnan(p.bubble)) << t;
+        EXPECT_TRUE(std::isnan(p.upperBubble)) << t;
+        EXPECT_TRUE(std::isnan(p.lowerDew)) << t;
+        ASSERT_FALSE(std::isnan(p.dew)) << t;
+        EXPECT_EQ(MixturePhaseOf(*work, t, 0.9 * p.dew, z.data(), p).phase, MixturePhase::kVapour) << t;
+        for (double pressure : {1.5 * p.dew, 10000.0, 40000.0, 90000.0}) {
+            EXPECT_EQ(MixturePhaseOf(*work, t, pressure, z.data(), p).phase, MixturePhase::kTwoPhase)
+                << t << " K " << pressure << " kPa";
+            for (MixtureBranch branch : {MixtureBranch::kLiquid, MixtureBranch::kVapour}) {
+                const MixtureDensity rho = SolveMixtureDensity(work->parent, t, pressure, z.data(), branch);
+                if (rho.status != kMixtureDensitySolved) continue;
+                EXPECT_FALSE(MixtureStabilityTest(*work, t, pressure, z.data(), rho.density, branch).stable)
+                    << t << " K " << pressure << " kPa branch " << static_cast<int>(branch);
+            }
+        }
+    }
+}
+
 TEST(MixtureStability, OneComponentChangesAtItsSaturationPressure) {
     auto work = Work();
     const Composition co2{1.0, 0.0, 0.0, 0.0, 0.0};

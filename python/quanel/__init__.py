@@ -16,7 +16,9 @@ thermo gives the whole state (cp, cv, the speed of sound, enthalpy,
 entropy, the Joule-Thomson coefficient, ...) on the liquid, vapour or
 stable branch, saturation_thermo both saturated phases.
 mixture, bubble_point and dew_point the states, bubble and dew points of
-GERG-2008 mixtures of carbon dioxide, nitrogen, hydrogen, oxygen and argon.
+GERG-2008 mixtures of carbon dioxide, nitrogen, hydrogen, oxygen and argon;
+flash their split into liquid and vapour at (T, P);
+phase_envelope their phase envelopes.
 
 The work is done by the bundled extended library ``libquanel-ext`` through
 ctypes; QUANEL_LIBRARY (the path of a libquanel, whose folder holds
@@ -26,7 +28,9 @@ load another build instead.
 
 from ._arguments import FLUIDS, fluid_code
 from ._density import liquid_density, liquid_state
+from ._envelope import PhaseEnvelope, phase_envelope
 from ._equation import equation
+from ._flash import Flash, flash
 from ._errors import NoDensityError, NoSaturationError
 from ._library import load_library
 from ._mixture import (MixtureState, NoMixtureStateError, SaturationPoint, bubble_point, bubble_temperature,
@@ -39,7 +43,8 @@ from ._thermo import BRANCHES, saturation_thermo, thermo
 from ._version import __version__
 
 __all__ = ["BRANCHES", "FLUIDS", "Equation", "LiquidProperties", "LiquidState", "MixtureState", "NoDensityError",
-           "NoMixtureStateError", "NoSaturationError", "Saturation", "SaturationPoint", "SaturationTemperature",
+           "NoMixtureStateError", "NoSaturationError", "PhaseEnvelope", "Saturation", "SaturationPoint", "SaturationTemperature",
            "SaturationThermo", "Thermo", "bubble_point", "bubble_temperature", "dew_point", "dew_temperature",
            "equation", "fluid_code", "input_uncertainty", "liquid_density", "liquid_properties", "liquid_state",
-           "load_library", "mixture", "saturation", "saturation_temperature", "saturation_thermo", "thermo"]
+           "load_library", "mixture", "phase_envelope", "saturation", "saturation_temperature", "saturation_thermo",
+           "thermo", "Flash", "flash"]

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // quanel-density --mixture: the composition and its refusals, the units of
-// T and P, --bubble/--dew at T or at P, the outputs and exit statuses.
+// T and P, --bubble/--dew at T or at P, --flash, the outputs and exit
+// statuses.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -89,6 +90,45 @@ TEST(MixtureCommand, Outputs) {
     EXPECT_NE(RunTool({"--mixture", ccs, "--bubble", "400"}, 1, &notes).find("no saturation state"), std::string::npos);
     RunTool({"--mixture", "co2=0.96,n2=0.03", "280", "10MPa"}, 1, &notes);
     EXPECT_NE(notes.find("invalid input"), std::string::npos) << notes;
+}
+
+// --flash: the row of QuanelFlashTP at T and P in their units, the other
+// phase's fields empty for one phase; refusals.
+TEST(MixtureCommand, Flash) {
+    const std::string binary = "co2=0.95,n2=0.05";
+    const double z[5] = {0.95, 0.05, 0.0, 0.0, 0.0};
+    QuanelFlash f{};
+    ASSERT_EQ(QuanelFlashTP(250.0, 2500.0, z, &f), QUANEL_STATUS_OK);
+    const std::string two = RunTool({"--mixture", binary, "--flash", "250", "25bar"}, 0);
+    EXPECT_EQ(two.substr(0, two.find('\n')),
+              "temperature_K,pressure_kPa,phase_count,vapour_fraction,liquid_density_mol_per_L,"
+              "vapour_density_mol_per_L,x_co2,x_n2,x_h2,x_o2,x_ar,y_co2,y_n2,y_h2,y_o2,y_ar,status");
+    std::istringstream row(two.substr(two.find('\n') + 1));
+    std::vector<std::string> fields;
+    for (std::string field; std::getline(row, field, ',');) fields.push_back(field);
+    ASSERT_EQ(fields.size(), 17u) << two;
+    EXPECT_EQ(fields[0], "250");
+    EXPECT_EQ(fields[1], "2500");
+    EXPECT_EQ(fields[2], "2");
+    EXPECT_EQ(std::stod(fields[3]), f.vapourFraction);
+    EXPECT_EQ(std::stod(fields[4]), f.liquidDensity);
+    EXPECT_EQ(std::stod(fields[11]), f.vapour[0]);
+    EXPECT_EQ(fields[16], "ok\n");
+    const std::string one = RunTool({"--mixture", binary, "--flash", "-23.15C", "8MPa"}, 0);
+    EXPECT_NE(one.find("\n250,8000,1,0,23.56"), std::string::npos) << one;
+    EXPECT_NE(one.find(",,,,,,ok\n"), std::string::npos) << one;
+    std::string notes;
+    RunTool({"--mixture", "co2=0.95,n2=0.06", "--flash", "250", "2500"}, 1, &notes);
+    EXPECT_NE(notes.find("invalid input"), std::string::npos) << notes;
+    MixtureCommand c;
+    std::string error;
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{"--mixture", binary, "--flash", "250"},
+          {"--mixture", binary, "--flash", "250", "2500", "--properties"},
+          {"--mixture", binary, "--flash", "--bubble", "250"},
+          {"--mixture", binary, "--flash", "250", "2500", "--unit", "kg/m3"}}) {
+        EXPECT_FALSE(ParseMixtureArguments(bad, c, error)) << bad.back();
+    }
 }
 
 }  // namespace
