@@ -306,8 +306,8 @@ typedef struct QuanelMixtureState {        /* 112 bytes, no padding */
 
 /* The two-phase flash of a mixture at (T, P, z) (QuanelFlashTP;
    docs/mixtures.md): whether the stream splits, and into what.  The liquid
-   is the denser phase (a dense hydrogen-rich phase above the upper bubble
-   pressure is the vapour).  One phase: vapourFraction 0 (liquid or dense:
+   is the denser phase by mass (a dense hydrogen-rich phase above the upper
+   bubble pressure is the vapour, even where it holds more moles a litre).  One phase: vapourFraction 0 (liquid or dense:
    the stable root is the liquid branch's, or the isotherm's one root at or
    above the reducing density rho_r(z)) or 1 (vapour or gas-like), that
    phase's composition z and its density, the missing phase's NaN. */

@@ -788,9 +788,9 @@ bool SplitFromCurves(MixturePhaseWork& work, double temperature, double pressure
     return found;
 }
 
-// The answer of a split: the liquid the denser phase.
-void TwoPhases(MixtureFlashResult& out, const SplitPoint& best) {
-    const bool swap = best.vapourDensity > best.liquidDensity;
+// The answer of a split: the liquid the denser phase by mass.
+void TwoPhases(const MixturePhaseWork& work, MixtureFlashResult& out, const SplitPoint& best) {
+    const bool swap = PhaseMassDensity(work, best.y, best.vapourDensity) > PhaseMassDensity(work, best.x, best.liquidDensity);
     out.vapourFraction = swap ? 1.0 - best.beta : best.beta;
     for (int i = 0; i < N; ++i) {
         out.liquid[i] = swap ? best.y[i] : best.x[i];
@@ -854,7 +854,7 @@ MixtureFlashResult MixtureFlash(MixturePhaseWork& work, double temperature, doub
         out.phaseCount = 2;
         SplitPoint best;
         if (ref.m >= 2 && SplitFromCurves(work, temperature, pressure, ref, best, out.evaluations)) {
-            TwoPhases(out, best);
+            TwoPhases(work, out, best);
         }
         return out;
     }
@@ -919,7 +919,7 @@ MixtureFlashResult MixtureFlash(MixturePhaseWork& work, double temperature, doub
         if (end.unstable) found = SplitFromTrial(work, temperature, pressure, ref, fz, end.point, best, out.evaluations);
     }
     if (!found) found = SplitFromCurves(work, temperature, pressure, ref, best, out.evaluations);
-    if (found) TwoPhases(out, best);
+    if (found) TwoPhases(work, out, best);
     return out;
 }
 

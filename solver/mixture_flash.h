@@ -25,7 +25,7 @@
 // the trivial solution or fails: the trial and its mirror through z (first
 // near a critical point, where substitution from the trial's K crawls),
 // Wilson's K, then the incipient phases of the bubble and dew points at T.
-// The liquid is the denser phase; a dense
+// The liquid is the denser phase by mass; a dense
 // hydrogen-rich phase above the upper bubble pressure is a vapour here like
 // any other lighter phase.
 //

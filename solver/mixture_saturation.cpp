@@ -281,13 +281,18 @@ MixtureSaturationPoint NotFound(std::int32_t evaluations) {
 }
 
 MixtureSaturationPoint Found(const Solver& s, const Point& p, const Evaluation& e, double residual = -1.0) {
-    // The liquid is the denser phase: a solution with the roles exchanged
-    // (a dew point reached from a bubble point's start, where both
-    // branches give the one root) is none.
+    // The liquid is the denser phase by mass (PhaseMassDensity): a solution
+    // with the roles exchanged (a dew point reached from a bubble point's
+    // start, where both branches give the one root) is none.
     const bool bubble = s.kind == SaturationKind::kBubble;
-    const double liquid = bubble ? e.parentDensity : e.incipientDensity;
-    const double vapour = bubble ? e.incipientDensity : e.parentDensity;
+    const double parent = PhaseMassDensity(s.work, s.z, e.parentDensity);
+    const double incipient = PhaseMassDensity(s.work, e.w, e.incipientDensity);
+    const double liquid = bubble ? parent : incipient;
+    const double vapour = bubble ? incipient : parent;
     if (!(liquid > vapour)) return NotFound(s.evaluations);
+    // Nothing is sought above the ceiling (far above the model's extended
+    // range): a point the iteration reaches there is none either.
+    if (!(p.pressure <= kUpperBubbleCeiling)) return NotFound(s.evaluations);
     if (Near(e.w, s.z, e.incipientDensity, e.parentDensity, kNearlyTrivialComposition, kNearlyTrivialDensity)) {
         return NotFound(s.evaluations);
     }
@@ -642,6 +647,7 @@ void ActivateMixturePhaseWork(MixturePhaseWork& work, const MixtureModel& model,
         const CompiledCurves& critical = *c.curves;
         c.criticalTemperature = critical.criticalTemperature;
         c.criticalPressure = critical.criticalPressure;
+        c.molarMass = model.components[i]->molarMass;
         // The acentric factor at 0.7 Tc, or (where that lies below the
         // curve) the Wilson-type slope through the curve's lowest point.
         const double reference = std::fmax(0.7 * critical.criticalTemperature, CurvesMinTemperature(*c.curves));
@@ -650,6 +656,12 @@ void ActivateMixturePhaseWork(MixturePhaseWork& work, const MixtureModel& model,
                                (kWilsonSlope * (1.0 - critical.criticalTemperature / reference)) -
                            1.0;
     }
+}
+
+double PhaseMassDensity(const MixturePhaseWork& work, const double* x, double rho) {
+    double m = 0.0;
+    for (int i = 0; i < N; ++i) m += x[i] * work.components[i].molarMass;
+    return rho * m;
 }
 
 MixtureSaturationPoint MixtureSaturationAtTemperature(MixturePhaseWork& work, SaturationKind kind,

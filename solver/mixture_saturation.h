@@ -43,6 +43,7 @@ struct MixtureComponentConstants {
     double criticalTemperature;  // K
     double criticalPressure;     // kPa
     double acentricFactor;       // -log10(Psat(0.7 Tc) / Pc) - 1
+    double molarMass;            // g/mol
     const CompiledCurves* curves;
 };
 
@@ -60,6 +61,13 @@ struct MixturePhaseWork {
 // a component has no curves.
 void ActivateMixturePhaseWork(MixturePhaseWork& work, const MixtureModel& model,
                               const CompiledCurves* const* componentCurves, std::int32_t& status);
+
+// The mass density (kg/m3) of a phase of composition x and molar density
+// rho (mol/L): which of two phases is the liquid.  Not the molar density:
+// a hydrogen-rich phase at high pressure can hold more moles per litre than
+// the liquid it coexists with (nitrogen with 10 % hydrogen above about
+// 33 MPa at 77 K), never more mass.
+double PhaseMassDensity(const MixturePhaseWork& work, const double* x, double rho);
 
 // A component's vapour pressure at T (kPa): its compiled curve where T lies
 // on it, else the Wilson-type extrapolation from its own critical point,

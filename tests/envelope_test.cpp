@@ -131,16 +131,13 @@ TEST(PhaseEnvelope, PointsAreTheBubbleAndDewPointsOfTheirTemperature) {
             double miss = std::fabs(pressure / p.pressure - 1.0);
             if (p.kind == 1 && s.turnsBack && !(miss <= 1e-7)) {
                 // Where the bubble curve turns back: the upper bubble
-                // pressure; within a tenth of a kelvin of the turning point,
-                // where the two pressures at T merge, and where the
-                // hydrogen-rich phase is the denser in mol/L (which the
-                // bubble point at T takes for the roles exchanged), the
-                // independent solve of tests/extended_envelope_check.py.
+                // pressure (also where the hydrogen-rich phase holds more
+                // moles a litre than the liquid); within a tenth of a kelvin
+                // of the turning point, where the two pressures at T merge,
+                // the independent solve of tests/extended_envelope_check.py.
                 QuanelMixtureState liquid;
-                QuanelMixtureState vapour;
                 QuanelMixture(p.temperature, p.pressure, s.x.data(), QUANEL_BRANCH_LIQUID, &liquid);
-                QuanelMixture(p.temperature, p.pressure, p.incipient, QUANEL_BRANCH_VAPOUR, &vapour);
-                if (vapour.density >= liquid.density || p.temperature < turning + 0.1) continue;
+                if (p.temperature < turning + 0.1) continue;
                 miss = std::fabs(liquid.upperBubblePressure / p.pressure - 1.0);
             } else {
                 ASSERT_EQ(status, QUANEL_STATUS_OK) << p.temperature << " K";

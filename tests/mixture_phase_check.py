@@ -20,8 +20,8 @@ local extremum of g close to zero without a sign change is searched further
 curve that turns back).  Each sign change is refined by bisection on the
 sign of g to 1e-3 in ln P, then by Newton's method on equal fugacities and
 pressure from the unstable side's incipient phase.  The count of bubble and
-dew pressures at T (an incipient phase denser than the feed makes a dew
-point) thus comes from the scan.
+dew pressures at T (an incipient phase denser than the feed, by mass, makes
+a dew point) thus comes from the scan.
 
 The model is evaluated here in doubles on its own, from the tables of
 fluids/tables/ (the GERG-2004 terms, the pair parameters and the departure
@@ -106,6 +106,7 @@ class Model:
         self.Dc = np.array([float(header[r]['reducingDensity']) for r in RECORDS])
         self.Pc = np.array([float(header[r]['criticalPressure']) for r in RECORDS])
         self.omega = np.array([float(header[r]['acentricFactor']) for r in RECORDS])
+        self.M = np.array([float(header[r]['molarMass']) for r in RECORDS])
         self.R = float(header[RECORDS[0]]['gasConstant'])
         self.terms = []
         for r in RECORDS:
@@ -444,7 +445,10 @@ def saturation_pressures(scan, verbose=False):
                 problems.append('no saturation pressure resolved in [%.8g, %.8g] kPa' % (lo, hi))
                 continue
             p, w, rho_w, rho_z = found
-            (dews if rho_w > rho_z else bubbles).append(p)
+            # The liquid is the denser phase by mass: a hydrogen-rich phase
+            # at high pressure can hold more moles a litre than the liquid.
+            denser = rho_w * np.dot(scan.m.M, np.real(w)) > rho_z * np.dot(scan.m.M, scan.z)
+            (dews if denser else bubbles).append(p)
             scan.points.append(found)
     return sorted(bubbles), sorted(dews), problems
 
@@ -649,6 +653,7 @@ AIR = composition(n2=0.7812, o2=0.2096, ar=0.0092)
 N2_O2 = composition(n2=0.5, o2=0.5)
 H2_N2 = composition(h2=0.75, n2=0.25)
 H2_AR = composition(h2=0.9, ar=0.1)
+N2_H2 = composition(n2=0.9, h2=0.1)
 
 CASES = [
     ('CCS stream', CCS, [220, 250, 295]),
@@ -660,6 +665,9 @@ CASES = [
     ('N2 + O2', N2_O2, [100.0, 140.0]),
     ('H2 + 25 % N2', H2_N2, [80.0, 110.0]),
     ('H2 + 10 % Ar', H2_AR, [120.0]),
+    # Nitrogen with hydrogen: the bubble curve turns back near 76.95 K, and
+    # above about 33 MPa the hydrogen-rich phase holds more moles a litre.
+    ('N2 + 10 % H2', N2_H2, [77.0, 80.0]),
 ]
 
 SWEEP = [
