@@ -169,6 +169,11 @@ BranchEnd DescendLiquidBranch(Evaluator& evaluate, double edge, MixturePressure 
 
 MixtureDensity SolveMixtureDensity(MixtureEquation& state, double temperature, double pressure, const double* x,
                                    MixtureBranch branch) {
+    return SolveMixtureDensity(state, temperature, pressure, x, branch, std::numeric_limits<double>::quiet_NaN());
+}
+
+MixtureDensity SolveMixtureDensity(MixtureEquation& state, double temperature, double pressure, const double* x,
+                                   MixtureBranch branch, double start) {
     const bool liquid = branch == MixtureBranch::kLiquid;
     Evaluator evaluate{state, temperature, pressure, x};
     SetMixtureConditions(state, temperature, x, false);
@@ -176,10 +181,18 @@ MixtureDensity SolveMixtureDensity(MixtureEquation& state, double temperature, d
     const bool mayHaveSpinodal = temperature < kSpinodalFreeTheta * state.reducingFunctions.temperature;
     const double reducedPressure =
         pressure * state.reducingFunctions.volume / (state.gasConstant * state.reducingFunctions.temperature);
-    double rho = liquid ? LiquidStartDelta(temperature / state.reducingFunctions.temperature, reducedPressure) *
-                              reducingDensity
-                        : std::fmin(pressure / (state.gasConstant * temperature), kVapourStartDelta * reducingDensity);
+    const auto builtStart = [&] {
+        return liquid ? LiquidStartDelta(temperature / state.reducingFunctions.temperature, reducedPressure) *
+                            reducingDensity
+                      : std::fmin(pressure / (state.gasConstant * temperature), kVapourStartDelta * reducingDensity);
+    };
+    const bool warm = start > 0.0 && start < std::numeric_limits<double>::infinity();
+    double rho = warm ? start : builtStart();
     MixturePressure at = evaluate(rho);
+    if (warm && !(at.slope > 0.0)) {
+        rho = builtStart();
+        at = evaluate(rho);
+    }
     // The start must lie on the branch: upwards (liquid) or downwards
     // (vapour) until P rises.
     for (int k = 0; !(at.slope > 0.0) && k < 12; ++k) {

@@ -21,6 +21,10 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int kSubstitutionSteps = 12;
 constexpr double kSubstitutionDone = 3e-2;
 constexpr int kSwings = 2;
+// The density solves of an evaluation start from the last one's roots where
+// T has moved by at most kWarmTemperature (K) and P by kWarmPressure of itself.
+constexpr double kWarmTemperature = 0.5;
+constexpr double kWarmPressure = 0.1;
 constexpr int kNewtonSteps = 30;
 constexpr int kBacktracks = 8;
 // Converged where every |F| is below kConverged (fugacities equal to that
@@ -159,6 +163,26 @@ struct Solver {
     // points at a temperature and their continuation; the curves followed
     // for the second pressures keep the full count of steps).
     bool giveUpEarly = false;
+    // The roots of the last evaluation and its (T, P): the next density
+    // solves start from them where T and P have moved little (as within a
+    // Newton run near its end), else from the solver's own start.
+    double parentStart = std::numeric_limits<double>::quiet_NaN();
+    double incipientStart = std::numeric_limits<double>::quiet_NaN();
+    double startTemperature = 0.0;
+    double startPressure = 0.0;
+
+    void SolveDensities(const Point& p, const double* w, MixtureDensity& parent, MixtureDensity& incipient) {
+        const bool near = std::fabs(p.temperature - startTemperature) <= kWarmTemperature &&
+                          std::fabs(p.pressure - startPressure) <= kWarmPressure * p.pressure;
+        const double none = std::numeric_limits<double>::quiet_NaN();
+        parent = SolveMixtureDensity(work.parent, p.temperature, p.pressure, z, ParentBranch(), near ? parentStart : none);
+        incipient = SolveMixtureDensity(work.incipient, p.temperature, p.pressure, w, IncipientBranch(),
+                                        near ? incipientStart : none);
+        parentStart = parent.status == kMixtureDensitySolved ? parent.density : none;
+        incipientStart = incipient.status == kMixtureDensitySolved ? incipient.density : none;
+        startTemperature = p.temperature;
+        startPressure = p.pressure;
+    }
 
     MixtureBranch ParentBranch() const {
         return kind == SaturationKind::kBubble ? MixtureBranch::kLiquid : MixtureBranch::kVapour;
@@ -179,9 +203,13 @@ struct Solver {
         }
         e.sum = sum;
         for (int i = 0; i < N; ++i) e.w[i] = w[i] / sum;
-        const MixtureDensity parent = SolveMixtureDensity(work.parent, p.temperature, p.pressure, z, ParentBranch());
-        const MixtureDensity incipient =
-            SolveMixtureDensity(work.incipient, p.temperature, p.pressure, e.w, IncipientBranch());
+        // The fugacities below need the conditions with their composition
+        // derivatives: set so once, which the density solves then reuse.
+        SetMixtureConditions(work.parent, p.temperature, z, true);
+        SetMixtureConditions(work.incipient, p.temperature, e.w, true);
+        MixtureDensity parent;
+        MixtureDensity incipient;
+        SolveDensities(p, e.w, parent, incipient);
         e.parentSolved = parent.status == kMixtureDensitySolved;
         e.incipientSolved = incipient.status == kMixtureDensitySolved;
         e.parentDensity = parent.density;
