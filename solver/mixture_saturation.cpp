@@ -24,7 +24,7 @@ constexpr int kSwings = 2;
 // The density solves of an evaluation start from the last one's roots where
 // T has moved by at most kWarmTemperature (K) and P by kWarmPressure of itself.
 constexpr double kWarmTemperature = 0.5;
-constexpr double kWarmPressure = 0.1;
+constexpr double kWarmPressure = 0.2;
 constexpr int kNewtonSteps = 30;
 constexpr int kBacktracks = 8;
 // Converged where every |F| is below kConverged (fugacities equal to that
