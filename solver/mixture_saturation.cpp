@@ -21,8 +21,9 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int kSubstitutionSteps = 12;
 constexpr double kSubstitutionDone = 3e-2;
 constexpr int kSwings = 2;
-// The density solves of an evaluation start from the last one's roots where
-// T has moved by at most kWarmTemperature (K) and P by kWarmPressure of itself.
+// The parent's density solve of an evaluation starts from the last one's root
+// where T has moved by at most kWarmTemperature (K) and P by kWarmPressure of
+// itself.
 constexpr double kWarmTemperature = 0.5;
 constexpr double kWarmPressure = 0.2;
 constexpr int kNewtonSteps = 30;
@@ -163,23 +164,23 @@ struct Solver {
     // points at a temperature and their continuation; the curves followed
     // for the second pressures keep the full count of steps).
     bool giveUpEarly = false;
-    // The roots of the last evaluation and its (T, P): the next density
-    // solves start from them where T and P have moved little (as within a
-    // Newton run near its end), else from the solver's own start.
-    double parentStart = std::numeric_limits<double>::quiet_NaN();
-    double incipientStart = std::numeric_limits<double>::quiet_NaN();
+    // The parent's root at the last evaluation and its (T, P): the next
+    // solve of the parent starts from it where T and P have moved little
+    // (the parent's composition stays).  The incipient phase starts from the
+    // solver's own start: from the last root its density comes out
+    // different in the last bits, which decides whether the poorly
+    // conditioned dew points of traces of carbon dioxide in air far below
+    // its triple point (88 to 96 K) are found.
+    double parentStart = kNaN;
     double startTemperature = 0.0;
     double startPressure = 0.0;
 
     void SolveDensities(const Point& p, const double* w, MixtureDensity& parent, MixtureDensity& incipient) {
         const bool near = std::fabs(p.temperature - startTemperature) <= kWarmTemperature &&
                           std::fabs(p.pressure - startPressure) <= kWarmPressure * p.pressure;
-        const double none = std::numeric_limits<double>::quiet_NaN();
-        parent = SolveMixtureDensity(work.parent, p.temperature, p.pressure, z, ParentBranch(), near ? parentStart : none);
-        incipient = SolveMixtureDensity(work.incipient, p.temperature, p.pressure, w, IncipientBranch(),
-                                        near ? incipientStart : none);
-        parentStart = parent.status == kMixtureDensitySolved ? parent.density : none;
-        incipientStart = incipient.status == kMixtureDensitySolved ? incipient.density : none;
+        parent = SolveMixtureDensity(work.parent, p.temperature, p.pressure, z, ParentBranch(), near ? parentStart : kNaN);
+        incipient = SolveMixtureDensity(work.incipient, p.temperature, p.pressure, w, IncipientBranch());
+        parentStart = parent.status == kMixtureDensitySolved ? parent.density : kNaN;
         startTemperature = p.temperature;
         startPressure = p.pressure;
     }
