@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "eos/mixture_properties.h"
+#include "eos/numeric.h"
 
 namespace quanel {
 
@@ -165,21 +166,32 @@ BranchEnd DescendLiquidBranch(Evaluator& evaluate, double edge, MixturePressure 
     return BranchEnd{false, false, 0.0, at};
 }
 
-}  // namespace
+// The solver's own start: liquid from corresponding states, vapour the
+// ideal gas at most kVapourStartDelta.
+QUANEL_ALWAYS_INLINE double BuiltStart(const MixtureEquation& state, double temperature, double pressure, bool liquid,
+                                       double reducedPressure) {
+    const double reducingDensity = 1.0 / state.reducingFunctions.volume;
+    return liquid ? LiquidStartDelta(temperature / state.reducingFunctions.temperature, reducedPressure) *
+                        reducingDensity
+                  : std::fmin(pressure / (state.gasConstant * temperature), kVapourStartDelta * reducingDensity);
+}
 
-MixtureDensity SolveMixtureDensity(MixtureEquation& state, double temperature, double pressure, const double* x,
-                                   MixtureBranch branch) {
+// The solve, from `start` where `warm` (both overloads inline it: the one
+// without a start pays nothing for the other's test).
+QUANEL_ALWAYS_INLINE MixtureDensity Solve(MixtureEquation& state, double temperature, double pressure, const double* x,
+                                          MixtureBranch branch, bool warm, double start) {
     const bool liquid = branch == MixtureBranch::kLiquid;
     Evaluator evaluate{state, temperature, pressure, x};
     SetMixtureConditions(state, temperature, x, false);
-    const double reducingDensity = 1.0 / state.reducingFunctions.volume;
     const bool mayHaveSpinodal = temperature < kSpinodalFreeTheta * state.reducingFunctions.temperature;
     const double reducedPressure =
         pressure * state.reducingFunctions.volume / (state.gasConstant * state.reducingFunctions.temperature);
-    double rho = liquid ? LiquidStartDelta(temperature / state.reducingFunctions.temperature, reducedPressure) *
-                              reducingDensity
-                        : std::fmin(pressure / (state.gasConstant * temperature), kVapourStartDelta * reducingDensity);
+    double rho = warm ? start : BuiltStart(state, temperature, pressure, liquid, reducedPressure);
     MixturePressure at = evaluate(rho);
+    if (warm && !(at.slope > 0.0)) {
+        rho = BuiltStart(state, temperature, pressure, liquid, reducedPressure);
+        at = evaluate(rho);
+    }
     // The start must lie on the branch: upwards (liquid) or downwards
     // (vapour) until P rises.
     for (int k = 0; !(at.slope > 0.0) && k < 12; ++k) {
@@ -351,6 +363,19 @@ MixtureDensity SolveMixtureDensity(MixtureEquation& state, double temperature, d
         at = evaluate(rho);
     }
     return Failed(kMixtureDensityNotConverged, evaluate.evaluations);
+}
+
+}  // namespace
+
+MixtureDensity SolveMixtureDensity(MixtureEquation& state, double temperature, double pressure, const double* x,
+                                   MixtureBranch branch) {
+    return Solve(state, temperature, pressure, x, branch, false, 0.0);
+}
+
+MixtureDensity SolveMixtureDensity(MixtureEquation& state, double temperature, double pressure, const double* x,
+                                   MixtureBranch branch, double start) {
+    const bool warm = start > 0.0 && start < std::numeric_limits<double>::infinity();
+    return Solve(state, temperature, pressure, x, branch, warm, start);
 }
 
 }  // namespace quanel

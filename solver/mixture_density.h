@@ -41,5 +41,12 @@ struct MixtureDensity {
 inline constexpr std::int32_t kMixtureDensityEvaluationLimit = 80;
 MixtureDensity SolveMixtureDensity(MixtureEquation& state, double temperature, double pressure, const double* x,
                                    MixtureBranch branch);
+// The same from `start`, a density on the branch at nearly the same (T, P, x)
+// (the root of the previous step of an iteration that moves them a little),
+// in place of the built start; a start that is not finite and positive, or
+// where P does not rise (off the branch), falls back to the built start.
+// The root is the same to rounding; fewer evaluations where the start is close.
+MixtureDensity SolveMixtureDensity(MixtureEquation& state, double temperature, double pressure, const double* x,
+                                   MixtureBranch branch, double start);
 
 }  // namespace quanel

@@ -21,6 +21,11 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int kSubstitutionSteps = 12;
 constexpr double kSubstitutionDone = 3e-2;
 constexpr int kSwings = 2;
+// The parent's density solve of an evaluation starts from the last one's root
+// where T has moved by at most kWarmTemperature (K) and P by kWarmPressure of
+// itself.
+constexpr double kWarmTemperature = 0.5;
+constexpr double kWarmPressure = 0.2;
 constexpr int kNewtonSteps = 30;
 constexpr int kBacktracks = 8;
 // Converged where every |F| is below kConverged (fugacities equal to that
@@ -159,6 +164,26 @@ struct Solver {
     // points at a temperature and their continuation; the curves followed
     // for the second pressures keep the full count of steps).
     bool giveUpEarly = false;
+    // The parent's root at the last evaluation and its (T, P): the next
+    // solve of the parent starts from it where T and P have moved little
+    // (the parent's composition stays).  The incipient phase starts from the
+    // solver's own start: from the last root its density comes out
+    // different in the last bits, which decides whether the poorly
+    // conditioned dew points of traces of carbon dioxide in air far below
+    // its triple point (88 to 96 K) are found.
+    double parentStart = kNaN;
+    double startTemperature = 0.0;
+    double startPressure = 0.0;
+
+    void SolveDensities(const Point& p, const double* w, MixtureDensity& parent, MixtureDensity& incipient) {
+        const bool near = std::fabs(p.temperature - startTemperature) <= kWarmTemperature &&
+                          std::fabs(p.pressure - startPressure) <= kWarmPressure * p.pressure;
+        parent = SolveMixtureDensity(work.parent, p.temperature, p.pressure, z, ParentBranch(), near ? parentStart : kNaN);
+        incipient = SolveMixtureDensity(work.incipient, p.temperature, p.pressure, w, IncipientBranch());
+        parentStart = parent.status == kMixtureDensitySolved ? parent.density : kNaN;
+        startTemperature = p.temperature;
+        startPressure = p.pressure;
+    }
 
     MixtureBranch ParentBranch() const {
         return kind == SaturationKind::kBubble ? MixtureBranch::kLiquid : MixtureBranch::kVapour;
@@ -179,9 +204,13 @@ struct Solver {
         }
         e.sum = sum;
         for (int i = 0; i < N; ++i) e.w[i] = w[i] / sum;
-        const MixtureDensity parent = SolveMixtureDensity(work.parent, p.temperature, p.pressure, z, ParentBranch());
-        const MixtureDensity incipient =
-            SolveMixtureDensity(work.incipient, p.temperature, p.pressure, e.w, IncipientBranch());
+        // The fugacities below need the conditions with their composition
+        // derivatives: set so once, which the density solves then reuse.
+        SetMixtureConditions(work.parent, p.temperature, z, true);
+        SetMixtureConditions(work.incipient, p.temperature, e.w, true);
+        MixtureDensity parent;
+        MixtureDensity incipient;
+        SolveDensities(p, e.w, parent, incipient);
         e.parentSolved = parent.status == kMixtureDensitySolved;
         e.incipientSolved = incipient.status == kMixtureDensitySolved;
         e.parentDensity = parent.density;

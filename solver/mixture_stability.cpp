@@ -138,6 +138,9 @@ struct Tester {
         bool newton = true;
         bool lastWasNewton = false;
         double lastTm = 0.0;
+        // The last step's root on the trial's branch, the next solve's start
+        // (T and P stay, the trial composition moves a little a step).
+        double start = std::numeric_limits<double>::quiet_NaN();
         for (int step = 0; step < kTrialSteps; ++step) {
             double w[N] = {};
             double sum = 0.0;
@@ -148,7 +151,10 @@ struct Tester {
                 }
             }
             for (int i = 0; i < N; ++i) w[i] /= sum;
-            MixtureDensity rho = SolveMixtureDensity(work.incipient, temperature, pressure, w, trial.branch);
+            // Set with the composition derivatives the fugacities below
+            // need, once for the density solve and them.
+            SetMixtureConditions(work.incipient, temperature, w, true);
+            MixtureDensity rho = SolveMixtureDensity(work.incipient, temperature, pressure, w, trial.branch, start);
             if (rho.status != kMixtureDensitySolved) {
                 if (switched) return false;
                 switched = true;
@@ -156,6 +162,7 @@ struct Tester {
                 rho = SolveMixtureDensity(work.incipient, temperature, pressure, w, trial.branch);
                 if (rho.status != kMixtureDensitySolved) return false;
             }
+            start = rho.density;
             MixtureFugacity f;
             MixtureFugacityAt(work.incipient, temperature, rho.density, w, f);
             ++result.evaluations;
@@ -261,6 +268,7 @@ MixtureStability MixtureStabilityTest(MixturePhaseWork& work, double temperature
     const int count = PrepareTester(t, parent);
     // The same composition on the other branch: tm = sum z_i (ln phi_i
     // there - ln phi_i here), no iteration.
+    SetMixtureConditions(work.incipient, temperature, z, true);
     const MixtureDensity other = SolveMixtureDensity(work.incipient, temperature, pressure, z, Other(branch));
     if (other.status == kMixtureDensitySolved && std::fabs(other.density - density) > 1e-9 * density) {
         MixtureFugacity f;
@@ -345,6 +353,7 @@ struct StableRoot {
 };
 
 StableRoot LowestGibbsRoot(MixturePhaseWork& work, double temperature, double pressure, const double* z) {
+    SetMixtureConditions(work.parent, temperature, z, true);
     const MixtureDensity liquid = SolveMixtureDensity(work.parent, temperature, pressure, z, MixtureBranch::kLiquid);
     const MixtureDensity vapour = SolveMixtureDensity(work.parent, temperature, pressure, z, MixtureBranch::kVapour);
     const bool haveLiquid = liquid.status == kMixtureDensitySolved;
