@@ -62,6 +62,26 @@ void ShareDepartureExponentials(ActiveDeparture& departure) {
     }
 }
 
+// Reorders component i's terms by group (the groups by index, the terms of
+// a group in their order) and lists its groups' runs.
+void GroupComponentTerms(MixtureEquation& state, int i) {
+    MixtureTerm sorted[kMixtureTermCapacity];
+    int placed = 0;
+    int runs = 0;
+    for (int group = 0; group < state.groupCount; ++group) {
+        const int before = placed;
+        for (int k = 0; k < state.termCount[i]; ++k) {
+            if (state.terms[i][k].group == group) sorted[placed++] = state.terms[i][k];
+        }
+        if (placed == before) continue;
+        state.componentGroups[i][runs] = group;
+        state.componentGroupEnd[i][runs] = placed;
+        ++runs;
+    }
+    state.componentGroupCount[i] = runs;
+    for (int k = 0; k < placed; ++k) state.terms[i][k] = sorted[k];
+}
+
 }  // namespace
 
 void ActivateMixture(MixtureEquation& state, const MixtureModel& model, std::int32_t& status) {
@@ -116,6 +136,7 @@ void ActivateMixture(MixtureEquation& state, const MixtureModel& model, std::int
             if (d > state.highestDeltaPower) state.highestDeltaPower = d;
             if (c > state.highestDeltaPower) state.highestDeltaPower = c;
         }
+        GroupComponentTerms(state, i);
     }
     if (model.pairCount < 0 || model.pairCount > kMixturePairCapacity) return Refuse(state, status);
     for (int k = 0; k < model.pairCount; ++k) {
@@ -232,29 +253,35 @@ void RefreshTemperature(MixtureEquation& state, double temperature, bool full) {
             cache.mixtureB[g] = 0.0;
             cache.mixtureC[g] = 0.0;
         }
+        // Run by run of each component's groups: the sums of one group in
+        // registers, then weighted into the mixture's.
         for (int i = 0; i < kMixtureComponents; ++i) {
-            double* a = cache.componentA[i];
-            double* b = cache.componentB[i];
-            double c[kMixtureGroupCapacity];
-            for (int g = 0; g < groups; ++g) {
-                a[g] = 0.0;
-                b[g] = 0.0;
-                c[g] = 0.0;
-            }
-            for (int k = 0; k < state.termCount[i]; ++k) {
-                const MixtureTerm& term = state.terms[i][k];
-                const double value = term.coefficient * powers.Of(term.whole, term.eighths);
-                const double scaled = term.exponent * value;
-                a[term.group] += value;
-                b[term.group] += scaled;
-                c[term.group] += (term.exponent - 1.0) * scaled;
-                // The same bits as the pressure's share alone, below.
-                if (x[i] != 0.0) cache.mixtureA[term.group] += x[i] * value;
-            }
-            if (x[i] == 0.0) continue;
-            for (int g = 0; g < groups; ++g) {
-                cache.mixtureB[g] += x[i] * b[g];
-                cache.mixtureC[g] += x[i] * c[g];
+            const double xi = x[i];
+            const MixtureTerm* terms = state.terms[i];
+            int k = 0;
+            for (int run = 0; run < state.componentGroupCount[i]; ++run) {
+                const int g = state.componentGroups[i][run];
+                const int end = state.componentGroupEnd[i][run];
+                double a = 0.0;
+                double b = 0.0;
+                double c = 0.0;
+                double weighted = cache.mixtureA[g];
+                for (; k < end; ++k) {
+                    const MixtureTerm& term = terms[k];
+                    const double value = term.coefficient * powers.Of(term.whole, term.eighths);
+                    const double scaled = term.exponent * value;
+                    a += value;
+                    b += scaled;
+                    c += (term.exponent - 1.0) * scaled;
+                    // The same bits as the pressure's share alone, above.
+                    weighted += xi * value;
+                }
+                cache.componentA[i][run] = a;
+                cache.componentB[i][run] = b;
+                if (xi == 0.0) continue;
+                cache.mixtureA[g] = weighted;
+                cache.mixtureB[g] += xi * b;
+                cache.mixtureC[g] += xi * c;
             }
         }
     }
@@ -361,6 +388,19 @@ void FormDeltaSide(const MixtureEquation& state, double delta, DeltaSide& side) 
     }
 }
 
+template <int Order>
+QUANEL_ALWAYS_INLINE void AddTerm(MixtureResidual& total, const MixtureResidual& term) {
+    total.a += term.a;
+    total.d1 += term.d1;
+    total.d2 += term.d2;
+    if constexpr (Order >= 3) total.d3 += term.d3;
+    if constexpr (Order >= 4) {
+        total.t1 += term.t1;
+        total.t2 += term.t2;
+        total.dt += term.dt;
+    }
+}
+
 // A departure function's value and scaled derivatives at delta for one
 // pair: a = alpha_ij, d1..d3 its delta derivatives (delta^k d^k/ddelta^k),
 // t1 = tau d/dtau, t2 = tau^2 d2/dtau2, dt = delta tau d2/ddelta dtau.
@@ -371,10 +411,14 @@ void FormDeltaSide(const MixtureEquation& state, double delta, DeltaSide& side) 
 // D g = A g, D^2 g = (A^2 + B) g, D^3 g = (A^3 + 3 A B + C) g.
 // With Polynomial false the terms without exponential (folded into the
 // groups' sums) are left out.
+// With `all`, that also receives the sum over every term (the folded ones
+// too), in the same order: the bits of a pass with Polynomial true.
 template <int Order, bool Polynomial>
 MixtureResidual DepartureAt(const ActiveDeparture& departure, const double* tauA, const double* tauB,
-                            const double* tauC, double delta, const DeltaSide& side) {
+                            const double* tauC, double delta, const DeltaSide& side,
+                            MixtureResidual* all = nullptr) {
     MixtureResidual out{};
+    MixtureResidual every{};
     // exp(-eta (delta - eps)^2) once per distinct (eta, eps); exp(-beta (delta
     // - gamma)) as a power of exp(-(delta - gamma)/4) where the terms share
     // gamma and 4 beta is whole.
@@ -390,7 +434,8 @@ MixtureResidual DepartureAt(const ActiveDeparture& departure, const double* tauA
         for (int m = 2; m <= departure.quarterMax; ++m) linear[m] = linear[m >> 1] * linear[m - (m >> 1)];
     }
     for (int k = 0; k < departure.termCount; ++k) {
-        if (!Polynomial && departure.polynomialGroup[k] >= 0) continue;
+        const bool folded = !Polynomial && departure.polynomialGroup[k] >= 0;
+        if (folded && all == nullptr) continue;
         const DepartureTerm& term = departure.terms[k];
         const int d = static_cast<int>(term.deltaExponent);
         double g = side.power[d];
@@ -411,19 +456,23 @@ MixtureResidual DepartureAt(const ActiveDeparture& departure, const double* tauA
         const double m2 = a * a + b;
         const double s1 = a * g;
         const double s2 = (m2 - a) * g;
-        out.a += tauA[k] * g;
-        out.d1 += tauA[k] * s1;
-        out.d2 += tauA[k] * s2;
+        MixtureResidual contribution{};
+        contribution.a = tauA[k] * g;
+        contribution.d1 = tauA[k] * s1;
+        contribution.d2 = tauA[k] * s2;
         if constexpr (Order >= 3) {
             const double m3 = a * a * a + 3.0 * a * b + c;
-            out.d3 += tauA[k] * (m3 - 3.0 * m2 + 2.0 * a) * g;
+            contribution.d3 = tauA[k] * (m3 - 3.0 * m2 + 2.0 * a) * g;
         }
         if constexpr (Order >= 4) {
-            out.t1 += tauB[k] * g;
-            out.t2 += tauC[k] * g;
-            out.dt += tauB[k] * s1;
+            contribution.t1 = tauB[k] * g;
+            contribution.t2 = tauC[k] * g;
+            contribution.dt = tauB[k] * s1;
         }
+        if (all != nullptr) AddTerm<Order>(every, contribution);
+        if (!folded) AddTerm<Order>(out, contribution);
     }
+    if (all != nullptr) *all = every;
     return out;
 }
 
@@ -504,10 +553,11 @@ void MixtureResidualWithComposition(const MixtureEquation& state, double density
         double value = 0.0;
         double d1 = 0.0;
         double t1 = 0.0;
-        for (int g = 0; g < state.groupCount; ++g) {
-            value += cache.componentA[i][g] * f0[g];
-            d1 += cache.componentA[i][g] * f1[g];
-            t1 += cache.componentB[i][g] * f0[g];
+        for (int run = 0; run < state.componentGroupCount[i]; ++run) {
+            const int g = state.componentGroups[i][run];
+            value += cache.componentA[i][run] * f0[g];
+            d1 += cache.componentA[i][run] * f1[g];
+            t1 += cache.componentB[i][run] * f0[g];
         }
         composition.x[i] = value;
         composition.dx[i] = d1;
@@ -517,10 +567,9 @@ void MixtureResidualWithComposition(const MixtureEquation& state, double density
     const double* x = state.composition;
     for (int p = 0; p < state.departureCount; ++p) {
         const ActiveDeparture& departure = state.departures[p];
-        const MixtureResidual part = DepartureAt<4, true>(departure, cache.departureA[p], cache.departureB[p],
-                                                          cache.departureC[p], delta, side);
+        MixtureResidual part;
         const MixtureResidual folded = DepartureAt<4, false>(departure, cache.departureA[p], cache.departureB[p],
-                                                             cache.departureC[p], delta, side);
+                                                             cache.departureC[p], delta, side, &part);
         const int i = departure.first;
         const int j = departure.second;
         const double weight = departure.weight;

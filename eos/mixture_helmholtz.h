@@ -101,6 +101,7 @@ struct MixtureTemperatureCache {
     double temperature;
     double tau;
     bool full;  // everything below; else mixtureA and the departures' A alone
+    // Per component, by its place in componentGroups (its groups alone).
     double componentA[kMixtureComponents][kMixtureGroupCapacity];  // sum n tau^t
     double componentB[kMixtureComponents][kMixtureGroupCapacity];  // sum t n tau^t
     double mixtureA[kMixtureGroupCapacity];  // sum_i x_i componentA[i]
@@ -126,7 +127,13 @@ struct MixtureEquation {
     std::int32_t groupDecay[kMixtureGroupCapacity];
     double groupDelta[kMixtureGroupCapacity];
     std::int32_t termCount[kMixtureComponents];
+    // Each component's terms by group (the groups by index, the terms of one
+    // group in their equation's order: the per-group sums keep their bits);
+    // its groups in that order, and where each group's run of terms ends.
     MixtureTerm terms[kMixtureComponents][kMixtureTermCapacity];
+    std::int32_t componentGroupCount[kMixtureComponents];
+    std::int32_t componentGroups[kMixtureComponents][kMixtureGroupCapacity];
+    std::int32_t componentGroupEnd[kMixtureComponents][kMixtureGroupCapacity];
     std::int32_t departureCount;
     ActiveDeparture departures[kMixtureDepartureCapacity];
 
