@@ -87,6 +87,7 @@ void GroupComponentTerms(MixtureEquation& state, int i) {
 void ActivateMixture(MixtureEquation& state, const MixtureModel& model, std::int32_t& status) {
     status = kMixtureActivated;
     state.haveComposition = false;
+    state.haveReducingFirst = false;
     state.haveReducingDerivatives = false;
     state.haveTemperature = false;
     state.groupCount = 0;
@@ -317,21 +318,54 @@ void RefreshTemperature(MixtureEquation& state, double temperature, bool full) {
 
 }  // namespace
 
-void SetMixtureConditions(MixtureEquation& state, double temperature, const double* x, bool full) {
-    bool same = state.haveComposition && (!full || state.haveReducingDerivatives);
+namespace {
+
+// The conditions with the reducing functions' derivatives to `reducing`
+// (0 none, 1 the first, 2 also the second) and the tau-only factors `full`
+// or not.  At the held composition the derivatives are added without
+// touching the rest: v_r and T_r have the same bits from every path, and so
+// do tau and what depends on it.
+void PrepareConditions(MixtureEquation& state, double temperature, const double* x, int reducing, bool full) {
+    bool same = state.haveComposition;
     for (int i = 0; same && i < kMixtureComponents; ++i) same = state.composition[i] == x[i];
     if (!same) {
         for (int i = 0; i < kMixtureComponents; ++i) state.composition[i] = x[i];
-        EvaluateReducingFunctions(state.reducing, state.composition, full, state.reducingFunctions);
+        if (reducing == 1) {
+            EvaluateReducingFirstDerivatives(state.reducing, state.composition, state.reducingFunctions);
+        } else {
+            EvaluateReducingFunctions(state.reducing, state.composition, reducing == 2, state.reducingFunctions);
+        }
         state.haveComposition = true;
-        state.haveReducingDerivatives = full;
+        state.haveReducingFirst = reducing >= 1;
+        state.haveReducingDerivatives = reducing == 2;
         state.haveTemperature = false;
+    } else if (reducing == 2 && !state.haveReducingDerivatives) {
+        if (state.haveReducingFirst) {
+            EvaluateReducingSecondDerivatives(state.reducing, state.composition, state.reducingFunctions);
+        } else {
+            EvaluateReducingFunctions(state.reducing, state.composition, true, state.reducingFunctions);
+        }
+        state.haveReducingFirst = true;
+        state.haveReducingDerivatives = true;
+    } else if (reducing == 1 && !state.haveReducingFirst) {
+        EvaluateReducingFirstDerivatives(state.reducing, state.composition, state.reducingFunctions);
+        state.haveReducingFirst = true;
     }
     if (!state.haveTemperature || state.temperature.temperature != temperature ||
         (full && !state.temperature.full)) {
         RefreshTemperature(state, temperature, full);
         state.haveTemperature = true;
     }
+}
+
+}  // namespace
+
+void SetMixtureConditions(MixtureEquation& state, double temperature, const double* x, bool full) {
+    PrepareConditions(state, temperature, x, full ? 2 : 0, full);
+}
+
+void SetMixtureConditionsForLnPhi(MixtureEquation& state, double temperature, const double* x) {
+    PrepareConditions(state, temperature, x, 1, true);
 }
 
 namespace {
@@ -525,6 +559,50 @@ MixtureResidual MixtureResidualAt(const MixtureEquation& state, double density, 
     if (order <= 2) return ResidualOfOrder<2>(state, density);
     if (order == 3) return ResidualOfOrder<3>(state, density);
     return ResidualOfOrder<4>(state, density);
+}
+
+void MixtureResidualWithGradient(const MixtureEquation& state, double density, MixtureResidual& residual,
+                                 double* gradient) {
+    const MixtureTemperatureCache& cache = state.temperature;
+    const double delta = MixtureDelta(state, density);
+    DeltaSide side;
+    FormDeltaSide(state, delta, side);
+    MixtureResidual out{};
+    double f0[kMixtureGroupCapacity];
+    for (int g = 0; g < state.groupCount; ++g) {
+        const GroupFactors f = FactorsOf<2>(state, g, side);
+        f0[g] = f.f0;
+        const double a = cache.mixtureA[g];
+        out.a += a * f.f0;
+        out.d1 += a * f.f1;
+        out.d2 += a * f.f2;
+        out.t1 += cache.mixtureB[g] * f.f0;
+    }
+    for (int i = 0; i < kMixtureComponents; ++i) {
+        double value = 0.0;
+        for (int run = 0; run < state.componentGroupCount[i]; ++run) {
+            value += cache.componentA[i][run] * f0[state.componentGroups[i][run]];
+        }
+        gradient[i] = value;
+    }
+    const double* x = state.composition;
+    for (int p = 0; p < state.departureCount; ++p) {
+        const ActiveDeparture& departure = state.departures[p];
+        MixtureResidual part;
+        const MixtureResidual folded = DepartureAt<4, false>(departure, cache.departureA[p], cache.departureB[p],
+                                                             cache.departureC[p], delta, side, &part);
+        const int i = departure.first;
+        const int j = departure.second;
+        const double weight = departure.weight;
+        const double w = x[i] * x[j] * weight;
+        out.a += w * folded.a;
+        out.d1 += w * folded.d1;
+        out.d2 += w * folded.d2;
+        out.t1 += w * folded.t1;
+        gradient[i] += x[j] * weight * part.a;
+        gradient[j] += x[i] * weight * part.a;
+    }
+    residual = out;
 }
 
 void MixtureResidualWithComposition(const MixtureEquation& state, double density, MixtureResidual& residual,

@@ -140,7 +140,8 @@ struct MixtureEquation {
     // The composition the caches hold (compared by exact equality) and what
     // depends on it alone.
     bool haveComposition;
-    bool haveReducingDerivatives;
+    bool haveReducingFirst;        // the reducing functions' first derivatives
+    bool haveReducingDerivatives;  // their first and second derivatives
     double composition[kMixtureComponents];
     ReducingFunctions reducingFunctions;
     bool haveTemperature;
@@ -167,6 +168,12 @@ void ActivateMixture(MixtureEquation& state, const MixtureModel& model, std::int
 // ones exactly (and what is held is at least what is asked for).
 void SetMixtureConditions(MixtureEquation& state, double temperature, const double* x, bool full);
 
+// As SetMixtureConditions with `full`, but of the reducing functions'
+// derivatives the first alone: what the fugacity coefficients need without
+// their derivatives (MixtureLnPhiAt).  A later call with `full` at the same
+// x and T adds the second derivatives and keeps the rest.
+void SetMixtureConditionsForLnPhi(MixtureEquation& state, double temperature, const double* x);
+
 // alpha_r and its delta and tau derivatives at (T, rho) for the held
 // composition (SetMixtureConditions first); `order` 2 fills a, d1, d2 only
 // (t1, t2, dt, d3 are left zero), 3 also d3, 4 everything (which needs the
@@ -177,6 +184,13 @@ MixtureResidual MixtureResidualAt(const MixtureEquation& state, double density, 
 // `full`): the residual (order 4) and the composition derivatives.
 void MixtureResidualWithComposition(const MixtureEquation& state, double density, MixtureResidual& residual,
                                     MixtureCompositionDerivatives& composition);
+
+// What ln phi alone needs, for the held composition (SetMixtureConditions
+// with `full`, or SetMixtureConditionsForLnPhi): of the residual a, d1, d2
+// and t1 (the rest zero), and gradient[i] = d alpha_r/dx_i; each with the
+// bits of MixtureResidualWithComposition.
+void MixtureResidualWithGradient(const MixtureEquation& state, double density, MixtureResidual& residual,
+                                 double* gradient);
 
 // delta of a density for the held composition.
 inline double MixtureDelta(const MixtureEquation& state, double density) {

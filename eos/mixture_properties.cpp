@@ -97,4 +97,27 @@ void MixtureFugacityAt(MixtureEquation& state, double temperature, double densit
     }
 }
 
+void MixtureLnPhiAt(MixtureEquation& state, double temperature, double density, const double* x,
+                    MixtureFugacity& out) {
+    constexpr int N = kMixtureComponents;
+    SetMixtureConditionsForLnPhi(state, temperature, x);
+    MixtureResidual r;
+    double gradient[N];
+    MixtureResidualWithGradient(state, density, r, gradient);
+    const ReducingFunctions& reducing = state.reducingFunctions;
+    const double v = reducing.volume;
+    const double t = reducing.temperature;
+    double sumA = 0.0;
+    for (int k = 0; k < N; ++k) sumA += x[k] * gradient[k];
+    const double z = 1.0 + r.d1;
+    const double lnZ = std::log(z);
+    out.pressure = density * (state.gasConstant * temperature) * z;
+    out.compressibility = z;
+    for (int i = 0; i < N; ++i) {
+        const double q = reducing.volumeX[i] / v - 1.0;
+        const double s = reducing.temperatureX[i] / t - 2.0;
+        out.lnPhi[i] = r.a + (r.d1 * q + r.t1 * s + gradient[i] - sumA) - lnZ;
+    }
+}
+
 }  // namespace quanel

@@ -72,15 +72,104 @@ PairShape PairFunction(double b, double xi, double xj, bool second) {
 
 }  // namespace
 
-void EvaluateReducingFunctions(const ReducingConstants& constants, const double* x, bool derivatives,
-                               ReducingFunctions& out) {
+namespace {
+
+// v_r, T_r and their first derivatives (First), their second derivatives
+// (Second), or both; each with the same bits either way.
+template <bool First, bool Second>
+void ReducingWithDerivatives(const ReducingConstants& constants, const double* x, ReducingFunctions& out) {
+    if constexpr (!First) {
+        for (int i = 0; i < kMixtureComponents; ++i) {
+            for (int j = 0; j < kMixtureComponents; ++j) {
+                out.volumeXX[i][j] = i == j ? 2.0 * constants.criticalVolume[i] : 0.0;
+                out.temperatureXX[i][j] = i == j ? 2.0 * constants.criticalTemperature[i] : 0.0;
+            }
+        }
+        for (int k = 0; k < constants.pairCount; ++k) {
+            const ReducingPair& pair = constants.pairs[k];
+            const int i = pair.first;
+            const int j = pair.second;
+            const PairShape v = PairFunction(pair.betaV2, x[i], x[j], true);
+            const PairShape t = PairFunction(pair.betaT2, x[i], x[j], true);
+            out.volumeXX[i][i] += pair.weightV * v.dii;
+            out.volumeXX[j][j] += pair.weightV * v.djj;
+            out.volumeXX[i][j] += pair.weightV * v.dij;
+            out.volumeXX[j][i] += pair.weightV * v.dji;
+            out.temperatureXX[i][i] += pair.weightT * t.dii;
+            out.temperatureXX[j][j] += pair.weightT * t.djj;
+            out.temperatureXX[i][j] += pair.weightT * t.dij;
+            out.temperatureXX[j][i] += pair.weightT * t.dji;
+        }
+        return;
+    }
     double volume = 0.0;
     double temperature = 0.0;
     for (int i = 0; i < kMixtureComponents; ++i) {
         volume += x[i] * x[i] * constants.criticalVolume[i];
         temperature += x[i] * x[i] * constants.criticalTemperature[i];
     }
-    if (!derivatives) {
+    for (int i = 0; i < kMixtureComponents; ++i) {
+        out.volumeX[i] = 2.0 * x[i] * constants.criticalVolume[i];
+        out.temperatureX[i] = 2.0 * x[i] * constants.criticalTemperature[i];
+        if constexpr (Second) {
+            for (int j = 0; j < kMixtureComponents; ++j) {
+                out.volumeXX[i][j] = i == j ? 2.0 * constants.criticalVolume[i] : 0.0;
+                out.temperatureXX[i][j] = i == j ? 2.0 * constants.criticalTemperature[i] : 0.0;
+            }
+        }
+    }
+    for (int k = 0; k < constants.pairCount; ++k) {
+        const ReducingPair& pair = constants.pairs[k];
+        const int i = pair.first;
+        const int j = pair.second;
+        const double xi = x[i];
+        const double xj = x[j];
+        const PairShape v = PairFunction(pair.betaV2, xi, xj, Second);
+        const PairShape t = PairFunction(pair.betaT2, xi, xj, Second);
+        volume += pair.weightV * v.value;
+        temperature += pair.weightT * t.value;
+        out.volumeX[i] += pair.weightV * v.di;
+        out.volumeX[j] += pair.weightV * v.dj;
+        out.temperatureX[i] += pair.weightT * t.di;
+        out.temperatureX[j] += pair.weightT * t.dj;
+        if constexpr (Second) {
+            out.volumeXX[i][i] += pair.weightV * v.dii;
+            out.volumeXX[j][j] += pair.weightV * v.djj;
+            out.volumeXX[i][j] += pair.weightV * v.dij;
+            out.volumeXX[j][i] += pair.weightV * v.dji;
+            out.temperatureXX[i][i] += pair.weightT * t.dii;
+            out.temperatureXX[j][j] += pair.weightT * t.djj;
+            out.temperatureXX[i][j] += pair.weightT * t.dij;
+            out.temperatureXX[j][i] += pair.weightT * t.dji;
+        }
+    }
+    out.volume = volume;
+    out.temperature = temperature;
+}
+
+}  // namespace
+
+void EvaluateReducingFirstDerivatives(const ReducingConstants& constants, const double* x, ReducingFunctions& out) {
+    ReducingWithDerivatives<true, false>(constants, x, out);
+}
+
+void EvaluateReducingSecondDerivatives(const ReducingConstants& constants, const double* x, ReducingFunctions& out) {
+    ReducingWithDerivatives<false, true>(constants, x, out);
+}
+
+void EvaluateReducingFunctions(const ReducingConstants& constants, const double* x, bool derivatives,
+                               ReducingFunctions& out) {
+    if (derivatives) {
+        ReducingWithDerivatives<true, true>(constants, x, out);
+        return;
+    }
+    double volume = 0.0;
+    double temperature = 0.0;
+    for (int i = 0; i < kMixtureComponents; ++i) {
+        volume += x[i] * x[i] * constants.criticalVolume[i];
+        temperature += x[i] * x[i] * constants.criticalTemperature[i];
+    }
+    {
         for (int k = 0; k < constants.pairCount; ++k) {
             const ReducingPair& pair = constants.pairs[k];
             const double xi = x[pair.first];
@@ -90,40 +179,6 @@ void EvaluateReducingFunctions(const ReducingConstants& constants, const double*
             volume += pair.weightV * (ps / (pair.betaV2 * xi + xj));
             temperature += pair.weightT * (ps / (pair.betaT2 * xi + xj));
         }
-        out.volume = volume;
-        out.temperature = temperature;
-        return;
-    }
-    for (int i = 0; i < kMixtureComponents; ++i) {
-        out.volumeX[i] = 2.0 * x[i] * constants.criticalVolume[i];
-        out.temperatureX[i] = 2.0 * x[i] * constants.criticalTemperature[i];
-        for (int j = 0; j < kMixtureComponents; ++j) {
-            out.volumeXX[i][j] = i == j ? 2.0 * constants.criticalVolume[i] : 0.0;
-            out.temperatureXX[i][j] = i == j ? 2.0 * constants.criticalTemperature[i] : 0.0;
-        }
-    }
-    for (int k = 0; k < constants.pairCount; ++k) {
-        const ReducingPair& pair = constants.pairs[k];
-        const int i = pair.first;
-        const int j = pair.second;
-        const double xi = x[i];
-        const double xj = x[j];
-        const PairShape v = PairFunction(pair.betaV2, xi, xj, true);
-        const PairShape t = PairFunction(pair.betaT2, xi, xj, true);
-        volume += pair.weightV * v.value;
-        temperature += pair.weightT * t.value;
-        out.volumeX[i] += pair.weightV * v.di;
-        out.volumeX[j] += pair.weightV * v.dj;
-        out.temperatureX[i] += pair.weightT * t.di;
-        out.temperatureX[j] += pair.weightT * t.dj;
-        out.volumeXX[i][i] += pair.weightV * v.dii;
-        out.volumeXX[j][j] += pair.weightV * v.djj;
-        out.volumeXX[i][j] += pair.weightV * v.dij;
-        out.volumeXX[j][i] += pair.weightV * v.dji;
-        out.temperatureXX[i][i] += pair.weightT * t.dii;
-        out.temperatureXX[j][j] += pair.weightT * t.djj;
-        out.temperatureXX[i][j] += pair.weightT * t.dij;
-        out.temperatureXX[j][i] += pair.weightT * t.dji;
     }
     out.volume = volume;
     out.temperature = temperature;
