@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "eos/numeric.h"
+
 namespace quanel {
 
 void BuildReducingConstants(const MixtureModel& model, ReducingConstants& constants) {
@@ -44,7 +46,7 @@ struct PairShape {
     double value, di, dj, dii, djj, dij, dji;
 };
 
-PairShape PairFunction(double b, double xi, double xj, bool second) {
+QUANEL_ALWAYS_INLINE PairShape PairFunction(double b, double xi, double xj, bool second) {
     PairShape f{};
     const double denominator = b * xi + xj;
     if (!(denominator > 0.0)) {
