@@ -35,10 +35,9 @@ namespace {
 // and its derivatives:
 //   f_i  = x_j s / D + p / D - b p s / D^2
 //   f_j  = x_i s / D + p / D - p s / D^2
-//   f_ii = 2 x_j / D - 2 b x_j s / D^2 - 2 b p / D^2 + 2 b^2 p s / D^3
-//   f_jj = 2 x_i / D - 2 x_i s / D^2 - 2 p / D^2 + 2 p s / D^3
-//   f_ij = s / D - (1 + b) p / D^2 + 2 b p s / D^3
-//   f_ij = s / D - (1 + b) p / D^2 + 2 b p s / D^3
+//   f_ii = 2 (x_j - b f_i) / D
+//   f_jj = 2 (x_i - f_j) / D
+//   f_ij = (2 s - f_i - b f_j) / D
 // (dij the derivative of f_i along x_j, dji that of f_j along x_i: equal but
 // at x_i = x_j = 0, where f_i(0, x_j) = x_j and f_j(x_i, 0) = x_i / b give 1
 // and 1 / b).
@@ -62,11 +61,11 @@ QUANEL_ALWAYS_INLINE PairShape PairFunction(double b, double xi, double xj, bool
     f.di = (xj * s + p) * w - b * ps * w * w;
     f.dj = (xi * s + p) * w - ps * w * w;
     if (second) {
-        const double w2 = w * w;
-        const double w3 = w2 * w;
-        f.dii = 2.0 * xj * w - 2.0 * b * xj * s * w2 - 2.0 * b * p * w2 + 2.0 * b * b * ps * w3;
-        f.djj = 2.0 * xi * w - 2.0 * xi * s * w2 - 2.0 * p * w2 + 2.0 * ps * w3;
-        f.dij = s * w - (1.0 + b) * p * w2 + 2.0 * b * ps * w3;
+        // From f_i = w (x_j s + p - b f) and f_j = w (x_i s + p - f), with
+        // dw/dx_i = -b w^2 and dw/dx_j = -w^2.
+        f.dii = 2.0 * w * (xj - b * f.di);
+        f.djj = 2.0 * w * (xi - f.dj);
+        f.dij = w * (2.0 * s - f.di - b * f.dj);
         f.dji = f.dij;
     }
     return f;
