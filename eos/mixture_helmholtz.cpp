@@ -2,8 +2,10 @@
 #include "eos/mixture_helmholtz.h"
 
 #include <cmath>
+#include <type_traits>
 
 #include "eos/numeric.h"
+#include "eos/vector_math.h"
 
 namespace quanel {
 
@@ -408,6 +410,27 @@ QUANEL_ALWAYS_INLINE GroupFactors FactorsOf(const MixtureEquation& state, int g,
     return out;
 }
 
+// The exponentials exp(-delta^c) of the distinct c > 0 (places 1 on; place
+// 0 is c = 0), four at a time where the four-lane exp is in use (the same
+// bits), a last single one by the scalar call.
+void FormDecays(const MixtureEquation& state, DeltaSide& side) {
+    side.decay[0] = 1.0;
+    int k = 1;
+    if (VectorMathActive()) {
+        for (; k + 1 < state.decayCount; k += 4) {
+            double argument[4];
+            double value[4];
+            for (int m = 0; m < 4; ++m) {
+                // Lanes past the last c take exp(-1), inside the main path.
+                argument[m] = k + m < state.decayCount ? -side.power[state.decayPowers[k + m]] : -1.0;
+            }
+            ExpFour(argument, value);
+            for (int m = 0; m < 4 && k + m < state.decayCount; ++m) side.decay[k + m] = value[m];
+        }
+    }
+    for (; k < state.decayCount; ++k) side.decay[k] = std::exp(-side.power[state.decayPowers[k]]);
+}
+
 void FormDeltaSide(const MixtureEquation& state, double delta, DeltaSide& side) {
     side.power[0] = 1.0;
     for (int k = 1; k <= state.highestDeltaPower; ++k) side.power[k] = side.power[k - 1] * delta;
@@ -415,11 +438,11 @@ void FormDeltaSide(const MixtureEquation& state, double delta, DeltaSide& side) 
         const int c = state.decayPowers[k];
         const double cc = static_cast<double>(c);
         const double q = cc * side.power[c];
-        side.decay[k] = c == 0 ? 1.0 : std::exp(-side.power[c]);
         side.q[k] = q;
         side.cq[k] = cc * q;
         side.ccq[k] = cc * cc * q;
     }
+    FormDecays(state, side);
 }
 
 template <int Order>
@@ -606,7 +629,7 @@ void MixtureResidualWithGradient(const MixtureEquation& state, double density, M
 }
 
 void MixtureResidualWithComposition(const MixtureEquation& state, double density, MixtureResidual& residual,
-                                    MixtureCompositionDerivatives& composition) {
+                                    MixtureCompositionDerivatives& composition, bool thirdDelta) {
     const MixtureTemperatureCache& cache = state.temperature;
     const double delta = MixtureDelta(state, density);
     DeltaSide side;
@@ -614,18 +637,25 @@ void MixtureResidualWithComposition(const MixtureEquation& state, double density
     MixtureResidual out{};
     double f0[kMixtureGroupCapacity];
     double f1[kMixtureGroupCapacity];
-    for (int g = 0; g < state.groupCount; ++g) {
-        const GroupFactors f = FactorsOf<3>(state, g, side);
-        f0[g] = f.f0;
-        f1[g] = f.f1;
-        const double a = cache.mixtureA[g];
-        out.a += a * f.f0;
-        out.d1 += a * f.f1;
-        out.d2 += a * f.f2;
-        out.d3 += a * f.f3;
-        out.t1 += cache.mixtureB[g] * f.f0;
-        out.t2 += cache.mixtureC[g] * f.f0;
-        out.dt += cache.mixtureB[g] * f.f1;
+    const auto groupSums = [&](auto order) {
+        for (int g = 0; g < state.groupCount; ++g) {
+            const GroupFactors f = FactorsOf<decltype(order)::value>(state, g, side);
+            f0[g] = f.f0;
+            f1[g] = f.f1;
+            const double a = cache.mixtureA[g];
+            out.a += a * f.f0;
+            out.d1 += a * f.f1;
+            out.d2 += a * f.f2;
+            if constexpr (decltype(order)::value >= 3) out.d3 += a * f.f3;
+            out.t1 += cache.mixtureB[g] * f.f0;
+            out.t2 += cache.mixtureC[g] * f.f0;
+            out.dt += cache.mixtureB[g] * f.f1;
+        }
+    };
+    if (thirdDelta) {
+        groupSums(std::integral_constant<int, 3>{});
+    } else {
+        groupSums(std::integral_constant<int, 2>{});
     }
     for (int i = 0; i < kMixtureComponents; ++i) {
         double value = 0.0;
@@ -661,6 +691,7 @@ void MixtureResidualWithComposition(const MixtureEquation& state, double density
         composition.xx[i][j] += weight * part.a;
         composition.xx[j][i] += weight * part.a;
     }
+    if (!thirdDelta) out.d3 = 0.0;
     residual = out;
 }
 

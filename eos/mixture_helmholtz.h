@@ -181,9 +181,11 @@ void SetMixtureConditionsForLnPhi(MixtureEquation& state, double temperature, co
 MixtureResidual MixtureResidualAt(const MixtureEquation& state, double density, int order);
 
 // Everything at once for the held composition (SetMixtureConditions with
-// `full`): the residual (order 4) and the composition derivatives.
+// `full`): the residual (order 4) and the composition derivatives; with
+// `thirdDelta` false d3 is not formed (left zero: the fugacity coefficients
+// do not need it), the rest with the same bits.
 void MixtureResidualWithComposition(const MixtureEquation& state, double density, MixtureResidual& residual,
-                                    MixtureCompositionDerivatives& composition);
+                                    MixtureCompositionDerivatives& composition, bool thirdDelta = true);
 
 // What ln phi alone needs, for the held composition (SetMixtureConditions
 // with `full`, or SetMixtureConditionsForLnPhi): of the residual a, d1, d2

@@ -42,7 +42,7 @@ void MixtureFugacityAt(MixtureEquation& state, double temperature, double densit
     SetMixtureConditions(state, temperature, x, true);
     MixtureResidual r;
     MixtureCompositionDerivatives c;
-    MixtureResidualWithComposition(state, density, r, c);
+    MixtureResidualWithComposition(state, density, r, c, false);  // d3 not needed
     const ReducingFunctions& reducing = state.reducingFunctions;
     const double v = reducing.volume;
     const double t = reducing.temperature;

@@ -33,8 +33,8 @@ namespace {
 
 // f = p s / D with p = x_i x_j, s = x_i + x_j, D = b x_i + x_j (b = beta^2),
 // and its derivatives:
-//   f_i  = x_j s / D + p / D - b p s / D^2
-//   f_j  = x_i s / D + p / D - p s / D^2
+//   f_i  = (x_j s + p - b f) / D
+//   f_j  = (x_i s + p - f) / D
 //   f_ii = 2 (x_j - b f_i) / D
 //   f_jj = 2 (x_i - f_j) / D
 //   f_ij = (2 s - f_i - b f_j) / D
@@ -58,8 +58,8 @@ QUANEL_ALWAYS_INLINE PairShape PairFunction(double b, double xi, double xj, bool
     const double s = xi + xj;
     const double ps = p * s;
     f.value = ps / denominator;  // the bits of the values-only sum
-    f.di = (xj * s + p) * w - b * ps * w * w;
-    f.dj = (xi * s + p) * w - ps * w * w;
+    f.di = w * (xj * s + p - b * f.value);
+    f.dj = w * (xi * s + p - f.value);
     if (second) {
         // From f_i = w (x_j s + p - b f) and f_j = w (x_i s + p - f), with
         // dw/dx_i = -b w^2 and dw/dx_j = -w^2.
