@@ -134,7 +134,8 @@ void ActivateMixture(MixtureEquation& state, const MixtureModel& model, std::int
                 state.groups[state.groupCount++] = MixtureGroup{d, c};
             }
             const int eighths = static_cast<int>(8.0 * row.tauExponent);
-            state.terms[i][k] = MixtureTerm{row.coefficient, row.tauExponent, group, eighths / 8, eighths % 8};
+            state.terms[i][k] = MixtureTerm{row.coefficient, row.tauExponent, row.tauExponent - 1.0, group, eighths / 8,
+                                            eighths % 8};
             if (eighths / 8 > state.highestWholeTau) state.highestWholeTau = eighths / 8;
             if (d > state.highestDeltaPower) state.highestDeltaPower = d;
             if (c > state.highestDeltaPower) state.highestDeltaPower = c;
@@ -275,7 +276,7 @@ void RefreshTemperature(MixtureEquation& state, double temperature, bool full) {
                     const double scaled = term.exponent * value;
                     a += value;
                     b += scaled;
-                    c += (term.exponent - 1.0) * scaled;
+                    c += term.exponentLessOne * scaled;
                     // The same bits as the pressure's share alone, above.
                     weighted += xi * value;
                 }

@@ -38,8 +38,9 @@ inline constexpr int kDepartureTermCapacity = 12;
 inline constexpr int kDepartureQuarterLimit = 32;
 
 struct MixtureTerm {
-    double coefficient;  // n
-    double exponent;     // t
+    double coefficient;      // n
+    double exponent;         // t
+    double exponentLessOne;  // t - 1
     std::int32_t group;  // its (d, c) group
     std::int32_t whole;  // t = whole + eighths / 8
     std::int32_t eighths;
