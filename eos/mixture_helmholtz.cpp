@@ -64,26 +64,6 @@ void ShareDepartureExponentials(ActiveDeparture& departure) {
     }
 }
 
-// Reorders component i's terms by group (the groups by index, the terms of
-// a group in their order) and lists its groups' runs.
-void GroupComponentTerms(MixtureEquation& state, int i) {
-    MixtureTerm sorted[kMixtureTermCapacity];
-    int placed = 0;
-    int runs = 0;
-    for (int group = 0; group < state.groupCount; ++group) {
-        const int before = placed;
-        for (int k = 0; k < state.termCount[i]; ++k) {
-            if (state.terms[i][k].group == group) sorted[placed++] = state.terms[i][k];
-        }
-        if (placed == before) continue;
-        state.componentGroups[i][runs] = group;
-        state.componentGroupEnd[i][runs] = placed;
-        ++runs;
-    }
-    state.componentGroupCount[i] = runs;
-    for (int k = 0; k < placed; ++k) state.terms[i][k] = sorted[k];
-}
-
 }  // namespace
 
 void ActivateMixture(MixtureEquation& state, const MixtureModel& model, std::int32_t& status) {
@@ -106,10 +86,17 @@ void ActivateMixture(MixtureEquation& state, const MixtureModel& model, std::int
         }
     }
     state.gasConstant = model.components[0]->gasConstant;
+    // Each (d, c)'s group, -1 before its first term.
+    int groupOf[kMixtureMaxDeltaPower + 1][kMixtureMaxDeltaPower + 1];
+    for (auto& row : groupOf) {
+        for (int& group : row) group = -1;
+    }
     for (int i = 0; i < kMixtureComponents; ++i) {
         const FluidEquation& equation = *model.components[i];
         if (equation.gasConstant != state.gasConstant) return Refuse(state, status);
         state.termCount[i] = equation.termCount;
+        int termGroup[kMixtureTermCapacity];
+        int count[kMixtureGroupCapacity] = {};
         for (int k = 0; k < equation.termCount; ++k) {
             const TermRow& row = equation.terms[k];
             const bool exponential = std::fabs(row.expExponent) >= 1e-20;
@@ -120,27 +107,43 @@ void ActivateMixture(MixtureEquation& state, const MixtureModel& model, std::int
             }
             const int d = static_cast<int>(row.deltaExponent);
             const int c = exponential ? static_cast<int>(row.expExponent) : 0;
-            int group = 0;
-            while (group < state.groupCount && (state.groups[group].delta != d || state.groups[group].power != c)) {
-                ++group;
-            }
-            if (group == state.groupCount) {
+            int& group = groupOf[d][c];
+            if (group < 0) {
                 if (state.groupCount == kMixtureGroupCapacity) return Refuse(state, status);
                 int decay = 0;
                 while (decay < state.decayCount && state.decayPowers[decay] != c) ++decay;
                 if (decay == state.decayCount) state.decayPowers[state.decayCount++] = c;
                 state.groupDecay[state.groupCount] = decay;
                 state.groupDelta[state.groupCount] = static_cast<double>(d);
-                state.groups[state.groupCount++] = MixtureGroup{d, c};
+                state.groups[state.groupCount] = MixtureGroup{d, c};
+                group = state.groupCount++;
             }
-            const int eighths = static_cast<int>(8.0 * row.tauExponent);
-            state.terms[i][k] = MixtureTerm{row.coefficient, row.tauExponent, row.tauExponent - 1.0, group, eighths / 8,
-                                            eighths % 8};
-            if (eighths / 8 > state.highestWholeTau) state.highestWholeTau = eighths / 8;
+            termGroup[k] = group;
+            ++count[group];
             if (d > state.highestDeltaPower) state.highestDeltaPower = d;
             if (c > state.highestDeltaPower) state.highestDeltaPower = c;
         }
-        GroupComponentTerms(state, i);
+        // The terms in runs of their groups (the groups by index, the terms
+        // of a group in their order).
+        int next[kMixtureGroupCapacity];
+        int placed = 0;
+        int runs = 0;
+        for (int group = 0; group < state.groupCount; ++group) {
+            if (count[group] == 0) continue;
+            next[group] = placed;
+            placed += count[group];
+            state.componentGroups[i][runs] = group;
+            state.componentGroupEnd[i][runs] = placed;
+            ++runs;
+        }
+        state.componentGroupCount[i] = runs;
+        for (int k = 0; k < equation.termCount; ++k) {
+            const TermRow& row = equation.terms[k];
+            const int eighths = static_cast<int>(8.0 * row.tauExponent);
+            state.terms[i][next[termGroup[k]]++] = MixtureTerm{
+                row.coefficient, row.tauExponent, row.tauExponent - 1.0, termGroup[k], eighths / 8, eighths % 8};
+            if (eighths / 8 > state.highestWholeTau) state.highestWholeTau = eighths / 8;
+        }
     }
     if (model.pairCount < 0 || model.pairCount > kMixturePairCapacity) return Refuse(state, status);
     for (int k = 0; k < model.pairCount; ++k) {
