@@ -3,7 +3,7 @@
 # Instructions per call of QuanelLiquidProperties against QuanelLiquidState
 # on the same states, per record (its 20 benchmark states, in file order, so
 # that both calls reuse the saturation state of a temperature alike).  The
-# goal: at most 1.3 times.
+# goal: at most 1.08 times.
 #
 #   bench/property_instructions.sh [BUILD_DIR]      (default: build)
 #
@@ -28,4 +28,4 @@ for entry in "${records[@]}"; do
   printf '| %s | %s | %s | %s |\n' "$name" "$state" "$properties" "$ratio"
   worst=$(awk -v a="$ratio" -v b="$worst" 'BEGIN {print (a > b) ? a : b}')
 done
-awk -v w="$worst" 'BEGIN {exit !(w <= 1.3)}' || { echo "ratio $worst above 1.3" >&2; exit 1; }
+awk -v w="$worst" 'BEGIN {exit !(w <= 1.08)}' || { echo "ratio $worst above 1.08" >&2; exit 1; }

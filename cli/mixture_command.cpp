@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "cli/envelope_command.h"
 #include "cli/fluid_names.h"
 #include "cli/mixture_batch.h"
 #include "cli/number_text.h"
@@ -92,6 +93,31 @@ bool ParseMixtureArguments(const std::vector<std::string>& arguments, MixtureCom
             command.kind = MixtureCommand::Kind::kFlash;
             continue;
         }
+        if (a == "--envelope") {
+            if (command.kind != MixtureCommand::Kind::kState) {
+                error = "--envelope, --flash, --isobar, --isotherm, --bubble and --dew exclude each other";
+                return false;
+            }
+            command.kind = MixtureCommand::Kind::kEnvelope;
+            continue;
+        }
+        if (a == "--plot" || a == "--pressure-unit" || a == "--temperature-unit") {
+            if (i + 1 == arguments.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            const std::string& value = arguments[++i];
+            if (a == "--plot") {
+                command.plot = value;
+            } else if (a == "--pressure-unit" ? !IsEnvelopePressureUnit(value) : !IsEnvelopeTemperatureUnit(value)) {
+                error = a + ": '" + Printable(value) + "' is not " +
+                        (a == "--pressure-unit" ? "kPa, MPa or bar" : "K or C");
+                return false;
+            } else {
+                (a == "--pressure-unit" ? command.pressureUnit : command.temperatureUnit) = value;
+            }
+            continue;
+        }
         const bool takesValue = a == "--mixture" || a == "--branch" || a == "--unit" || a == "--bubble" || a == "--dew" ||
                                 a == "--isobar" || a == "--isotherm" || a == "--from" || a == "--to" ||
                                 a == "--steps";
@@ -156,6 +182,19 @@ bool ParseMixtureArguments(const std::vector<std::string>& arguments, MixtureCom
     if (!hasComposition || !ParseComposition(composition, command.composition, error)) {
         if (!hasComposition) error = "--mixture needs a composition";
         return false;
+    }
+    const bool envelope = command.kind == MixtureCommand::Kind::kEnvelope;
+    if ((!command.plot.empty() || command.pressureUnit != "kPa" || command.temperatureUnit != "K") && !envelope) {
+        error = "--plot, --pressure-unit and --temperature-unit belong to --envelope";
+        return false;
+    }
+    if (envelope) {
+        if (!positional.empty() || command.properties || command.branch != 0 || hasFrom || hasTo ||
+            command.steps != 0) {
+            error = "--envelope takes --unit, --pressure-unit, --temperature-unit and --plot, nothing else";
+            return false;
+        }
+        return true;
     }
     const bool table = command.kind == MixtureCommand::Kind::kIsobar || command.kind == MixtureCommand::Kind::kIsotherm;
     if ((hasFrom || hasTo || command.steps != 0) && !table) {
@@ -223,6 +262,15 @@ bool ParseMixtureArguments(const std::vector<std::string>& arguments, MixtureCom
 }
 
 int RunMixture(const MixtureCommand& command, std::ostream& out, std::ostream& err) {
+    if (command.kind == MixtureCommand::Kind::kEnvelope) {
+        EnvelopeOptions options;
+        for (int i = 0; i < kComponents; ++i) options.composition[i] = command.composition[i];
+        options.massDensity = command.massDensity;
+        options.pressureUnit = command.pressureUnit;
+        options.temperatureUnit = command.temperatureUnit;
+        options.plot = command.plot;
+        return RunEnvelope(options, out, err);
+    }
     if (command.kind == MixtureCommand::Kind::kIsobar || command.kind == MixtureCommand::Kind::kIsotherm) {
         const bool isobar = command.kind == MixtureCommand::Kind::kIsobar;
         const double last = command.steps - 1.0;

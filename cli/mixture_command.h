@@ -5,6 +5,8 @@
 //   --mixture MIXTURE --dew T|P
 //   --mixture MIXTURE --isobar P|--isotherm T --from A --to B --steps N [--branch B] [--properties]
 //   --mixture MIXTURE --flash T P      (the split into liquid and vapour, a CSV row)
+//   --mixture MIXTURE --envelope [--unit U] [--pressure-unit kPa|MPa|bar] [--temperature-unit K|C]
+//                     [--plot FILE.svg]   (cli/envelope_command.h)
 #pragma once
 
 #include <cstdint>
@@ -15,7 +17,7 @@
 namespace quanel::cli {
 
 struct MixtureCommand {
-    enum class Kind { kState, kBubble, kDew, kIsobar, kIsotherm, kFlash };
+    enum class Kind { kState, kBubble, kDew, kIsobar, kIsotherm, kFlash, kEnvelope };
     Kind kind = Kind::kState;
     double composition[5] = {};  // fluid-code order, as given
     double temperature = 0.0;    // K (a state, or a bubble or dew point at T)
@@ -26,6 +28,10 @@ struct MixtureCommand {
     bool properties = false;     // the CSV row of the state
     double from = 0.0, to = 0.0;  // a table's first and last temperature (isobar) or pressure (isotherm)
     std::uint32_t steps = 0;      // a table's number of states, 2 or more
+    // The envelope's output units and drawing.
+    std::string pressureUnit = "kPa";
+    std::string temperatureUnit = "K";
+    std::string plot;
 };
 
 // Whether the arguments ask for a mixture (an argument "--mixture" before

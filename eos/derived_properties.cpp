@@ -18,7 +18,11 @@ PropertySums SumsAt(ActiveEquation& state, double temperature, double density) {
 }  // namespace
 
 StateProperties PropertiesAt(ActiveEquation& state, double temperature, double density, double pressure) {
-    const PropertySums s = SumsAt(state, temperature, density);
+    return PropertiesFromSums(state, SumsAt(state, temperature, density), temperature, density, pressure);
+}
+
+StateProperties PropertiesFromSums(const ActiveEquation& state, const PropertySums& s, double temperature,
+                                   double density, double pressure) {
     const double r = state.gasConstant;
     const double slopeFactor = 1.0 + 2.0 * s.d1 + s.d2;  // (dP/drho)_T / (R T)
     const double heatFactor = 1.0 + s.d1 - s.t1d1;       // (dP/dT)_rho / (rho R)

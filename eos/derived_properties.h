@@ -10,6 +10,7 @@
 #pragma once
 
 #include "eos/active_equation.h"
+#include "eos/residual_helmholtz.h"
 
 namespace quanel {
 
@@ -33,6 +34,23 @@ struct StateProperties {
 // evaluation.  At density 0 (the zero-pressure state) the limits of the
 // ideal gas: Z = 1, ln phi = 0, kappa_T = +inf, alpha_P = 1/T, cp - cv = R.
 StateProperties PropertiesAt(ActiveEquation& state, double temperature, double density, double pressure);
+
+// The pairs the properties of a solved density take, read right after its
+// solve: where the solve's last evaluation lies within a small step of the
+// density (the liquid side's result is one corrected Newton step past it),
+// the pairs there stepped to the density (ResidualPropertySumsNearLast,
+// eos/residual_helmholtz.h): one pass over the terms without exponentials
+// instead of a refresh; elsewhere as PropertiesAt has them.  The values
+// differ from PropertiesAt's by the rounding of the sums.  `withSecondTau`:
+// t2 too (else 0).
+inline PropertySums SolvedDensitySums(ActiveEquation& state, double temperature, double density, bool withSecondTau) {
+    return ResidualPropertySumsNearLast(EvaluatorOf(state), state.reducingTemperature / temperature,
+                                        density / state.reducingDensity, withSecondTau);
+}
+
+// The properties of PropertiesAt from given pairs at (temperature, density).
+StateProperties PropertiesFromSums(const ActiveEquation& state, const PropertySums& sums, double temperature,
+                                   double density, double pressure);
 
 // h'' - h' between the vapour and the liquid density at one temperature,
 // R T [(t1 + d1)'' - (t1 + d1)'], J/mol: the ideal-gas parts, the same at

@@ -3,6 +3,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 
 #include "eos/numeric.h"
 #include "eos/thresholds.h"
@@ -155,6 +156,17 @@ void Refresh(const Evaluator& state, double tau, double delta) {
     ValueSpecialTerms(state);
 }
 
+// Two doubles side by side, added and multiplied lane by lane (IEEE double
+// in each lane, on every machine).
+using TwoLanes = double __attribute__((vector_size(16)));
+
+// Two neighbouring entries k, k + 1 of a column as one pair of lanes.
+QUANEL_ALWAYS_INLINE TwoLanes LanePair(const double* column, int k) {
+    TwoLanes two;
+    std::memcpy(&two, column + k, sizeof two);
+    return two;
+}
+
 // Adds one ordinary term's contributions to the pairs of kPairs.  With E its
 // value, t its tau exponent and X, Y, Z the scaled log-derivatives of the
 // term plan (G the term's gamma delta^l):
@@ -197,6 +209,64 @@ QUANEL_ALWAYS_INLINE void AddOrdinaryTermContributions(PairSums& sums, const Ord
     if constexpr (Has(kPairs, 1, 2)) sums.at[PairSlot(1, 2)] += t * d2;
 }
 
+// The tau pairs of the step from the last refresh (ResidualPropertySumsNearLast),
+// one ordinary term's share, each formed from E t:
+//   (1,0) E t   (1,1) (E t) X   (1,2) (E t)(X^2 + Y)
+//   (2,0) E t (t - 1)   (2,1) (E t)(t - 1) X.
+// The mixed pairs are those of AddOrdinaryTermContributions in another
+// order of the products; a term cut to 0 adds 0.
+template <PairSet kPairs>
+QUANEL_ALWAYS_INLINE void AddOrdinaryStepContributions(PairSums& sums, const OrdinaryTermPlan& p, double e,
+                                                       double g) {
+    static_assert((kPairs & ~(Pairs(1, 0) | Pairs(1, 1) | Pairs(1, 2) | Pairs(2, 0) | Pairs(2, 1))) == 0);
+    const double et = e * p.t;
+    const LogDerivatives f = OrdinaryLogDerivatives(p, g);
+    if constexpr (Has(kPairs, 1, 0)) sums.at[PairSlot(1, 0)] += et;
+    if constexpr (Has(kPairs, 1, 1)) sums.at[PairSlot(1, 1)] += et * f.x;
+    if constexpr (Has(kPairs, 1, 2)) sums.at[PairSlot(1, 2)] += et * SecondOverValue(f.x, f.y);
+    if constexpr (Has(kPairs, 2, 0)) sums.at[PairSlot(2, 0)] += et * (p.t - 1.0);
+    if constexpr (Has(kPairs, 2, 1)) sums.at[PairSlot(2, 1)] += et * (p.t - 1.0) * f.x;
+}
+
+// The ordinary terms' shares of the step's tau pairs (AddOrdinaryStepContributions),
+// terms 2i and 2i + 1 in two lanes, each lane summed in term order, then the
+// lanes added and an odd last term after them: a fixed order of the sums.
+template <PairSet kPairs>
+QUANEL_ALWAYS_INLINE void AddOrdinaryStepShares(PairSums& sums, const EvaluationCache& cache, const TermPlan& plan,
+                                                int count) {
+    TwoLanes s10 = {0.0, 0.0}, s11 = {0.0, 0.0}, s12 = {0.0, 0.0}, s20 = {0.0, 0.0}, s21 = {0.0, 0.0};
+    const OrdinaryColumns& c = plan.columns;
+    const double* value = cache.termValue.data();
+    const double* argument = cache.expArgument.data();
+    int k = 0;
+    for (; k + 1 < count; k += 2) {
+        const TwoLanes e = LanePair(value, k);
+        const TwoLanes t = LanePair(c.t.data(), k);
+        const TwoLanes g = {argument[c.expPairIndex[k]], argument[c.expPairIndex[k + 1]]};
+        const TwoLanes x = LanePair(c.d.data(), k) - LanePair(c.l.data(), k) * g;
+        const TwoLanes y = LanePair(c.negativeD.data(), k) - LanePair(c.ll1.data(), k) * g;
+        const TwoLanes et = e * t;
+        if constexpr (Has(kPairs, 1, 0)) s10 += et;
+        if constexpr (Has(kPairs, 1, 1)) s11 += et * x;
+        if constexpr (Has(kPairs, 1, 2)) s12 += et * (x * x + y);
+        if constexpr (Has(kPairs, 2, 0) || Has(kPairs, 2, 1)) {
+            const TwoLanes one = {1.0, 1.0};
+            const TwoLanes et1 = et * (t - one);
+            if constexpr (Has(kPairs, 2, 0)) s20 += et1;
+            if constexpr (Has(kPairs, 2, 1)) s21 += et1 * x;
+        }
+    }
+    if constexpr (Has(kPairs, 1, 0)) sums.at[PairSlot(1, 0)] += s10[0] + s10[1];
+    if constexpr (Has(kPairs, 1, 1)) sums.at[PairSlot(1, 1)] += s11[0] + s11[1];
+    if constexpr (Has(kPairs, 1, 2)) sums.at[PairSlot(1, 2)] += s12[0] + s12[1];
+    if constexpr (Has(kPairs, 2, 0)) sums.at[PairSlot(2, 0)] += s20[0] + s20[1];
+    if constexpr (Has(kPairs, 2, 1)) sums.at[PairSlot(2, 1)] += s21[0] + s21[1];
+    if (k < count) {
+        const OrdinaryTermPlan& p = plan.ordinary[k];
+        AddOrdinaryStepContributions<kPairs>(sums, p, value[k], argument[p.expPairIndex]);
+    }
+}
+
 // The term sums: the one loop over the terms of the plan.  The ordinary
 // terms' shares of the pairs of kOrdinary are formed from the stored values
 // and the delta tables; the pairs of kComplete are then completed with the
@@ -204,7 +274,7 @@ QUANEL_ALWAYS_INLINE void AddOrdinaryTermContributions(PairSums& sums, const Ord
 // outside kOrdinary starts from its share kept by an earlier pass at this
 // point; a pair of kOrdinary outside kComplete keeps its share for a later
 // one.
-template <PairSet kOrdinary, PairSet kComplete>
+template <PairSet kOrdinary, PairSet kComplete, bool kStepKind = false>
 void SumTerms(const Evaluator& state, double tau, double delta) {
     EvaluationCache& cache = state.cache;
     const FluidEquation& equation = *state.equation;
@@ -214,9 +284,13 @@ void SumTerms(const Evaluator& state, double tau, double delta) {
 
     if constexpr (kOrdinary != 0) {
         const OrdinaryTermPlan* plan = state.plan->ordinary.data();
-        for (int k = 0; k < equation.termCount; ++k) {
-            AddOrdinaryTermContributions<kOrdinary>(sums, plan[k], cache.termValue[k],
-                                                    cache.expArgument[plan[k].expPairIndex]);
+        if constexpr (kStepKind) {
+            AddOrdinaryStepShares<kOrdinary>(sums, cache, *state.plan, equation.termCount);
+        } else {
+            for (int k = 0; k < equation.termCount; ++k) {
+                AddOrdinaryTermContributions<kOrdinary>(sums, plan[k], cache.termValue[k],
+                                                        cache.expArgument[plan[k].expPairIndex]);
+            }
         }
         ForEachSlot<kOrdinary & ~kComplete>([&](int slot) { cache.ordinaryShare[slot] = sums.at[slot]; });
         cache.marks.ordinaryShareReady |= kOrdinary & ~kComplete;
@@ -264,6 +338,60 @@ void CompletePair(const Evaluator& state, int slot, double tau, double delta) {
     }
 }
 
+// The fourth-order pairs of a record without special terms at the point of
+// the last refresh, for the second-order step of ResidualPropertySumsNearLast:
+//   (0,4) E (X^4 + 6 X^2 Y + 4 X Z + 3 Y^2 + W)   (1,3) t E (X^3 + 3 X Y + Z)
+//   (2,2) t (t - 1) E (X^2 + Y),
+// with W = -6 d - l (l - 1) (l - 2) (l - 3) G beside X, Y, Z of the term plan.
+struct FourthOrderSums {
+    double d4;    // delta^4 d4alpha_r/ddelta4
+    double t1d3;  // tau delta^3 d4alpha_r/dtau ddelta3
+    double t2d2;  // tau^2 delta^2 d4alpha_r/dtau2 ddelta2
+};
+
+template <bool kSecondTau>
+FourthOrderSums OrdinaryFourthOrderSums(const Evaluator& state) {
+    const EvaluationCache& cache = state.cache;
+    const OrdinaryTermPlan* plan = state.plan->ordinary.data();
+    const OrdinaryColumns& c = state.plan->columns;
+    const double* value = cache.termValue.data();
+    const double* argument = cache.expArgument.data();
+    const int count = state.equation->termCount;
+    // Terms 2i and 2i + 1 in two lanes, as AddOrdinaryStepShares sums them.
+    TwoLanes d4 = {0.0, 0.0}, t1d3 = {0.0, 0.0}, t2d2 = {0.0, 0.0};
+    const TwoLanes one = {1.0, 1.0}, three = {3.0, 3.0}, four = {4.0, 4.0}, six = {6.0, 6.0};
+    int k = 0;
+    for (; k + 1 < count; k += 2) {
+        const TwoLanes e = LanePair(value, k);
+        const TwoLanes t = LanePair(c.t.data(), k);
+        const TwoLanes g = {argument[c.expPairIndex[k]], argument[c.expPairIndex[k + 1]]};
+        const TwoLanes d = LanePair(c.d.data(), k);
+        const TwoLanes l = LanePair(c.l.data(), k);
+        const TwoLanes ll12 = LanePair(c.ll12.data(), k);
+        const TwoLanes x = d - l * g;
+        const TwoLanes y = LanePair(c.negativeD.data(), k) - LanePair(c.ll1.data(), k) * g;
+        const TwoLanes z = LanePair(c.twoD.data(), k) - ll12 * g;
+        const TwoLanes w = -six * d - ll12 * (l - three) * g;
+        const TwoLanes x2 = x * x;
+        d4 += e * (x2 * x2 + six * x2 * y + four * x * z + three * (y * y) + w);
+        t1d3 += t * (e * (x * x * x + three * x * y + z));
+        if constexpr (kSecondTau) t2d2 += t * (t - one) * (e * (x2 + y));
+    }
+    FourthOrderSums sums{d4[0] + d4[1], t1d3[0] + t1d3[1], t2d2[0] + t2d2[1]};
+    if (k < count) {
+        const OrdinaryTermPlan& p = plan[k];
+        const double e = value[k];
+        const double g = argument[p.expPairIndex];
+        const LogDerivatives f = OrdinaryLogDerivatives(p, g);
+        const double w = -6.0 * p.d - p.ll12 * (p.l - 3.0) * g;
+        const double x2 = f.x * f.x;
+        sums.d4 += e * (x2 * x2 + 6.0 * x2 * f.y + 4.0 * f.x * f.z + 3.0 * (f.y * f.y) + w);
+        sums.t1d3 += p.t * (e * ThirdOverValue(f.x, f.y, f.z));
+        sums.t2d2 += p.t * (p.t - 1.0) * (e * SecondOverValue(f.x, f.y));
+    }
+    return sums;
+}
+
 QUANEL_ALWAYS_INLINE bool Admitted(double tau, double delta) { return delta > kDeltaGuard && tau > 0.0; }
 
 constexpr PairSet kAlpha = Pairs(0, 0);
@@ -272,6 +400,10 @@ constexpr PairSet kDelta12 = Pairs(0, 1) | Pairs(0, 2);
 constexpr PairSet kDelta123 = Pairs(0, 1) | Pairs(0, 2) | Pairs(0, 3);
 constexpr PairSet kTauPairs = Pairs(1, 0) | Pairs(2, 0) | Pairs(1, 1);
 constexpr PairSet kProperties = kAlpha | kDelta12 | kTauPairs;
+constexpr PairSet kSameFirstTauPairs = Pairs(1, 0) | Pairs(1, 1);
+constexpr PairSet kSameTauPairs = kTauPairs;
+constexpr PairSet kFirstTauStepPairs = Pairs(1, 0) | Pairs(1, 1) | Pairs(1, 2);
+constexpr PairSet kStepPairs = kTauPairs | Pairs(1, 2) | Pairs(2, 1);
 
 }  // namespace
 
@@ -381,6 +513,70 @@ PropertySums ResidualPropertySums(const Evaluator& state, double tau, double del
     const auto& r = cache.resultCache;
     return {r[PairSlot(0, 0)], r[PairSlot(0, 1)], r[PairSlot(0, 2)], r[PairSlot(1, 0)], r[PairSlot(1, 1)],
             r[PairSlot(2, 0)]};
+}
+
+namespace {
+
+// ResidualPropertySumsNearLast with or without the pairs of t2.
+template <bool kSecondTau>
+PropertySums PropertySumsNearLast(const Evaluator& state, double tau, double delta) {
+    EvaluationCache& cache = state.cache;
+    const CacheMarks& marks = cache.marks;
+    const double last = marks.lastDelta;
+    const bool same = IsSamePoint(cache, tau, delta);
+    const double step = same ? 0.0 : delta - last;
+    const double size = std::fabs(step);
+    // The step needs the third delta pair; at the same point the values are
+    // those of the point itself.
+    const PairSet deltaPairs = same ? kAlpha | kDelta12 : kAlpha | kDelta123;
+    const bool ordinaryOnly = state.equation->specialTermCount == 0;
+    const bool nonAnalytic = state.noNonAnalyticTerms == 0 && state.plan->hasNonAnalyticTerms;
+    const bool firstOrder = size <= kNearLastStep * last &&
+                            (!nonAnalytic || size <= kNearLastStep * std::fabs(last - 1.0));
+    const bool secondOrder = !firstOrder && ordinaryOnly && size <= kNearLastSecondOrderStep * last;
+    if (!(std::fabs(tau - marks.lastTau) < kSameTau) || (marks.resultValid & deltaPairs) != deltaPairs ||
+        !(firstOrder || secondOrder)) {
+        return ResidualPropertySums(state, tau, delta);
+    }
+    // At the same point the tau pairs themselves; a step also needs their
+    // delta derivatives (1, 2) and (2, 1).
+    constexpr PairSet kSame = kSecondTau ? kSameTauPairs : kSameFirstTauPairs;
+    constexpr PairSet kStep = kSecondTau ? kStepPairs : kFirstTauStepPairs;
+    const auto& r = cache.resultCache;
+    if (same) {
+        if ((marks.resultValid & kSame) != kSame) SumTerms<kSame, kSame, true>(state, tau, last);
+        return {r[PairSlot(0, 0)], r[PairSlot(0, 1)], r[PairSlot(0, 2)], r[PairSlot(1, 0)], r[PairSlot(1, 1)],
+                kSecondTau ? r[PairSlot(2, 0)] : 0.0};
+    }
+    if ((marks.resultValid & kStep) != kStep) SumTerms<kStep, kStep, true>(state, tau, last);
+    const double a = r[PairSlot(0, 0)], d1 = r[PairSlot(0, 1)], d2 = r[PairSlot(0, 2)], d3 = r[PairSlot(0, 3)];
+    const double t1 = r[PairSlot(1, 0)], t1d1 = r[PairSlot(1, 1)], t1d2 = r[PairSlot(1, 2)];
+    const double h = step / last;
+    const double half = 0.5 * h * h;
+    // First order in h for d2, t1d1 and t2 unless the step needs the second.
+    double d2Step = h * (2.0 * d2 + d3);
+    double t1d1Step = h * (t1d1 + t1d2);
+    double t2Step = kSecondTau ? h * r[PairSlot(2, 1)] : 0.0;
+    if (secondOrder) {
+        const FourthOrderSums f = OrdinaryFourthOrderSums<kSecondTau>(state);
+        d2Step = d2Step + half * (2.0 * d2 + 4.0 * d3 + f.d4);
+        t1d1Step = t1d1Step + half * (2.0 * t1d2 + f.t1d3);
+        t2Step = t2Step + half * f.t2d2;
+    }
+    return {a + (h * d1 + half * d2),
+            d1 + (h * (d1 + d2) + half * (2.0 * d2 + d3)),
+            d2 + d2Step,
+            t1 + (h * t1d1 + half * t1d2),
+            t1d1 + t1d1Step,
+            kSecondTau ? r[PairSlot(2, 0)] + t2Step : 0.0};
+}
+
+}  // namespace
+
+PropertySums ResidualPropertySumsNearLast(const Evaluator& state, double tau, double delta, bool withSecondTau) {
+    if (!Admitted(tau, delta)) return {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    return withSecondTau ? PropertySumsNearLast<true>(state, tau, delta)
+                         : PropertySumsNearLast<false>(state, tau, delta);
 }
 
 }  // namespace quanel

@@ -136,4 +136,25 @@ struct PropertySums {
 // point the guard refuses.
 PropertySums ResidualPropertySums(const Evaluator& state, double tau, double delta);
 
+// The pairs of ResidualPropertySums at (tau, delta) from the point of the
+// last refresh where that point has the same tau (within 1e-12), its pairs
+// (0, 0) to (0, 3) computed, and a delta close to `delta`: the tau pairs
+// (1, 0), (1, 1), (1, 2) there (with (2, 0), (2, 1) when withSecondTau; else
+// t2 is 0) in one pass over the terms without exponentials, the ordinary
+// terms in two lanes, and with h = (delta - delta_l) / delta_l and
+// A_ij = tau^i delta^j d^(i+j) alpha_r / dtau^i ddelta^j the step
+//   A_ij(delta) = A_ij + h (j A_ij + A_i,j+1)
+//                 + h^2 / 2 (j (j - 1) A_ij + 2 j A_i,j+1 + A_i,j+2),
+// whose second-order part is taken where its pairs are at hand: for a, d1
+// and t1 up to |h| <= 2^-28 (and, with non-analytic terms, |delta -
+// delta_l| <= 2^-28 |delta_l - 1|, their brackets' own scale), where the
+// remainder of the first-order step of d2, t1d1 and t2 stays at their
+// rounding; for every pair, with (0, 4), (1, 3), (2, 2) from one more pass,
+// up to |h| <= 2^-24 in a record without special terms.  At the same point
+// the pairs of the point (its delta pairs bit for bit).  Elsewhere
+// ResidualPropertySums itself.  The tau pairs come in another order of the
+// sums than ResidualPropertySums's, so that the values differ from its by
+// the rounding of the sums.  Zero for a point the guard refuses.
+PropertySums ResidualPropertySumsNearLast(const Evaluator& state, double tau, double delta, bool withSecondTau);
+
 }  // namespace quanel

@@ -109,9 +109,25 @@ struct SpecialTermPlan {
 // within 1e-20), else from the real power.
 enum class ExpArgumentForm : std::uint8_t { kZero, kDelta, kSquare, kCube, kFourth, kPower };
 
+// The ordinary terms' constants that the step of the properties' tau pairs
+// reads (eos/residual_helmholtz.cpp), one array per constant with term k at
+// k, so that two neighbouring terms load as one pair: the values of their
+// OrdinaryTermPlan.
+struct OrdinaryColumns {
+    std::array<double, kTermCapacity> t;
+    std::array<double, kTermCapacity> d;
+    std::array<double, kTermCapacity> l;
+    std::array<double, kTermCapacity> negativeD;
+    std::array<double, kTermCapacity> ll1;
+    std::array<double, kTermCapacity> twoD;
+    std::array<double, kTermCapacity> ll12;
+    std::array<std::int32_t, kTermCapacity> expPairIndex;
+};
+
 struct TermPlan {
     ExponentIndex index;
     std::array<OrdinaryTermPlan, kTermCapacity> ordinary;
+    OrdinaryColumns columns;
     std::array<SpecialTermPlan, kTermCapacity> special;
     std::array<ExpArgumentForm, kTermCapacity> expArgumentForm;  // per (l, gamma) pair
     // Some special row is non-analytic: only then does the distance factor
@@ -200,6 +216,14 @@ constexpr void BuildTermPlan(TermPlan& plan, const FluidEquation& equation) {
         p.deltaIndex = index.deltaIndex[k];
         p.expPairIndex = index.expPairIndex[k];
         p.plain = detail::FormOf(index.expPairs[index.expPairIndex[k]].exponent) == ExpArgumentForm::kZero;
+        plan.columns.t[k] = p.t;
+        plan.columns.d[k] = p.d;
+        plan.columns.l[k] = p.l;
+        plan.columns.negativeD[k] = p.negativeD;
+        plan.columns.ll1[k] = p.ll1;
+        plan.columns.twoD[k] = p.twoD;
+        plan.columns.ll12[k] = p.ll12;
+        plan.columns.expPairIndex[k] = p.expPairIndex;
         const LogDerivatives f = OrdinaryLogDerivatives(p, 0.0);
         p.plain1 = f.x;
         p.plain2 = SecondOverValue(f.x, f.y);

@@ -24,6 +24,11 @@ double JouleThomson(const PropertySums& s, double tt, double gasConstant, double
 
 ThermoProperties ThermoPropertiesAt(ActiveEquation& state, const IdealGasTemperatureTerms& ideal,
                                     double temperature, double density, double pressure) {
+    return ThermoPropertiesAt(state, ideal, temperature, density, pressure, nullptr);
+}
+
+ThermoProperties ThermoPropertiesAt(ActiveEquation& state, const IdealGasTemperatureTerms& ideal,
+                                    double temperature, double density, double pressure, const PropertySums* sums) {
     const double tau = state.reducingTemperature / temperature;
     const double delta = density / state.reducingDensity;
     const double r = state.gasConstant;
@@ -52,7 +57,7 @@ ThermoProperties ThermoPropertiesAt(ActiveEquation& state, const IdealGasTempera
         p.jouleThomsonCoefficient = JouleThomson(probe, ideal.t2 + probe.t2, r, kZeroDensityProbe);
         return p;
     }
-    const PropertySums s = ResidualPropertySums(state, tau, delta);
+    const PropertySums s = sums != nullptr ? *sums : ResidualPropertySums(state, tau, delta);
     const double heat = 1.0 + s.d1 - s.t1d1;
     const double slope = 1.0 + 2.0 * s.d1 + s.d2;
     const double tt = ideal.t2 + s.t2;

@@ -56,6 +56,12 @@ struct ThermoProperties {
 ThermoProperties ThermoPropertiesAt(ActiveEquation& state, const IdealGasTemperatureTerms& ideal,
                                     double temperature, double density, double pressure);
 
+// The same from the residual pairs at (temperature, density) where `sums` is
+// given (at a density above 0), e.g. those of a solve's last evaluation
+// (SolvedDensitySums, eos/derived_properties.h).
+ThermoProperties ThermoPropertiesAt(ActiveEquation& state, const IdealGasTemperatureTerms& ideal,
+                                    double temperature, double density, double pressure, const PropertySums* sums);
+
 // The same with the ideal-gas part evaluated here (IdealGasAt).
 ThermoProperties ThermoPropertiesAt(ActiveEquation& state, const IdealGasPart& part, double temperature,
                                     double density, double pressure);

@@ -29,6 +29,14 @@ inline constexpr double kExponentTolerance = 1e-10;
 // gamma delta^l is formed.
 inline constexpr double kWholeExponent = 1e-20;
 
+// The properties at a delta this close, relative, to the point of the last
+// refresh (and, with non-analytic terms, relative to its distance from
+// delta = 1) are stepped from the pairs there (ResidualPropertySumsNearLast).
+inline constexpr double kNearLastStep = 0x1p-28;
+// Up to this step a record without special terms takes the step to second
+// order in every pair.
+inline constexpr double kNearLastSecondOrderStep = 0x1p-24;
+
 // Special-term brackets are kept at least this far from 0.
 inline constexpr double kBracketGuard = 1e-10;
 

@@ -32,6 +32,7 @@ StatedUncertainty StatedUncertaintyAt(const FluidEquation& equation, Uncertainty
                                       double pressure, double density) {
     constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
     StatedUncertainty out{kNone, kNone};
+    if (boxes.count == 0) return out;  // a record without statements
     const bool critical = InCriticalRegion(equation, temperature, density);
     for (std::int32_t k = 0; k < boxes.count; ++k) {
         const UncertaintyBox& box = boxes.first[k];

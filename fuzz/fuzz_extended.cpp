@@ -63,6 +63,7 @@
 //   21  QuanelDewTemperature         as 20
 //   22  QuanelFlashTP                T (8), P (8), five mole fractions (5 x 8)
 //   23  QuanelFlashArray             as 16, the branch read and not used
+//   24  QuanelPhaseEnvelope          maxPoints (4, at most 512 taken), five mole fractions (5 x 8)
 //
 // Anchor: bits 0-1 where P lies: 0 P as read, 1 the state's spinodal pressure
 // at T, 2 its saturation pressure at T (where the state has one), each moved
@@ -1576,6 +1577,67 @@ void FlashArray(Reader& in, const Mode& mode) {
     if (found != expected) Fail("the count of flashes", std::to_string(found));
 }
 
+// The phase envelope: with maxPoints below 100 or a refused composition
+// status 1 and nothing written (cheap); else (costly: a whole trace) a status
+// of the header's, at least 100 points and at most maxPoints on a traced
+// envelope, each with a kind 1 to 3, a positive T and P, an incipient phase
+// summing to 1, zero reserved fields; one critical point (kind 3) exactly
+// where the summary has one; the cricondenbar and cricondentherm no lower
+// than any point; the same answer again.
+void PhaseEnvelope(Reader& in, const Mode& mode) {
+    constexpr std::int32_t kMost = 512;
+    static QuanelEnvelopePoint points[kMost];
+    static QuanelEnvelopePoint again[kMost];
+    const std::int32_t maxPoints = std::min(in.Next<std::int32_t>(), kMost);
+    double x[5];
+    ReadComposition(in, x);
+    const bool refused = maxPoints < 100 || !TakenComposition(x);
+    if (!refused && !mode.costly) return;  // a whole envelope: hundreds of bubble points' work
+    const std::string where = "QuanelPhaseEnvelope at " + MixtureText(0.0, 0.0, x);
+    std::memset(points, 0xA5, sizeof points);
+    QuanelEnvelope e{};
+    std::int32_t status = 0;
+    InEnvironment(mode, "QuanelPhaseEnvelope", [&] { status = QuanelPhaseEnvelope(x, maxPoints, points, &e); });
+    if (status != e.status) Fail("the status returned differs from the one stored", where);
+    if (refused) {
+        for (std::size_t k = 0; k < sizeof points; ++k) {
+            if (reinterpret_cast<const unsigned char*>(points)[k] != 0xA5) Fail("refused but points written", where);
+        }
+        if (status != QUANEL_STATUS_INVALID_INPUT || e.pointCount != 0) Fail("not refused", where);
+        return;
+    }
+    if (status != QUANEL_STATUS_OK && status != QUANEL_STATUS_NO_SATURATION && status != QUANEL_STATUS_NOT_CONVERGED) {
+        Fail("a status the header does not give", where);
+    }
+    if (e.pointCount < 0 || e.pointCount > maxPoints || (status == QUANEL_STATUS_OK && e.pointCount < 100)) {
+        Fail("a count of points outside its bounds", where);
+    }
+    int critical = 0;
+    for (std::int32_t k = 0; k < e.pointCount; ++k) {
+        const QuanelEnvelopePoint& p = points[k];
+        double sum = 0.0;
+        for (double w : p.incipient) sum += w;
+        if (p.kind < 1 || p.kind > 3 || p.reserved != 0 || !(p.temperature > 0.0) || !(p.pressure > 0.0) ||
+            !std::isfinite(p.temperature) || !std::isfinite(p.pressure) || !(std::fabs(sum - 1.0) <= 1e-9)) {
+            Fail("an envelope point outside the header's promises", where);
+        }
+        critical += p.kind == 3;
+        if (status == QUANEL_STATUS_OK && (p.pressure > e.cricondenbarPressure * (1.0 + 1e-9) ||
+                                           p.temperature > e.cricondenthermTemperature * (1.0 + 1e-9))) {
+            Fail("a point above the cricondenbar or the cricondentherm", where);
+        }
+    }
+    if (status == QUANEL_STATUS_OK && critical != (std::isnan(e.criticalTemperature) ? 0 : 1)) {
+        Fail("not one critical point exactly where the summary has one", where);
+    }
+    if (e.reservedValue != 0.0) Fail("a reserved field not zero", where);
+    QuanelEnvelope second{};
+    if (QuanelPhaseEnvelope(x, maxPoints, again, &second) != status || second.pointCount != e.pointCount ||
+        std::memcmp(points, again, sizeof(QuanelEnvelopePoint) * static_cast<std::size_t>(e.pointCount)) != 0) {
+        Fail("not the same answer again", where);
+    }
+}
+
 // --- The operations ----------------------------------------------------------
 
 struct Operation {
@@ -1612,6 +1674,7 @@ constexpr Operation kOperations[] = {
     {"QuanelDewTemperature", SaturationPoint<3>},
     {"QuanelFlashTP", Flash},
     {"QuanelFlashArray", FlashArray},
+    {"QuanelPhaseEnvelope", PhaseEnvelope},
 };
 constexpr std::size_t kOperationCount = sizeof kOperations / sizeof kOperations[0];
 

@@ -49,7 +49,7 @@ SEEDS = {
  INPUT_UNCERTAINTY, VAPORISATION_ENTHALPY, SATURATION_TEMPERATURE, SATURATION_ARRAY,
  SATURATION_TEMPERATURE_ARRAY, VAPORISATION_ENTHALPY_ARRAY, THERMO, THERMO_ARRAY, SATURATION_THERMO, MIXTURE,
  MIXTURE_ARRAY, MIXTURE_DENSITIES, BUBBLE_POINT, DEW_POINT, BUBBLE_TEMPERATURE, DEW_TEMPERATURE,
- FLASH, FLASH_ARRAY) = range(27)
+ FLASH, FLASH_ARRAY, PHASE_ENVELOPE) = range(28)
 
 # A carbon capture stream (CO2, N2, H2, O2, Ar).
 CCS = (0.96, 0.02, 0.005, 0.01, 0.005)
@@ -309,6 +309,8 @@ EXTENDED_SEEDS = {
         FLASH_ARRAY, 2, False, 0, [(290.0, 7000.0, (0.95, 0.05, 0.0, 0.0, 0.0)),
                                    (100.0, 300.0, (0.0, 0.7812, 0.0, 0.2096, 0.0092)),
                                    (220.0, 10000.0, (0.97, 0.0, 0.03, 0.0, 0.0))])),
+    "phase_envelope_co2_n2": costly(head(PHASE_ENVELOPE) + struct.pack("<i5d", 400, 0.95, 0.05, 0.0, 0.0, 0.0)),
+    "phase_envelope_too_few_points": head(PHASE_ENVELOPE) + struct.pack("<i5d", 99, 0.95, 0.05, 0.0, 0.0, 0.0),
 }
 
 # Inputs that break what the header promises in the library as it stands,

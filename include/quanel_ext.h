@@ -600,6 +600,53 @@ QUANEL_EXT_API int64_t QUANEL_CALL QuanelFlashArray(int64_t count, const double 
                                                     const double *moleFractions /* count x 5, or 5 for all */,
                                                     int32_t sameComposition, QuanelFlash *out, int32_t threads);
 
+/* The phase envelope of a mixture (docs/mixtures.md, "The phase envelope"):
+   its dew and bubble curves traced as one curve through the mixture's
+   critical point. */
+typedef struct QuanelEnvelopePoint {       /* 72 bytes */
+    double temperature;                    /* K */
+    double pressure;                       /* kPa */
+    double density;                        /* mol/L of the phase of composition z */
+    double incipient[5];                   /* the other phase's composition */
+    int32_t kind;                          /* 1 bubble, 2 dew, 3 the critical point */
+    int32_t reserved;                      /* 0 */
+} QuanelEnvelopePoint;
+
+typedef struct QuanelEnvelope {            /* 72 bytes */
+    double criticalTemperature, criticalPressure, criticalDensity;  /* K, kPa, mol/L */
+    double cricondenbarTemperature, cricondenbarPressure;
+    double cricondenthermTemperature, cricondenthermPressure;
+    double reservedValue;                  /* 0 */
+    int32_t status;                        /* OK, INVALID_INPUT, NO_SATURATION (no envelope), NOT_CONVERGED */
+    int32_t pointCount;                    /* points written, at most maxPoints */
+} QuanelEnvelope;
+
+/* The phase envelope of moleFractions (5, as QuanelMixture) into
+   points[0 .. maxPoints), in order along the curve: from the dew point at the
+   low-temperature end (the highest triple point of the components of at
+   least 10 mol %, where the main components freeze out) up the dew curve,
+   through the critical point (kind 3, solved from the criticality
+   conditions), down the bubble curve to the low-temperature end, or to
+   70 MPa (the end of the model's extended range) where the bubble curve
+   rises to it; neighbours close enough that the chord between them lies
+   within 0.1 % of the curve in pressure.  The cricondenbar and the
+   cricondentherm are points of the list; NaN where the highest pressure
+   (temperature) is an end of the curve, as where the bubble pressure rises
+   to the low-temperature end above every pressure near the critical point
+   (carbon dioxide with 2 % hydrogen, nitrogen with hydrogen), or where
+   the curve reaches 70 MPa before its critical point (then the critical point
+   too is NaN).  One component: its saturation curve, dew points up to its
+   critical point and bubble points back at equal steps in ln P (at least 100
+   points; every extremum the critical point).  maxPoints below 100, a null points array or a
+   composition QuanelMixture refuses: QUANEL_STATUS_INVALID_INPUT, nothing
+   written to points; QUANEL_STATUS_NO_SATURATION where the mixture has no
+   dew point at the low-temperature end; QUANEL_STATUS_NOT_CONVERGED where
+   the trace stopped short, or the points did not suffice (those written
+   stand; 400 points are enough for the mixtures of docs/mixtures.md).  Returns the status; out may be
+   null. */
+QUANEL_EXT_API int32_t QUANEL_CALL QuanelPhaseEnvelope(const double *moleFractions, int32_t maxPoints,
+                                                       QuanelEnvelopePoint *points, QuanelEnvelope *out);
+
 #ifdef __cplusplus
 }
 #endif

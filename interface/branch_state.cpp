@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "eos/compiled_curves.h"
+#include "eos/derived_properties.h"
 #include "fluids/compiled_curves_data.h"
 #include "eos/pressure.h"
 #include "interface/density_call.h"
@@ -24,8 +25,15 @@ struct Branches {
     StateWorkspace& workspace;
     double temperature;
     double pressure;
+    SolvedSums& solved;
 
-    StateOutcome Liquid() const { return LiquidStateOf(&entry, workspace, temperature, pressure); }
+    StateOutcome Liquid() const {
+        const DensityResult call = SolvedStateDensity(&entry, workspace, temperature, pressure);
+        if (call.status == StateStatus::kOk) {
+            solved = {SolvedDensitySums(workspace.engine, temperature, call.density, true), true};
+        }
+        return ClassifiedStateOf(&entry, workspace, temperature, pressure, call);
+    }
 
     StateOutcome Vapour(double saturation) const {
         const VapourRoot root = SolveVapourRoot(workspace.engine, temperature, pressure);
@@ -70,6 +78,7 @@ struct Branches {
         const LiquidSpinodal spinodal{curve.density, std::fmin(curve.pressure, at.pressure), at.curvature, true};
         const BranchRoot root = BranchRootAbove(state, temperature, pressure, spinodal, kBranchEvaluationLimit, nullptr);
         out.spinodalPressure = curve.pressure;
+        solved.held = false;
         if (root.found && IsEvaluatedRoot(state, temperature, pressure, root.density)) {
             out.density = root.density;
             out.status = StateStatus::kOk;
@@ -86,6 +95,13 @@ struct Branches {
 
 StateOutcome StateOnBranch(const CatalogueEntry* entry, StateWorkspace& workspace, double temperature,
                            double pressure, std::int32_t branch) {
+    SolvedSums solved{};
+    return StateOnBranch(entry, workspace, temperature, pressure, branch, solved);
+}
+
+StateOutcome StateOnBranch(const CatalogueEntry* entry, StateWorkspace& workspace, double temperature,
+                           double pressure, std::int32_t branch, SolvedSums& solved) {
+    solved.held = false;
     StateOutcome out{kNone, kNone, kNone, StateStatus::kUnknownFluid, StatePhase::kNone, false};
     if (entry == nullptr) return out;
     out.status = StateStatus::kInvalidInput;
@@ -97,7 +113,7 @@ StateOutcome StateOnBranch(const CatalogueEntry* entry, StateWorkspace& workspac
 
     ActivateEntry(workspace.engine, *entry);
     const CompiledCurves* curves = entry->curves;
-    const Branches branches{*entry, workspace, temperature, pressure};
+    const Branches branches{*entry, workspace, temperature, pressure, solved};
 
     // The isotherm's one root (below the stored critical temperature but
     // above the own one named liquid or vapour by the own critical density,

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "eos/residual_helmholtz.h"
 #include "fluids/catalogue_entry.h"
 #include "interface/state_workspace.h"
 #include "solver/state_outcome.h"
@@ -43,5 +44,18 @@ enum class StateBranch : std::int32_t {
 // calling thread's.
 StateOutcome StateOnBranch(const CatalogueEntry* entry, StateWorkspace& workspace, double temperature,
                            double pressure, std::int32_t branch);
+
+// The pairs at a state's density read right after its solve, before the
+// classification moves the engine (SolvedDensitySums with t2,
+// eos/derived_properties.h); held only where the state is the liquid
+// branch's root of the classic call.
+struct SolvedSums {
+    PropertySums sums;
+    bool held;
+};
+
+// The same, with `solved` receiving those pairs where they are held.
+StateOutcome StateOnBranch(const CatalogueEntry* entry, StateWorkspace& workspace, double temperature,
+                           double pressure, std::int32_t branch, SolvedSums& solved);
 
 }  // namespace quanel

@@ -62,16 +62,27 @@ double LiquidDensityOf(const CatalogueEntry* entry, ActiveEquation& state, doubl
     return LiquidDensityOfEntry(*entry, state, temperature, pressure).density;
 }
 
-StateOutcome LiquidStateOf(const CatalogueEntry* entry, StateWorkspace& workspace, double temperature,
-                           double pressure) {
+DensityResult SolvedStateDensity(const CatalogueEntry* entry, StateWorkspace& workspace, double temperature,
+                                 double pressure) {
+    if (entry == nullptr) return {kNoResult, StateStatus::kUnknownFluid};
+    return LiquidDensityOfEntry(*entry, workspace.engine, temperature, pressure);
+}
+
+StateOutcome ClassifiedStateOf(const CatalogueEntry* entry, StateWorkspace& workspace, double temperature,
+                               double pressure, const DensityResult& call) {
     StateOutcome out{kNoResult, kNoResult, kNoResult, StateStatus::kUnknownFluid, StatePhase::kNone, false};
     if (entry == nullptr) return out;
-    const DensityResult call = LiquidDensityOfEntry(*entry, workspace.engine, temperature, pressure);
     if (call.status == StateStatus::kInvalidInput) {
         out.status = StateStatus::kInvalidInput;
         return out;
     }
     return ClassifyState(*entry->record, workspace.engine, workspace.memo, temperature, pressure, call);
+}
+
+StateOutcome LiquidStateOf(const CatalogueEntry* entry, StateWorkspace& workspace, double temperature,
+                           double pressure) {
+    return ClassifiedStateOf(entry, workspace, temperature, pressure,
+                             SolvedStateDensity(entry, workspace, temperature, pressure));
 }
 
 }  // namespace quanel

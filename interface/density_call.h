@@ -46,4 +46,14 @@ double LiquidDensityOf(const CatalogueEntry* entry, ActiveEquation& state, doubl
 StateOutcome LiquidStateOf(const CatalogueEntry* entry, StateWorkspace& workspace, double temperature,
                            double pressure);
 
+// Its two halves, for a caller that reads the engine at the solved density
+// before the classification (which may evaluate the isotherm elsewhere)
+// moves it: the call's result on the entry's record (kUnknownFluid without
+// an entry), and the state that result makes.  LiquidStateOf is
+// ClassifiedStateOf(..., SolvedStateDensity(...)).
+DensityResult SolvedStateDensity(const CatalogueEntry* entry, StateWorkspace& workspace, double temperature,
+                                 double pressure);
+StateOutcome ClassifiedStateOf(const CatalogueEntry* entry, StateWorkspace& workspace, double temperature,
+                               double pressure, const DensityResult& call);
+
 }  // namespace quanel

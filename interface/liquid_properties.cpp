@@ -16,17 +16,26 @@ constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
 
 PropertiesOutcome LiquidPropertiesOf(const CatalogueEntry* entry, StateWorkspace& workspace, double temperature,
                                      double pressure) {
-    PropertiesOutcome out{LiquidStateOf(entry, workspace, temperature, pressure),
-                          kNone,
-                          {kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone},
-                          {kNone, kNone}};
-    if (out.state.status != StateStatus::kOk) return out;
+    // The pairs are read from the solve's last evaluation before the
+    // classification moves the engine.
+    const DensityResult call = SolvedStateDensity(entry, workspace, temperature, pressure);
+    const PropertySums sums = call.status == StateStatus::kOk
+                                  ? SolvedDensitySums(workspace.engine, temperature, call.density, false)
+                                  : PropertySums{};
+    const StateOutcome state = ClassifiedStateOf(entry, workspace, temperature, pressure, call);
+    if (state.status != StateStatus::kOk) {
+        return {state,
+                kNone,
+                {kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone},
+                {kNone, kNone}};
+    }
     const FluidEquation& e = *entry->record;
-    const double rho = out.state.density;
-    out.massDensity = rho * e.molarMass;  // mol/L times g/mol is g/L = kg/m3
-    out.properties = PropertiesAt(workspace.engine, temperature, rho, pressure);
-    out.uncertainty = StatedUncertaintyAt(e, entry->uncertainty, temperature, pressure, rho);
-    return out;
+    const double rho = state.density;
+    return {state,
+            rho * e.molarMass,  // mol/L times g/mol is g/L = kg/m3
+            PropertiesFromSums(workspace.engine, sums, temperature, rho, pressure),
+            entry->uncertainty.count == 0 ? StatedUncertainty{kNone, kNone}  // a record without statements
+                                          : StatedUncertaintyAt(e, entry->uncertainty, temperature, pressure, rho)};
 }
 
 double VaporisationEnthalpyOf(const CatalogueEntry* entry, double temperature) {
@@ -44,9 +53,13 @@ double InputUncertaintyOf(const CatalogueEntry* entry, StateWorkspace& workspace
           std::isfinite(pressureUncertainty) && pressureUncertainty >= 0.0)) {
         return kNone;
     }
-    const StateOutcome s = LiquidStateOf(entry, workspace, temperature, pressure);
+    const DensityResult call = SolvedStateDensity(entry, workspace, temperature, pressure);
+    const PropertySums sums = call.status == StateStatus::kOk
+                                  ? SolvedDensitySums(workspace.engine, temperature, call.density, false)
+                                  : PropertySums{};
+    const StateOutcome s = ClassifiedStateOf(entry, workspace, temperature, pressure, call);
     if (s.status != StateStatus::kOk) return kNone;
-    const StateProperties p = PropertiesAt(workspace.engine, temperature, s.density, pressure);
+    const StateProperties p = PropertiesFromSums(workspace.engine, sums, temperature, s.density, pressure);
     // An input known exactly contributes nothing, even where its
     // coefficient is infinite (kappa_T at density 0).
     const double fromTemperature = temperatureUncertainty == 0.0 ? 0.0 : p.thermalExpansion * temperatureUncertainty;

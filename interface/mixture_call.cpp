@@ -163,9 +163,20 @@ MixtureStatus MixtureSaturationOf(MixtureWorkspace& w, bool dew, bool atPressure
     const bool validGiven = atPressure ? std::isfinite(given) && given > 0.0 : ValidTemperature(given);
     if (!validGiven || !NormalisedComposition(moleFractions, x) || !Ready(w)) return MixtureStatus::kInvalidInput;
     const SaturationKind kind = dew ? SaturationKind::kDew : SaturationKind::kBubble;
-    const MixtureSaturationPoint point = atPressure ? MixtureSaturationAtPressure(w.phases, kind, given, x)
-                                                    : MixtureSaturationAtTemperature(w.phases, kind, given, x);
+    MixtureSaturationPoint point = atPressure ? MixtureSaturationAtPressure(w.phases, kind, given, x)
+                                              : MixtureSaturationAtTemperature(w.phases, kind, given, x);
     if (point.status != kMixtureSaturationFound) return MixtureStatus::kNoSaturation;
+    if (dew && !atPressure) {
+        // In a retrograde band (two dew pressures at T) the lower one, on the
+        // branch continuous with the dew curve's low-temperature end, as the
+        // state's lowerDewPressure, whichever of the two the iteration
+        // reached (CO2 + 4 % N2 at 301.4 K: 7,944.7 kPa, not 7,979.6).
+        const MixtureSaturationPressures& p = PressuresAt(w, given, x);
+        if (std::isfinite(p.lowerDew) && point.pressure > p.lowerDew * (1.0 + 1e-9)) {
+            const MixtureSaturationPoint lower = SecondDewPressure(w.phases, x, point);
+            if (lower.status == kMixtureSaturationFound && lower.pressure < point.pressure) point = lower;
+        }
+    }
     value = atPressure ? point.temperature : point.pressure;
     if (incipient != nullptr) {
         for (int i = 0; i < N; ++i) incipient[i] = point.incipient[i];

@@ -5,8 +5,11 @@
 // maps the core's answer onto the public struct (interface/public_answers.h).
 #include "quanel_ext.h"
 
+#include <new>
+
 #include "interface/density_call.h"
 #include "interface/flash_call.h"
+#include "interface/envelope_call.h"
 #include "interface/fp_environment.h"
 #include "interface/liquid_properties.h"
 #include "interface/mixture_call.h"
@@ -484,6 +487,41 @@ QUANEL_EXT_API int64_t QUANEL_CALL QuanelFlashArray(int64_t count, const double*
                                                     QuanelFlash* out, int32_t threads) {
     return RunMixtureArray<QuanelFlash, FlashElement>(count, temperature, pressure, moleFractions, sameComposition,
                                                       0, out, threads);
+}
+
+// The trace writes its own points into the caller's array (the same size
+// and alignment), each turned into the public point in place afterwards.
+static_assert(sizeof(quanel::EnvelopePoint) == sizeof(QuanelEnvelopePoint) &&
+              alignof(quanel::EnvelopePoint) <= alignof(QuanelEnvelopePoint));
+
+QUANEL_EXT_API int32_t QUANEL_CALL QuanelPhaseEnvelope(const double* moleFractions, int32_t maxPoints,
+                                                       QuanelEnvelopePoint* points, QuanelEnvelope* out) {
+    FpScope scope;
+    quanel::EnvelopePoint* work = nullptr;
+    if (points != nullptr && maxPoints >= quanel::kEnvelopeFewestPoints) {
+        for (int32_t k = 0; k < maxPoints; ++k) ::new (static_cast<void*>(points + k)) quanel::EnvelopePoint;
+        work = std::launder(reinterpret_cast<quanel::EnvelopePoint*>(points));
+    }
+    const quanel::EnvelopeOutcome o = quanel::PhaseEnvelopeOf(gMixtureWorkspace, moleFractions, maxPoints, work);
+    const quanel::EnvelopeSummary& s = o.summary;
+    QuanelEnvelope e{s.criticalTemperature,
+                     s.criticalPressure,
+                     s.criticalDensity,
+                     s.cricondenbarTemperature,
+                     s.cricondenbarPressure,
+                     s.cricondenthermTemperature,
+                     s.cricondenthermPressure,
+                     0.0,
+                     static_cast<int32_t>(o.status),
+                     o.status == quanel::MixtureStatus::kInvalidInput ? 0 : s.pointCount};
+    for (int32_t k = 0; k < e.pointCount; ++k) {
+        const quanel::EnvelopePoint p = work[k];
+        QuanelEnvelopePoint q{p.temperature, p.pressure, p.density, {}, p.kind, 0};
+        for (int i = 0; i < quanel::kMixtureComponents; ++i) q.incipient[i] = p.incipient[i];
+        quanel::FpBarrierObject(q);
+        ::new (static_cast<void*>(points + k)) QuanelEnvelopePoint(q);
+    }
+    return scope.Hand(e, out);
 }
 
 QUANEL_EXT_API const char* QUANEL_CALL QuanelStatusText(int32_t status) { return quanel::StatusText(status); }

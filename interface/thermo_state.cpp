@@ -16,9 +16,10 @@ constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
 
 // The whole state at a density of the entry's active equation.
 ThermoOutcome WholeState(const CatalogueEntry& entry, ActiveEquation& engine, double temperature, double pressure,
-                         const StateOutcome& state, std::int32_t branch) {
+                         const StateOutcome& state, std::int32_t branch, const PropertySums* sums = nullptr) {
     const double rho = state.density;
-    return {state, ThermoPropertiesAt(engine, *entry.idealGas, temperature, rho, pressure),
+    const IdealGasTemperatureTerms ideal = IdealGasAt(*entry.idealGas, engine.reducingTemperature / temperature);
+    return {state, ThermoPropertiesAt(engine, ideal, temperature, rho, pressure, sums),
             StatedUncertaintyAt(*entry.record, entry.uncertainty, temperature, pressure, rho), branch};
 }
 
@@ -26,9 +27,10 @@ ThermoOutcome WholeState(const CatalogueEntry& entry, ActiveEquation& engine, do
 
 ThermoOutcome ThermoStateOf(const CatalogueEntry* entry, StateWorkspace& workspace, double temperature,
                             double pressure, std::int32_t branch) {
-    const StateOutcome s = StateOnBranch(entry, workspace, temperature, pressure, branch);
+    SolvedSums solved{};
+    const StateOutcome s = StateOnBranch(entry, workspace, temperature, pressure, branch, solved);
     if (s.status != StateStatus::kOk) return {s, {}, {kNone, kNone}, branch};
-    return WholeState(*entry, workspace.engine, temperature, pressure, s, branch);
+    return WholeState(*entry, workspace.engine, temperature, pressure, s, branch, solved.held ? &solved.sums : nullptr);
 }
 
 StateStatus SaturationThermoOf(const CatalogueEntry* entry, StateWorkspace& workspace, double temperature,

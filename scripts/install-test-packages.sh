@@ -20,3 +20,8 @@ install_missing cmake g++ libc6-dev make binutils git libgtest-dev libgmock-dev 
 # architecture.
 dpkg --print-foreign-architectures | grep -qx i386 || as_root dpkg --add-architecture i386
 install_missing --no-install-recommends g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32 wine wine32:i386 wine64
+
+# The phase envelope's drawing is checked in a real browser (headless
+# Chromium, tests/envelope_svg_check.py, with Pillow to read its screenshot);
+# its example draws with matplotlib.
+install_missing chromium python3-pil python3-matplotlib

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "eos/mixture_properties.h"
+#include "solver/small_matrices.h"
 
 namespace quanel {
 
@@ -72,8 +73,6 @@ constexpr double kRachfordRiceTolerance = 1e-15;
 // at most kWarmStepLimit of the density.
 constexpr int kWarmSteps = 4;
 constexpr double kWarmStepLimit = 0.02;
-// Jacobi rotations of the curvature matrix: at most so many sweeps.
-constexpr int kJacobiSweeps = 12;
 
 MixtureBranch Other(MixtureBranch b) {
     return b == MixtureBranch::kLiquid ? MixtureBranch::kVapour : MixtureBranch::kLiquid;
@@ -158,53 +157,6 @@ bool CholeskySolve(const double h[N][N], int m, double shift, const double* b, d
         if (!std::isfinite(s[a])) return false;
     }
     return true;
-}
-
-// The smallest eigenvalue of the m x m symmetric a and its unit eigenvector
-// (cyclic Jacobi rotations, at most kJacobiSweeps sweeps).
-double SmallestEigenvalue(double a[N][N], int m, double* vector) {
-    double v[N][N] = {};
-    for (int i = 0; i < m; ++i) v[i][i] = 1.0;
-    for (int sweep = 0; sweep < kJacobiSweeps; ++sweep) {
-        double off = 0.0;
-        for (int p = 0; p < m; ++p) {
-            for (int q = p + 1; q < m; ++q) off += a[p][q] * a[p][q];
-        }
-        if (off < 1e-30) break;
-        for (int p = 0; p < m; ++p) {
-            for (int q = p + 1; q < m; ++q) {
-                if (a[p][q] == 0.0) continue;
-                const double theta = (a[q][q] - a[p][p]) / (2.0 * a[p][q]);
-                const double t = (theta >= 0.0 ? 1.0 : -1.0) / (std::fabs(theta) + std::sqrt(theta * theta + 1.0));
-                const double c = 1.0 / std::sqrt(t * t + 1.0);
-                const double s = t * c;
-                for (int k = 0; k < m; ++k) {
-                    const double akp = a[k][p];
-                    const double akq = a[k][q];
-                    a[k][p] = c * akp - s * akq;
-                    a[k][q] = s * akp + c * akq;
-                }
-                for (int k = 0; k < m; ++k) {
-                    const double apk = a[p][k];
-                    const double aqk = a[q][k];
-                    a[p][k] = c * apk - s * aqk;
-                    a[q][k] = s * apk + c * aqk;
-                }
-                for (int k = 0; k < m; ++k) {
-                    const double vkp = v[k][p];
-                    const double vkq = v[k][q];
-                    v[k][p] = c * vkp - s * vkq;
-                    v[k][q] = s * vkp + c * vkq;
-                }
-            }
-        }
-    }
-    int smallest = 0;
-    for (int i = 1; i < m; ++i) {
-        if (a[i][i] < a[smallest][smallest]) smallest = i;
-    }
-    for (int i = 0; i < m; ++i) vector[i] = v[i][smallest];
-    return a[smallest][smallest];
 }
 
 // z and what every trial compares with: the components present (their
@@ -444,7 +396,7 @@ double CurvatureAt(const Reference& ref, const MixtureFugacity& fz, double* u = 
         }
     }
     double vector[N];
-    const double lambda = SmallestEigenvalue(b, ref.m, vector);
+    const double lambda = SmallestSymmetricEigenpair(b, ref.m, vector);
     if (u != nullptr) {
         for (int a = 0; a < ref.m; ++a) u[a] = vector[a];
     }

@@ -604,6 +604,9 @@ bool CurveEndsBefore(const MixtureSaturationPoint& first, const MixtureSaturatio
 
 // Offsets of the neighbouring temperatures a continuation starts from, K.
 constexpr double kContinuationOffsets[] = {-3.0, -8.0, -20.0, 3.0};
+// How far above the highest critical temperature of the components present
+// a point is sought (K).
+constexpr double kAboveHighestCritical = 0.5;
 constexpr double kContinuationFinest = 0.01;  // K
 // Newton's steps of a continuation step (from the tangent's or the secant's
 // prediction): a step that does not converge in these is halved (with 5,
@@ -655,12 +658,14 @@ MixtureSaturationPoint MixtureSaturationAtTemperature(MixturePhaseWork& work, Sa
     s.giveUpEarly = true;
     if (s.active.count == 1) return SingleComponent(work, kind, s.active.index[0], false, temperature);
     // Above the highest critical temperature of the components present
-    // these mixtures have no two phases.
+    // these mixtures have no two phases but a narrow band just above it
+    // (carbon dioxide with 5 % hydrogen: dew points 8.94 and about 9.15 MPa
+    // at 304.15 K, 0.02 K above that of carbon dioxide; none at 304.25 K).
     double highest = 0.0;
     for (int a = 0; a < s.active.count; ++a) {
         highest = std::fmax(highest, work.components[s.active.index[a]].criticalTemperature);
     }
-    if (temperature >= highest) return NotFound(0);
+    if (temperature >= highest + kAboveHighestCritical) return NotFound(0);
     MixtureSaturationPoint direct = SolveAtTemperature(s, temperature);
     if (direct.status == kMixtureSaturationFound) return direct;
     // Continuation: from a neighbouring temperature that solves, in steps
@@ -850,9 +855,12 @@ MixtureSaturationPoint SecondBubblePressure(MixturePhaseWork& work, const double
     bool below = false;
     Point last = p;
     for (int k = 0; k < 60 && step >= 0.01; ++k) {
+        // The last step ends at the ceiling (the liquid is unstable there, so
+        // the curve is back at T below it): 88.7 MPa at 227.46 K is one step
+        // of 0.2 from the ceiling for CO2 + 5 % H2 at 228 K, upper 91.3 MPa.
+        if (last.pressure >= kUpperBubbleCeiling) break;
         Point next = last;
-        next.pressure = last.pressure * std::exp(step);
-        if (next.pressure > kUpperBubbleCeiling) break;
+        next.pressure = std::fmin(last.pressure * std::exp(step), kUpperBubbleCeiling);
         const MixtureSaturationPoint answer = Newton(atP, next);
         if (answer.status != kMixtureSaturationFound) {
             step *= 0.5;

@@ -6,6 +6,7 @@
 // likewise the pairs that the properties of a state take in one pass.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <random>
 
@@ -96,6 +97,49 @@ TEST(PropertySums, OnePassGivesTheBitsOfSeparateRequests) {
                                                             << pairs[k][0] << ", " << pairs[k][1] << ")";
                 }
                 ExpectSameCache(*onePass, *separate, r.name);
+            }
+        }
+    }
+}
+
+// The properties' pairs stepped from the point of the last refresh
+// (ResidualPropertySumsNearLast) against their direct evaluation at the new
+// point: within 1e-10 of max(1, |value|) for steps the route takes (first
+// order in delta up to 2^-28, second order up to 2^-24 for records of
+// ordinary terms alone), a wrong or missing step coefficient misses by 1e-8
+// or more at a step of 1e-9; the bits of the direct evaluation for a larger
+// step; at the same point the delta pairs of ResidualPropertySums, bit for
+// bit (the tau pairs are summed in another order).
+TEST(PropertySums, NearTheLastRefreshFollowTheDirectEvaluation) {
+    std::mt19937_64 random(20270102);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (const NamedRecord& r : AllRecords()) {
+        const FluidEquation& e = *r.record;
+        auto stepped = Activated(e);
+        auto direct = Activated(e);
+        for (int i = 0; i < 200; ++i) {
+            const double t = e.minTemperature + unit(random) * (e.criticalTemperature - e.minTemperature);
+            const double tau = e.reducingTemperature / t;
+            const double last = 1.2 + 1.8 * unit(random);
+            for (const double h : {0.0, 1e-13, -1e-12, 1e-9, -1.8e-9, 3e-8, -5e-8, 1e-6}) {
+                ResidualDeltaSums(*stepped, tau, last, 3);
+                const double delta = last * (1.0 + h);
+                const PropertySums got = ResidualPropertySumsNearLast(EvaluatorOf(*stepped), tau, delta, true);
+                InvalidateEvaluationCache(direct->cache, *direct->plan);
+                const PropertySums want = ResidualPropertySums(*direct, tau, delta);
+                const double g[] = {got.a, got.d1, got.d2, got.t1, got.t1d1, got.t2};
+                const double w[] = {want.a, want.d1, want.d2, want.t1, want.t1d1, want.t2};
+                const bool taken = h == 0.0 || std::fabs(h) <= 0x1p-28 ||
+                                   (e.specialTermCount == 0 && std::fabs(h) <= 0x1p-24);
+                for (int k = 0; k < 6; ++k) {
+                    if (!taken || (h == 0.0 && k < 3)) {
+                        ASSERT_TRUE(SameBits(g[k], w[k])) << r.name << " T " << t << " delta " << last << " h " << h
+                                                          << " pair " << k;
+                    } else {
+                        ASSERT_NEAR(g[k], w[k], 1e-10 * std::fmax(1.0, std::fabs(w[k])))
+                            << r.name << " T " << t << " delta " << last << " h " << h << " pair " << k;
+                    }
+                }
             }
         }
     }

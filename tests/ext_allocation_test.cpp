@@ -105,6 +105,10 @@ void Single() {
                 QuanelFlash flash;
                 QuanelFlashTP(s[0], s[1], x, &flash);
             }
+            // The envelope writes into the caller's points.
+            static QuanelEnvelopePoint points[400];
+            QuanelEnvelope envelope;
+            QuanelPhaseEnvelope(x, 400, points, &envelope);
         }
     }
 }

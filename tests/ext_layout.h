@@ -129,6 +129,22 @@ static int ExtLayoutFaults(void) {
         EXT_FIELD(QuanelFlash, reservedValue, 104, 8),
         EXT_FIELD(QuanelFlash, status, 112, 4),
         EXT_FIELD(QuanelFlash, phaseCount, 116, 4),
+        EXT_FIELD(QuanelEnvelopePoint, temperature, 0, 8),
+        EXT_FIELD(QuanelEnvelopePoint, pressure, 8, 8),
+        EXT_FIELD(QuanelEnvelopePoint, density, 16, 8),
+        EXT_FIELD(QuanelEnvelopePoint, incipient, 24, 40),
+        EXT_FIELD(QuanelEnvelopePoint, kind, 64, 4),
+        EXT_FIELD(QuanelEnvelopePoint, reserved, 68, 4),
+        EXT_FIELD(QuanelEnvelope, criticalTemperature, 0, 8),
+        EXT_FIELD(QuanelEnvelope, criticalPressure, 8, 8),
+        EXT_FIELD(QuanelEnvelope, criticalDensity, 16, 8),
+        EXT_FIELD(QuanelEnvelope, cricondenbarTemperature, 24, 8),
+        EXT_FIELD(QuanelEnvelope, cricondenbarPressure, 32, 8),
+        EXT_FIELD(QuanelEnvelope, cricondenthermTemperature, 40, 8),
+        EXT_FIELD(QuanelEnvelope, cricondenthermPressure, 48, 8),
+        EXT_FIELD(QuanelEnvelope, reservedValue, 56, 8),
+        EXT_FIELD(QuanelEnvelope, status, 64, 4),
+        EXT_FIELD(QuanelEnvelope, pointCount, 68, 4),
     };
     static const struct {
         const char *name;
@@ -141,6 +157,8 @@ static int ExtLayoutFaults(void) {
         {"QuanelThermoState", sizeof(QuanelThermoState), 176},
         {"QuanelMixtureState", sizeof(QuanelMixtureState), 112},
         {"QuanelFlash", sizeof(QuanelFlash), 120},
+        {"QuanelEnvelopePoint", sizeof(QuanelEnvelopePoint), 72},
+        {"QuanelEnvelope", sizeof(QuanelEnvelope), 72},
     };
     int faults = 0;
     size_t i, s;

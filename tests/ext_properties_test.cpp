@@ -291,6 +291,39 @@ TEST(PropertiesCall, ArrayElementsHaveTheBitsOfSingleCalls) {
     EXPECT_EQ(untouched.density, 0.0);
 }
 
+// A state's properties do not depend on the calls before it: the pairs are
+// read right after the solve, before the classification, whose spinodal
+// walk below the curves' range runs only for a temperature new to the
+// thread.  Each state of the table called twice in a row (the second finds
+// the temperature known) and after a state at another temperature below
+// the record's range: the same bytes.  The table's states and liquids below
+// the minimum temperature, where the classification walks.
+TEST(PropertiesCall, DoNotDependOnTheCallsBefore) {
+    std::vector<TableState> states = StateTable();
+    for (const NamedRecord& r : AllRecords()) {
+        for (const double f : {0.3, 0.6, 0.9}) {
+            for (const double p : {1.0, 10.0}) {
+                states.push_back({r.fluidCode, r.variantFlag, f * r.record->minTemperature,
+                                  p * r.record->criticalPressure});
+            }
+        }
+    }
+    int solved = 0;
+    for (const TableState& s : states) {
+        const FluidEquation& e = RecordOf(s.fluidCode, s.variantFlag);
+        QuanelProperties first, again, after;
+        QuanelLiquidProperties(s.temperature, s.pressure, s.fluidCode, s.variantFlag, &first);
+        QuanelLiquidProperties(s.temperature, s.pressure, s.fluidCode, s.variantFlag, &again);
+        QuanelProperties other;
+        QuanelLiquidProperties(0.5 * e.minTemperature, 2.0 * e.criticalPressure, s.fluidCode, s.variantFlag, &other);
+        QuanelLiquidProperties(s.temperature, s.pressure, s.fluidCode, s.variantFlag, &after);
+        ASSERT_EQ(std::memcmp(&first, &again, sizeof first), 0) << e.name << " " << s.temperature << " " << s.pressure;
+        ASSERT_EQ(std::memcmp(&first, &after, sizeof first), 0) << e.name << " " << s.temperature << " " << s.pressure;
+        solved += s.temperature < e.minTemperature && first.status == QUANEL_STATUS_OK;
+    }
+    EXPECT_GT(solved, 0);  // states below the range were solved
+}
+
 // The enthalpy of vaporisation against the Clapeyron equation
 // dPs/dT = (h'' - h') / (T (1/rho'' - 1/rho')), with the slope of the
 // library's own saturation pressures, from the triple point to 0.99 Tc.

@@ -313,6 +313,33 @@ TEST(MixtureApi, NoDensityThatIsNoRootFarOutsideTheRange) {
     }
 }
 
+// In a retrograde band (above the mixture's critical temperature, below its
+// cricondentherm: two dew pressures, no bubble pressure) the dew point at T
+// is the lower one, continuous with the dew curve's low-temperature end, the
+// state's lowerDewPressure, whichever the iteration reaches first (at 301.4 K
+// it once returned the upper one).
+TEST(MixtureApi, DewPointInARetrogradeBandIsTheLowerOne) {
+    const struct {
+        Composition x;
+        double t;
+    } cases[] = {
+        {{0.96, 0.04, 0.0, 0.0, 0.0}, 301.3},
+        {{0.96, 0.04, 0.0, 0.0, 0.0}, 301.4},
+        {{0.0, 0.7812, 0.0, 0.2096, 0.0092}, 132.8},
+    };
+    for (const auto& c : cases) {
+        const std::string where = Where(c.t, 0.0, c.x, 0);
+        double dew = kNaN;
+        Composition liquid{};
+        ASSERT_EQ(QuanelDewPoint(c.t, c.x.data(), &dew, liquid.data()), QUANEL_STATUS_OK) << where;
+        ExpectEqualFugacities(c.t, dew, c.x, QUANEL_BRANCH_VAPOUR, liquid, where + " dew");
+        const QuanelMixtureState s = State(c.t, 0.5 * dew, c.x, QUANEL_BRANCH_STABLE);
+        EXPECT_TRUE(std::isnan(s.bubblePressure)) << where;
+        EXPECT_EQ(Bits(s.lowerDewPressure), Bits(dew)) << where;
+        EXPECT_GT(s.dewPressure, dew) << where;
+    }
+}
+
 TEST(MixtureApi, BubbleAndDewPointsHaveEqualFugacities) {
     const struct {
         Composition x;

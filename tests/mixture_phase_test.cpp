@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "eos/mixture_properties.h"
 #include "interface/mixture_components.h"
@@ -267,6 +268,50 @@ TEST(MixtureSaturation, HydrogenBlendBubbleCurveTurnsBack) {
         ASSERT_EQ(d.status, kMixtureSaturationFound) << t;
         ExpectCoexistence(d, SaturationKind::kDew, z, "dew");
     }
+}
+
+// Above 227.5 K the upper bubble pressure of CO2 + 5 % H2 lies within a step
+// of the curve's walk below the 100 MPa ceiling (91.31 MPa at 228 K, 95.86 at
+// 229 K, from tests/mixture_phase_check.py's independent scan): the walk
+// reaches the ceiling and finds the curve back at T there; the state above
+// it is two phases.
+TEST(MixtureSaturation, UpperBubblePressureBelowTheCeiling) {
+    auto work = Work();
+    const Composition z{0.95, 0.0, 0.05, 0.0, 0.0};
+    for (const auto& [t, want] : {std::pair{228.0, 91307.3988654}, std::pair{229.0, 95862.0874262}}) {
+        const MixtureSaturationPoint lower = MixtureSaturationAtTemperature(*work, SaturationKind::kBubble, t, z.data());
+        ASSERT_EQ(lower.status, kMixtureSaturationFound) << t;
+        const MixtureSaturationPoint upper = SecondBubblePressure(*work, z.data(), lower);
+        ASSERT_EQ(upper.status, kMixtureSaturationFound) << t;
+        EXPECT_NEAR(upper.pressure, want, 1e-7 * want) << t;
+        ExpectCoexistence(upper, SaturationKind::kBubble, z, Where("hydrogen 5", "upper bubble", t));
+        const MixtureSaturationPressures sat = MixtureSaturationPressuresAt(*work, t, z.data());
+        EXPECT_EQ(sat.upperBubble, upper.pressure) << t;
+        EXPECT_EQ(MixturePhaseOf(*work, t, 0.5 * (want + 100000.0), z.data(), sat).phase, MixturePhase::kTwoPhase)
+            << t;
+    }
+}
+
+// Just above carbon dioxide's critical temperature (304.13 K) CO2 + 5 % H2
+// still has a narrow two-phase region (tests/mixture_phase_check.py's
+// independent scan; the bubble point at 304.15 K confirmed at 30 digits):
+// at 304.15 K a dew point at 8,941.37 kPa and a bubble point at 9,158.31, at
+// 304.2 K a retrograde band from 8,999.01 to 9,115.93 kPa, none at 304.25 K.
+TEST(MixtureSaturation, TwoPhasesJustAboveTheHighestCriticalTemperature) {
+    auto work = Work();
+    const Composition z{0.95, 0.0, 0.05, 0.0, 0.0};
+    const MixtureSaturationPressures at15 = MixtureSaturationPressuresAt(*work, 304.15, z.data());
+    EXPECT_NEAR(at15.dew, 8941.36595, 1e-7 * 8941.4);
+    EXPECT_NEAR(at15.bubble, 9158.31087, 1e-7 * 9158.3);
+    EXPECT_TRUE(std::isnan(at15.lowerDew));
+    const MixtureSaturationPressures at20 = MixtureSaturationPressuresAt(*work, 304.2, z.data());
+    EXPECT_TRUE(std::isnan(at20.bubble));
+    EXPECT_NEAR(at20.lowerDew, 8999.01336, 1e-7 * 8999.0);
+    EXPECT_NEAR(at20.dew, 9115.92988, 1e-7 * 9115.9);
+    EXPECT_EQ(MixturePhaseOf(*work, 304.2, 9050.0, z.data(), at20).phase, MixturePhase::kTwoPhase);
+    EXPECT_EQ(MixturePhaseOf(*work, 304.2, 8900.0, z.data(), at20).phase, MixturePhase::kVapour);
+    const MixtureSaturationPressures at25 = MixtureSaturationPressuresAt(*work, 304.25, z.data());
+    for (double p : {at25.bubble, at25.dew, at25.lowerDew, at25.upperBubble}) EXPECT_TRUE(std::isnan(p));
 }
 
 // The retrograde band, above the mixture's critical temperature and below

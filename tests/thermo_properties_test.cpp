@@ -14,8 +14,10 @@
 #include <tuple>
 
 #include "eos/compiled_curves.h"
+#include "eos/derived_properties.h"
 #include "eos/ideal_gas.h"
 #include "eos/thermo_properties.h"
+#include "interface/density_call.h"
 #include "quanel_ext.h"
 #include "test_support.h"
 
@@ -144,9 +146,11 @@ TEST(IdealGasPart, EnthalpyAndEntropyAreTheIntegralsOfCp0) {
     }
 }
 
-// At the liquid states of the benchmark: cp - cv is QuanelProperties'
-// heatCapacityDifference (to the rounding of the difference), and Z,
-// kappa_T, alpha_P, ln phi and the mass density are its bits.
+// At the liquid states of the benchmark, the whole state read as the
+// extended library reads it, from the pairs right after the solve
+// (SolvedDensitySums): the solve gives the density of QuanelProperties, cp -
+// cv is its heatCapacityDifference (to the rounding of the difference), and
+// Z, kappa_T, alpha_P, ln phi and the mass density are its bits.
 TEST(ThermoProperties, AgreeWithQuanelLiquidProperties) {
     for (const BenchState& b : LiquidStates()) {
         for (const std::uint32_t flag : {0u, 1u}) {
@@ -160,7 +164,12 @@ TEST(ThermoProperties, AgreeWithQuanelLiquidProperties) {
             }
             ASSERT_NE(record, nullptr);
             Engine engine(*record);
-            const ThermoProperties got = engine.At(b.temperature, expected.density, b.pressure);
+            const DensityResult solved = LiquidDensityOfEntry(*EntryOf(*record), *engine.state, b.temperature, b.pressure);
+            ASSERT_EQ(Bits(solved.density), Bits(expected.density)) << record->name;
+            const PropertySums sums = SolvedDensitySums(*engine.state, b.temperature, solved.density, true);
+            const IdealGasTemperatureTerms ideal = IdealGasAt(*engine.part, record->reducingTemperature / b.temperature);
+            const ThermoProperties got =
+                ThermoPropertiesAt(*engine.state, ideal, b.temperature, expected.density, b.pressure, &sums);
             const double difference = got.isobaricHeatCapacity - got.isochoricHeatCapacity;
             EXPECT_NEAR(difference, expected.heatCapacityDifference, 4e-15 * got.isobaricHeatCapacity)
                 << record->name << " at " << b.temperature << " K, " << b.pressure << " kPa";

@@ -188,3 +188,16 @@ quanel_tool_test(tool_mixture_batch RC 0 LINES 3 ARGS --batch ${data}/mixture_ba
 quanel_tool_test(tool_mixture_isotherm RC 0 LINES 4
   ARGS --mixture co2=0.96,n2=0.02,o2=0.01,ar=0.005,h2=0.005 --isotherm 280 --from 4MPa --to 7MPa --steps 3 --branch stable
   STDOUT_REGEX "^${mixture_header}280,4000,[^\n]*,stable,2\\.4[0-9]+,ok,vapour,true,[^\n]*\n280,5500,[^\n]*,stable,,two phases,two phases,false,[^\n]*\n280,7000,[^\n]*,stable,19\\.6[0-9]+,ok,liquid,true,[^\n]*\n$")
+
+# A phase envelope as CSV: the first point the dew point at the triple point
+# of carbon dioxide, the critical point among the points, the notes; units
+# asked for; options that do not go with it refused.
+set(envelope_header "kind,temperature_K,pressure_kPa,density_mol_per_L,incipient_co2,incipient_n2,incipient_h2,incipient_o2,incipient_ar\n")
+quanel_tool_test(tool_mixture_envelope RC 0 ARGS --mixture co2=0.95,n2=0.05 --envelope
+  STDOUT_REGEX "^${envelope_header}dew,216\\.592,547\\.94[0-9]+,0\\.3308[0-9]+,0\\.9996[0-9]+,0\\.000375[0-9]+,0,0,0\n.*\ncritical,300\\.4064[0-9]+,8179\\.62[0-9]+,10\\.88[0-9]+,0\\.95,0\\.05,0,0,0\n.*\nbubble,216\\.592,4181\\.9[0-9]+,[^\n]*\n$"
+  STDERR_REGEX "^quanel-density: critical point 300\\.4064[0-9]+ K, 8179\\.62[0-9]+ kPa\nquanel-density: cricondenbar 299\\.765[0-9]+ K, 8213\\.48[0-9]+ kPa\nquanel-density: cricondentherm 300\\.6195[0-9]+ K, 8073\\.48[0-9]+ kPa\n$")
+quanel_tool_test(tool_mixture_envelope_units RC 0 ARGS --mixture co2=0.99,h2=0.01 --envelope --pressure-unit MPa --temperature-unit C --unit kg/m3
+  STDOUT_REGEX "^kind,temperature_C,pressure_MPa,density_kg_per_m3,[^\n]*\ndew,-56\\.55[0-9]+,0\\.5[0-9]+,"
+  STDERR_REGEX "quanel-density: cricondenbar 31\\.48[0-9]+ C, 7\\.827[0-9]+ MPa\n")
+quanel_tool_test(tool_mixture_envelope_refused RC 2 ARGS --mixture co2=0.95,n2=0.05 --envelope 280
+  STDERR_REGEX "--envelope takes --unit, --pressure-unit, --temperature-unit and --plot, nothing else")

@@ -17,7 +17,8 @@ entropy, the Joule-Thomson coefficient, ...) on the liquid, vapour or
 stable branch, saturation_thermo both saturated phases.
 mixture, bubble_point and dew_point the states, bubble and dew points of
 GERG-2008 mixtures of carbon dioxide, nitrogen, hydrogen, oxygen and argon;
-flash their split into liquid and vapour at (T, P).
+flash their split into liquid and vapour at (T, P);
+phase_envelope their phase envelopes.
 
 The work is done by the bundled extended library ``libquanel-ext`` through
 ctypes; QUANEL_LIBRARY (the path of a libquanel, whose folder holds
@@ -27,6 +28,7 @@ load another build instead.
 
 from ._arguments import FLUIDS, fluid_code
 from ._density import liquid_density, liquid_state
+from ._envelope import PhaseEnvelope, phase_envelope
 from ._equation import equation
 from ._flash import Flash, flash
 from ._errors import NoDensityError, NoSaturationError
@@ -41,8 +43,8 @@ from ._thermo import BRANCHES, saturation_thermo, thermo
 from ._version import __version__
 
 __all__ = ["BRANCHES", "FLUIDS", "Equation", "LiquidProperties", "LiquidState", "MixtureState", "NoDensityError",
-           "NoMixtureStateError", "NoSaturationError", "Saturation", "SaturationPoint", "SaturationTemperature",
+           "NoMixtureStateError", "NoSaturationError", "PhaseEnvelope", "Saturation", "SaturationPoint", "SaturationTemperature",
            "SaturationThermo", "Thermo", "bubble_point", "bubble_temperature", "dew_point", "dew_temperature",
            "equation", "fluid_code", "input_uncertainty", "liquid_density", "liquid_properties", "liquid_state",
-           "load_library", "mixture", "saturation", "saturation_temperature", "saturation_thermo", "thermo",
-           "Flash", "flash"]
+           "load_library", "mixture", "phase_envelope", "saturation", "saturation_temperature", "saturation_thermo",
+           "thermo", "Flash", "flash"]

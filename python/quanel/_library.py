@@ -19,7 +19,8 @@ import os
 import struct
 import sys
 
-from ._structures import EquationRecord, FlashRecord, MixtureRecord, PropertiesRecord, SaturationRecord, StateRecord, ThermoRecord
+from ._structures import (EnvelopePointRecord, EnvelopeRecord, EquationRecord, FlashRecord, MixtureRecord,
+                          PropertiesRecord, SaturationRecord, StateRecord, ThermoRecord)
 
 _EXT_NAMES = {
     "win32": ["quanel-ext.dll", "libquanel-ext.dll"],
@@ -110,6 +111,8 @@ def _declare(library):
         "QuanelFlashTP": (ctypes.c_int32, [ctypes.c_double, ctypes.c_double, c_double_p, ctypes.POINTER(FlashRecord)]),
         "QuanelFlashArray": (ctypes.c_int64, [ctypes.c_int64, c_double_p, c_double_p, c_double_p, ctypes.c_int32,
                                               ctypes.POINTER(FlashRecord), ctypes.c_int32]),
+        "QuanelPhaseEnvelope": (ctypes.c_int32, [c_double_p, ctypes.c_int32, ctypes.POINTER(EnvelopePointRecord),
+                                                 ctypes.POINTER(EnvelopeRecord)]),
     }
     for name, (result, arguments) in signatures.items():
         function = getattr(library, name)

@@ -211,3 +211,32 @@ class FlashRecord(ctypes.Structure):
 
 
 assert ctypes.sizeof(FlashRecord) == 120, ctypes.sizeof(FlashRecord)
+
+class EnvelopePointRecord(ctypes.Structure):
+    """QuanelEnvelopePoint: a point of a phase envelope (72 bytes)."""
+
+    _fields_ = [
+        ("temperature", ctypes.c_double),   # K
+        ("pressure", ctypes.c_double),      # kPa
+        ("density", ctypes.c_double),       # mol/L of the phase of composition z
+        ("incipient", ctypes.c_double * 5),  # the other phase's mole fractions
+        ("kind", ctypes.c_int32),           # 1 bubble, 2 dew, 3 the critical point
+        ("reserved", ctypes.c_int32),
+    ]
+
+
+class EnvelopeRecord(ctypes.Structure):
+    """QuanelEnvelope: the critical point, cricondenbar and cricondentherm of an envelope (72 bytes)."""
+
+    _fields_ = [
+        ("criticalTemperature", ctypes.c_double),
+        ("criticalPressure", ctypes.c_double),
+        ("criticalDensity", ctypes.c_double),
+        ("cricondenbarTemperature", ctypes.c_double),
+        ("cricondenbarPressure", ctypes.c_double),
+        ("cricondenthermTemperature", ctypes.c_double),
+        ("cricondenthermPressure", ctypes.c_double),
+        ("reservedValue", ctypes.c_double),
+        ("status", ctypes.c_int32),
+        ("pointCount", ctypes.c_int32),
+    ]

@@ -46,6 +46,7 @@ typedef int64_t(QUANEL_CALL *ThermoArrayFunction)(int64_t, const double *, const
                                                    int32_t, QuanelThermoState *, int32_t);
 typedef int32_t(QUANEL_CALL *SaturationThermoFunction)(double, uint32_t, uint32_t, QuanelThermoState *,
                                                         QuanelThermoState *);
+typedef int32_t(QUANEL_CALL *EnvelopeFunction)(const double *, int32_t, QuanelEnvelopePoint *, QuanelEnvelope *);
 typedef int32_t(QUANEL_CALL *MixtureFunction)(double, double, const double *, int32_t, QuanelMixtureState *);
 typedef int64_t(QUANEL_CALL *MixtureArrayFunction)(int64_t, const double *, const double *, const double *, int32_t,
                                                     int32_t, QuanelMixtureState *, int32_t);
@@ -79,12 +80,13 @@ struct Ext {
     MixtureFunction mixture;
     MixtureArrayFunction mixtureArray;
     MixtureDensitiesFunction mixtureDensities;
+    EnvelopeFunction envelope;
     SaturationPointFunction saturationPoint[4]; /* bubble, dew at T; bubble, dew at P */
     FlashFunction flash;
     FlashArrayFunction flashArray;
 };
 
-#define EXT_NAMES 28
+#define EXT_NAMES 29
 static const char *const kNames[EXT_NAMES] = {
     "QuanelLiquidState",           "QuanelLiquidStates",         "QuanelDensities",
     "QuanelSaturation",            "QuanelEquation",             "QuanelStatusText",
@@ -95,7 +97,12 @@ static const char *const kNames[EXT_NAMES] = {
     "QuanelSaturationThermo",      "QuanelMixture",              "QuanelMixtureArray",
     "QuanelMixtureDensities",      "QuanelBubblePoint",          "QuanelDewPoint",
     "QuanelBubbleTemperature",     "QuanelDewTemperature",       "QuanelFlashTP",
-    "QuanelFlashArray"};
+    "QuanelFlashArray",             "QuanelPhaseEnvelope"};
+/* Each name's ordinal (the .def files'), the highest the count of the
+   export table's functions. */
+static const int kOrdinals[EXT_NAMES] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                                         16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29};
+#define EXT_HIGHEST_ORDINAL 29
 
 static FARPROC Find(HMODULE module, const char *name) {
     FARPROC f = GetProcAddress(module, name);
@@ -137,6 +144,7 @@ static struct Ext LoadExt(const char *path) {
     for (int k = 0; k < 4; ++k) e.saturationPoint[k] = AS(SaturationPointFunction, Find(module, kNames[22 + k]));
     e.flash = AS(FlashFunction, Find(module, kNames[26]));
     e.flashArray = AS(FlashArrayFunction, Find(module, kNames[27]));
+    e.envelope = AS(EnvelopeFunction, Find(module, kNames[28]));
     return e;
 }
 
@@ -158,13 +166,13 @@ static int Exports(const char *path) {
         CHECK(known, "exports %s, which is not one of its functions", name);
     }
     printf("\n");
-    CHECK(exports->NumberOfFunctions == EXT_NAMES && exports->NumberOfNames == EXT_NAMES,
-          "%lu functions, %lu names; %d expected", (unsigned long)exports->NumberOfFunctions,
-          (unsigned long)exports->NumberOfNames, EXT_NAMES);
+    CHECK(exports->NumberOfFunctions == EXT_HIGHEST_ORDINAL && exports->NumberOfNames == EXT_NAMES,
+          "%lu functions, %lu names; %d and %d expected", (unsigned long)exports->NumberOfFunctions,
+          (unsigned long)exports->NumberOfNames, EXT_HIGHEST_ORDINAL, EXT_NAMES);
     for (int k = 0; k < EXT_NAMES; ++k) {
         FARPROC byName = GetProcAddress(module, kNames[k]);
-        CHECK(byName != NULL && byName == GetProcAddress(module, (LPCSTR)(uintptr_t)(k + 1)),
-              "%s is not ordinal %d", kNames[k], k + 1);
+        CHECK(byName != NULL && byName == GetProcAddress(module, (LPCSTR)(uintptr_t)kOrdinals[k]),
+              "%s is not ordinal %d", kNames[k], kOrdinals[k]);
     }
     CHECK(GetProcAddress(module, "QuanelLiquidDensity") == NULL, "QuanelLiquidDensity exported");
     CHECK(GetProcAddress(module, "_QuanelLiquidState@28") == NULL, "a decorated name exported");
@@ -286,6 +294,20 @@ static int Exports(const char *path) {
           "flash at 250 K, 3 MPa: status %d, %d phases", (int)fSingle[0].status, (int)fSingle[0].phaseCount);
     CHECK(e.flashArray(2, ft, fp, ccs, 1, fArray, 2) == 2 && memcmp(fArray, fSingle, sizeof fSingle) == 0,
           "flash array differs from the single calls");
+    /* The phase envelope of 95 % carbon dioxide with nitrogen: at least 100
+       points, the critical point among them near 300.41 K and 8.18 MPa. */
+    static QuanelEnvelopePoint envelopePoints[400];
+    QuanelEnvelope envelope;
+    const double co2n2[5] = {0.95, 0.05, 0.0, 0.0, 0.0};
+    int criticalPoints = 0;
+    const int32_t envelopeStatus = e.envelope(co2n2, 400, envelopePoints, &envelope);
+    for (int k = 0; k < envelope.pointCount; ++k) criticalPoints += envelopePoints[k].kind == 3;
+    CHECK(envelopeStatus == QUANEL_STATUS_OK && envelope.pointCount >= 100 && criticalPoints == 1 &&
+              fabs(envelope.criticalTemperature / 300.406 - 1.0) < 1e-5 &&
+              fabs(envelope.criticalPressure / 8179.6 - 1.0) < 1e-4 && sizeof(QuanelEnvelopePoint) == 72 &&
+              sizeof(QuanelEnvelope) == 72,
+          "phase envelope: status %d, %d points, Tc %.17g K", (int)envelopeStatus, (int)envelope.pointCount,
+          envelope.criticalTemperature);
     printf("version %s; the structs: QuanelState %u, QuanelSaturationState %u, QuanelEquationInfo %u, "
            "QuanelProperties %u, QuanelThermoState %u, QuanelMixtureState %u bytes\n",
            e.version(), (unsigned)sizeof(QuanelState), (unsigned)sizeof(QuanelSaturationState),
