@@ -535,7 +535,7 @@ PropertySums PropertySumsNearLast(const Evaluator& state, double tau, double del
                             (!nonAnalytic || size <= kNearLastStep * std::fabs(last - 1.0));
     const bool secondOrder = !firstOrder && ordinaryOnly && size <= kNearLastSecondOrderStep * last;
     if (!(std::fabs(tau - marks.lastTau) < kSameTau) || (marks.resultValid & deltaPairs) != deltaPairs ||
-        !(firstOrder || secondOrder)) {
+        !(firstOrder || secondOrder) || !(last < kNearLastDeltaCeiling)) {
         return ResidualPropertySums(state, tau, delta);
     }
     // At the same point the tau pairs themselves; a step also needs their

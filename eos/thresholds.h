@@ -36,6 +36,11 @@ inline constexpr double kNearLastStep = 0x1p-28;
 // Up to this step a record without special terms takes the step to second
 // order in every pair.
 inline constexpr double kNearLastSecondOrderStep = 0x1p-24;
+// Only below this delta: the stepped pairs are summed two terms at a time,
+// without the term-by-term route's test for a term cut to 0, and far above
+// any density of the equations (delta < 10) a cut term's log derivatives,
+// from gamma delta^l, overflow and would turn its 0 into NaN.
+inline constexpr double kNearLastDeltaCeiling = 1e10;
 
 // Special-term brackets are kept at least this far from 0.
 inline constexpr double kBracketGuard = 1e-10;

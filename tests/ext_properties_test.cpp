@@ -324,6 +324,26 @@ TEST(PropertiesCall, DoNotDependOnTheCallsBefore) {
     EXPECT_GT(solved, 0);  // states below the range were solved
 }
 
+// Far above every density of the equations (the found density some 1e117
+// mol/L at 5e120 kPa) the terms are cut to 0 by their exponentials; the
+// pairs the properties take from the solve must stay finite there, as the
+// direct evaluation's are (a cut term's log derivatives overflow).
+TEST(PropertiesCall, FiniteFarAboveTheEquationsDensities) {
+    for (const NamedRecord& r : AllRecords()) {
+        for (const double pressure : {5.1644825177961063e120, 1e200}) {
+            QuanelProperties p;
+            QuanelLiquidProperties(309.51897138897539, pressure, r.fluidCode, r.variantFlag, &p);
+            if (p.status != QUANEL_STATUS_OK) continue;
+            const double fields[] = {p.density, p.massDensity, p.compressibilityFactor,
+                                     p.densityTemperatureDerivative, p.densityPressureDerivative,
+                                     p.isothermalCompressibility, p.thermalExpansion,
+                                     p.pressureTemperatureDerivative, p.residualEnthalpy,
+                                     p.residualEntropy, p.heatCapacityDifference};
+            for (const double f : fields) EXPECT_TRUE(std::isfinite(f)) << r.record->name << " " << pressure;
+        }
+    }
+}
+
 // The enthalpy of vaporisation against the Clapeyron equation
 // dPs/dT = (h'' - h') / (T (1/rho'' - 1/rho')), with the slope of the
 // library's own saturation pressures, from the triple point to 0.99 Tc.
