@@ -2,8 +2,10 @@
 #include "eos/mixture_helmholtz.h"
 
 #include <cmath>
+#include <type_traits>
 
 #include "eos/numeric.h"
+#include "eos/vector_math.h"
 
 namespace quanel {
 
@@ -67,6 +69,7 @@ void ShareDepartureExponentials(ActiveDeparture& departure) {
 void ActivateMixture(MixtureEquation& state, const MixtureModel& model, std::int32_t& status) {
     status = kMixtureActivated;
     state.haveComposition = false;
+    state.haveReducingFirst = false;
     state.haveReducingDerivatives = false;
     state.haveTemperature = false;
     state.groupCount = 0;
@@ -83,10 +86,17 @@ void ActivateMixture(MixtureEquation& state, const MixtureModel& model, std::int
         }
     }
     state.gasConstant = model.components[0]->gasConstant;
+    // Each (d, c)'s group, -1 before its first term.
+    int groupOf[kMixtureMaxDeltaPower + 1][kMixtureMaxDeltaPower + 1];
+    for (auto& row : groupOf) {
+        for (int& group : row) group = -1;
+    }
     for (int i = 0; i < kMixtureComponents; ++i) {
         const FluidEquation& equation = *model.components[i];
         if (equation.gasConstant != state.gasConstant) return Refuse(state, status);
         state.termCount[i] = equation.termCount;
+        int termGroup[kMixtureTermCapacity];
+        int count[kMixtureGroupCapacity] = {};
         for (int k = 0; k < equation.termCount; ++k) {
             const TermRow& row = equation.terms[k];
             const bool exponential = std::fabs(row.expExponent) >= 1e-20;
@@ -97,24 +107,42 @@ void ActivateMixture(MixtureEquation& state, const MixtureModel& model, std::int
             }
             const int d = static_cast<int>(row.deltaExponent);
             const int c = exponential ? static_cast<int>(row.expExponent) : 0;
-            int group = 0;
-            while (group < state.groupCount && (state.groups[group].delta != d || state.groups[group].power != c)) {
-                ++group;
-            }
-            if (group == state.groupCount) {
+            int& group = groupOf[d][c];
+            if (group < 0) {
                 if (state.groupCount == kMixtureGroupCapacity) return Refuse(state, status);
                 int decay = 0;
                 while (decay < state.decayCount && state.decayPowers[decay] != c) ++decay;
                 if (decay == state.decayCount) state.decayPowers[state.decayCount++] = c;
                 state.groupDecay[state.groupCount] = decay;
                 state.groupDelta[state.groupCount] = static_cast<double>(d);
-                state.groups[state.groupCount++] = MixtureGroup{d, c};
+                state.groups[state.groupCount] = MixtureGroup{d, c};
+                group = state.groupCount++;
             }
-            const int eighths = static_cast<int>(8.0 * row.tauExponent);
-            state.terms[i][k] = MixtureTerm{row.coefficient, row.tauExponent, group, eighths / 8, eighths % 8};
-            if (eighths / 8 > state.highestWholeTau) state.highestWholeTau = eighths / 8;
+            termGroup[k] = group;
+            ++count[group];
             if (d > state.highestDeltaPower) state.highestDeltaPower = d;
             if (c > state.highestDeltaPower) state.highestDeltaPower = c;
+        }
+        // The terms in runs of their groups (the groups by index, the terms
+        // of a group in their order).
+        int next[kMixtureGroupCapacity];
+        int placed = 0;
+        int runs = 0;
+        for (int group = 0; group < state.groupCount; ++group) {
+            if (count[group] == 0) continue;
+            next[group] = placed;
+            placed += count[group];
+            state.componentGroups[i][runs] = group;
+            state.componentGroupEnd[i][runs] = placed;
+            ++runs;
+        }
+        state.componentGroupCount[i] = runs;
+        for (int k = 0; k < equation.termCount; ++k) {
+            const TermRow& row = equation.terms[k];
+            const int eighths = static_cast<int>(8.0 * row.tauExponent);
+            state.terms[i][next[termGroup[k]]++] = MixtureTerm{
+                row.coefficient, row.tauExponent, row.tauExponent - 1.0, termGroup[k], eighths / 8, eighths % 8};
+            if (eighths / 8 > state.highestWholeTau) state.highestWholeTau = eighths / 8;
         }
     }
     if (model.pairCount < 0 || model.pairCount > kMixturePairCapacity) return Refuse(state, status);
@@ -232,29 +260,35 @@ void RefreshTemperature(MixtureEquation& state, double temperature, bool full) {
             cache.mixtureB[g] = 0.0;
             cache.mixtureC[g] = 0.0;
         }
+        // Run by run of each component's groups: the sums of one group in
+        // registers, then weighted into the mixture's.
         for (int i = 0; i < kMixtureComponents; ++i) {
-            double* a = cache.componentA[i];
-            double* b = cache.componentB[i];
-            double c[kMixtureGroupCapacity];
-            for (int g = 0; g < groups; ++g) {
-                a[g] = 0.0;
-                b[g] = 0.0;
-                c[g] = 0.0;
-            }
-            for (int k = 0; k < state.termCount[i]; ++k) {
-                const MixtureTerm& term = state.terms[i][k];
-                const double value = term.coefficient * powers.Of(term.whole, term.eighths);
-                const double scaled = term.exponent * value;
-                a[term.group] += value;
-                b[term.group] += scaled;
-                c[term.group] += (term.exponent - 1.0) * scaled;
-                // The same bits as the pressure's share alone, below.
-                if (x[i] != 0.0) cache.mixtureA[term.group] += x[i] * value;
-            }
-            if (x[i] == 0.0) continue;
-            for (int g = 0; g < groups; ++g) {
-                cache.mixtureB[g] += x[i] * b[g];
-                cache.mixtureC[g] += x[i] * c[g];
+            const double xi = x[i];
+            const MixtureTerm* terms = state.terms[i];
+            int k = 0;
+            for (int run = 0; run < state.componentGroupCount[i]; ++run) {
+                const int g = state.componentGroups[i][run];
+                const int end = state.componentGroupEnd[i][run];
+                double a = 0.0;
+                double b = 0.0;
+                double c = 0.0;
+                double weighted = cache.mixtureA[g];
+                for (; k < end; ++k) {
+                    const MixtureTerm& term = terms[k];
+                    const double value = term.coefficient * powers.Of(term.whole, term.eighths);
+                    const double scaled = term.exponent * value;
+                    a += value;
+                    b += scaled;
+                    c += term.exponentLessOne * scaled;
+                    // The same bits as the pressure's share alone, above.
+                    weighted += xi * value;
+                }
+                cache.componentA[i][run] = a;
+                cache.componentB[i][run] = b;
+                if (xi == 0.0) continue;
+                cache.mixtureA[g] = weighted;
+                cache.mixtureB[g] += xi * b;
+                cache.mixtureC[g] += xi * c;
             }
         }
     }
@@ -290,21 +324,54 @@ void RefreshTemperature(MixtureEquation& state, double temperature, bool full) {
 
 }  // namespace
 
-void SetMixtureConditions(MixtureEquation& state, double temperature, const double* x, bool full) {
-    bool same = state.haveComposition && (!full || state.haveReducingDerivatives);
+namespace {
+
+// The conditions with the reducing functions' derivatives to `reducing`
+// (0 none, 1 the first, 2 also the second) and the tau-only factors `full`
+// or not.  At the held composition the derivatives are added without
+// touching the rest: v_r and T_r have the same bits from every path, and so
+// do tau and what depends on it.
+void PrepareConditions(MixtureEquation& state, double temperature, const double* x, int reducing, bool full) {
+    bool same = state.haveComposition;
     for (int i = 0; same && i < kMixtureComponents; ++i) same = state.composition[i] == x[i];
     if (!same) {
         for (int i = 0; i < kMixtureComponents; ++i) state.composition[i] = x[i];
-        EvaluateReducingFunctions(state.reducing, state.composition, full, state.reducingFunctions);
+        if (reducing == 1) {
+            EvaluateReducingFirstDerivatives(state.reducing, state.composition, state.reducingFunctions);
+        } else {
+            EvaluateReducingFunctions(state.reducing, state.composition, reducing == 2, state.reducingFunctions);
+        }
         state.haveComposition = true;
-        state.haveReducingDerivatives = full;
+        state.haveReducingFirst = reducing >= 1;
+        state.haveReducingDerivatives = reducing == 2;
         state.haveTemperature = false;
+    } else if (reducing == 2 && !state.haveReducingDerivatives) {
+        if (state.haveReducingFirst) {
+            EvaluateReducingSecondDerivatives(state.reducing, state.composition, state.reducingFunctions);
+        } else {
+            EvaluateReducingFunctions(state.reducing, state.composition, true, state.reducingFunctions);
+        }
+        state.haveReducingFirst = true;
+        state.haveReducingDerivatives = true;
+    } else if (reducing == 1 && !state.haveReducingFirst) {
+        EvaluateReducingFirstDerivatives(state.reducing, state.composition, state.reducingFunctions);
+        state.haveReducingFirst = true;
     }
     if (!state.haveTemperature || state.temperature.temperature != temperature ||
         (full && !state.temperature.full)) {
         RefreshTemperature(state, temperature, full);
         state.haveTemperature = true;
     }
+}
+
+}  // namespace
+
+void SetMixtureConditions(MixtureEquation& state, double temperature, const double* x, bool full) {
+    PrepareConditions(state, temperature, x, full ? 2 : 0, full);
+}
+
+void SetMixtureConditionsForLnPhi(MixtureEquation& state, double temperature, const double* x) {
+    PrepareConditions(state, temperature, x, 1, true);
 }
 
 namespace {
@@ -347,6 +414,27 @@ QUANEL_ALWAYS_INLINE GroupFactors FactorsOf(const MixtureEquation& state, int g,
     return out;
 }
 
+// The exponentials exp(-delta^c) of the distinct c > 0 (places 1 on; place
+// 0 is c = 0), four at a time where the four-lane exp is in use (the same
+// bits), a last single one by the scalar call.
+void FormDecays(const MixtureEquation& state, DeltaSide& side) {
+    side.decay[0] = 1.0;
+    int k = 1;
+    if (VectorMathActive()) {
+        for (; k + 1 < state.decayCount; k += 4) {
+            double argument[4];
+            double value[4];
+            for (int m = 0; m < 4; ++m) {
+                // Lanes past the last c take exp(-1), inside the main path.
+                argument[m] = k + m < state.decayCount ? -side.power[state.decayPowers[k + m]] : -1.0;
+            }
+            ExpFour(argument, value);
+            for (int m = 0; m < 4 && k + m < state.decayCount; ++m) side.decay[k + m] = value[m];
+        }
+    }
+    for (; k < state.decayCount; ++k) side.decay[k] = std::exp(-side.power[state.decayPowers[k]]);
+}
+
 void FormDeltaSide(const MixtureEquation& state, double delta, DeltaSide& side) {
     side.power[0] = 1.0;
     for (int k = 1; k <= state.highestDeltaPower; ++k) side.power[k] = side.power[k - 1] * delta;
@@ -354,10 +442,23 @@ void FormDeltaSide(const MixtureEquation& state, double delta, DeltaSide& side) 
         const int c = state.decayPowers[k];
         const double cc = static_cast<double>(c);
         const double q = cc * side.power[c];
-        side.decay[k] = c == 0 ? 1.0 : std::exp(-side.power[c]);
         side.q[k] = q;
         side.cq[k] = cc * q;
         side.ccq[k] = cc * cc * q;
+    }
+    FormDecays(state, side);
+}
+
+template <int Order>
+QUANEL_ALWAYS_INLINE void AddTerm(MixtureResidual& total, const MixtureResidual& term) {
+    total.a += term.a;
+    total.d1 += term.d1;
+    total.d2 += term.d2;
+    if constexpr (Order >= 3) total.d3 += term.d3;
+    if constexpr (Order >= 4) {
+        total.t1 += term.t1;
+        total.t2 += term.t2;
+        total.dt += term.dt;
     }
 }
 
@@ -371,10 +472,14 @@ void FormDeltaSide(const MixtureEquation& state, double delta, DeltaSide& side) 
 // D g = A g, D^2 g = (A^2 + B) g, D^3 g = (A^3 + 3 A B + C) g.
 // With Polynomial false the terms without exponential (folded into the
 // groups' sums) are left out.
+// With `all`, that also receives the sum over every term (the folded ones
+// too), in the same order: the bits of a pass with Polynomial true.
 template <int Order, bool Polynomial>
 MixtureResidual DepartureAt(const ActiveDeparture& departure, const double* tauA, const double* tauB,
-                            const double* tauC, double delta, const DeltaSide& side) {
+                            const double* tauC, double delta, const DeltaSide& side,
+                            MixtureResidual* all = nullptr) {
     MixtureResidual out{};
+    MixtureResidual every{};
     // exp(-eta (delta - eps)^2) once per distinct (eta, eps); exp(-beta (delta
     // - gamma)) as a power of exp(-(delta - gamma)/4) where the terms share
     // gamma and 4 beta is whole.
@@ -390,7 +495,8 @@ MixtureResidual DepartureAt(const ActiveDeparture& departure, const double* tauA
         for (int m = 2; m <= departure.quarterMax; ++m) linear[m] = linear[m >> 1] * linear[m - (m >> 1)];
     }
     for (int k = 0; k < departure.termCount; ++k) {
-        if (!Polynomial && departure.polynomialGroup[k] >= 0) continue;
+        const bool folded = !Polynomial && departure.polynomialGroup[k] >= 0;
+        if (folded && all == nullptr) continue;
         const DepartureTerm& term = departure.terms[k];
         const int d = static_cast<int>(term.deltaExponent);
         double g = side.power[d];
@@ -411,19 +517,23 @@ MixtureResidual DepartureAt(const ActiveDeparture& departure, const double* tauA
         const double m2 = a * a + b;
         const double s1 = a * g;
         const double s2 = (m2 - a) * g;
-        out.a += tauA[k] * g;
-        out.d1 += tauA[k] * s1;
-        out.d2 += tauA[k] * s2;
+        MixtureResidual contribution{};
+        contribution.a = tauA[k] * g;
+        contribution.d1 = tauA[k] * s1;
+        contribution.d2 = tauA[k] * s2;
         if constexpr (Order >= 3) {
             const double m3 = a * a * a + 3.0 * a * b + c;
-            out.d3 += tauA[k] * (m3 - 3.0 * m2 + 2.0 * a) * g;
+            contribution.d3 = tauA[k] * (m3 - 3.0 * m2 + 2.0 * a) * g;
         }
         if constexpr (Order >= 4) {
-            out.t1 += tauB[k] * g;
-            out.t2 += tauC[k] * g;
-            out.dt += tauB[k] * s1;
+            contribution.t1 = tauB[k] * g;
+            contribution.t2 = tauC[k] * g;
+            contribution.dt = tauB[k] * s1;
         }
+        if (all != nullptr) AddTerm<Order>(every, contribution);
+        if (!folded) AddTerm<Order>(out, contribution);
     }
+    if (all != nullptr) *all = every;
     return out;
 }
 
@@ -478,8 +588,52 @@ MixtureResidual MixtureResidualAt(const MixtureEquation& state, double density, 
     return ResidualOfOrder<4>(state, density);
 }
 
+void MixtureResidualWithGradient(const MixtureEquation& state, double density, MixtureResidual& residual,
+                                 double* gradient) {
+    const MixtureTemperatureCache& cache = state.temperature;
+    const double delta = MixtureDelta(state, density);
+    DeltaSide side;
+    FormDeltaSide(state, delta, side);
+    MixtureResidual out{};
+    double f0[kMixtureGroupCapacity];
+    for (int g = 0; g < state.groupCount; ++g) {
+        const GroupFactors f = FactorsOf<2>(state, g, side);
+        f0[g] = f.f0;
+        const double a = cache.mixtureA[g];
+        out.a += a * f.f0;
+        out.d1 += a * f.f1;
+        out.d2 += a * f.f2;
+        out.t1 += cache.mixtureB[g] * f.f0;
+    }
+    for (int i = 0; i < kMixtureComponents; ++i) {
+        double value = 0.0;
+        for (int run = 0; run < state.componentGroupCount[i]; ++run) {
+            value += cache.componentA[i][run] * f0[state.componentGroups[i][run]];
+        }
+        gradient[i] = value;
+    }
+    const double* x = state.composition;
+    for (int p = 0; p < state.departureCount; ++p) {
+        const ActiveDeparture& departure = state.departures[p];
+        MixtureResidual part;
+        const MixtureResidual folded = DepartureAt<4, false>(departure, cache.departureA[p], cache.departureB[p],
+                                                             cache.departureC[p], delta, side, &part);
+        const int i = departure.first;
+        const int j = departure.second;
+        const double weight = departure.weight;
+        const double w = x[i] * x[j] * weight;
+        out.a += w * folded.a;
+        out.d1 += w * folded.d1;
+        out.d2 += w * folded.d2;
+        out.t1 += w * folded.t1;
+        gradient[i] += x[j] * weight * part.a;
+        gradient[j] += x[i] * weight * part.a;
+    }
+    residual = out;
+}
+
 void MixtureResidualWithComposition(const MixtureEquation& state, double density, MixtureResidual& residual,
-                                    MixtureCompositionDerivatives& composition) {
+                                    MixtureCompositionDerivatives& composition, bool thirdDelta) {
     const MixtureTemperatureCache& cache = state.temperature;
     const double delta = MixtureDelta(state, density);
     DeltaSide side;
@@ -487,27 +641,35 @@ void MixtureResidualWithComposition(const MixtureEquation& state, double density
     MixtureResidual out{};
     double f0[kMixtureGroupCapacity];
     double f1[kMixtureGroupCapacity];
-    for (int g = 0; g < state.groupCount; ++g) {
-        const GroupFactors f = FactorsOf<3>(state, g, side);
-        f0[g] = f.f0;
-        f1[g] = f.f1;
-        const double a = cache.mixtureA[g];
-        out.a += a * f.f0;
-        out.d1 += a * f.f1;
-        out.d2 += a * f.f2;
-        out.d3 += a * f.f3;
-        out.t1 += cache.mixtureB[g] * f.f0;
-        out.t2 += cache.mixtureC[g] * f.f0;
-        out.dt += cache.mixtureB[g] * f.f1;
+    const auto groupSums = [&](auto order) {
+        for (int g = 0; g < state.groupCount; ++g) {
+            const GroupFactors f = FactorsOf<decltype(order)::value>(state, g, side);
+            f0[g] = f.f0;
+            f1[g] = f.f1;
+            const double a = cache.mixtureA[g];
+            out.a += a * f.f0;
+            out.d1 += a * f.f1;
+            out.d2 += a * f.f2;
+            if constexpr (decltype(order)::value >= 3) out.d3 += a * f.f3;
+            out.t1 += cache.mixtureB[g] * f.f0;
+            out.t2 += cache.mixtureC[g] * f.f0;
+            out.dt += cache.mixtureB[g] * f.f1;
+        }
+    };
+    if (thirdDelta) {
+        groupSums(std::integral_constant<int, 3>{});
+    } else {
+        groupSums(std::integral_constant<int, 2>{});
     }
     for (int i = 0; i < kMixtureComponents; ++i) {
         double value = 0.0;
         double d1 = 0.0;
         double t1 = 0.0;
-        for (int g = 0; g < state.groupCount; ++g) {
-            value += cache.componentA[i][g] * f0[g];
-            d1 += cache.componentA[i][g] * f1[g];
-            t1 += cache.componentB[i][g] * f0[g];
+        for (int run = 0; run < state.componentGroupCount[i]; ++run) {
+            const int g = state.componentGroups[i][run];
+            value += cache.componentA[i][run] * f0[g];
+            d1 += cache.componentA[i][run] * f1[g];
+            t1 += cache.componentB[i][run] * f0[g];
         }
         composition.x[i] = value;
         composition.dx[i] = d1;
@@ -517,10 +679,9 @@ void MixtureResidualWithComposition(const MixtureEquation& state, double density
     const double* x = state.composition;
     for (int p = 0; p < state.departureCount; ++p) {
         const ActiveDeparture& departure = state.departures[p];
-        const MixtureResidual part = DepartureAt<4, true>(departure, cache.departureA[p], cache.departureB[p],
-                                                          cache.departureC[p], delta, side);
+        MixtureResidual part;
         const MixtureResidual folded = DepartureAt<4, false>(departure, cache.departureA[p], cache.departureB[p],
-                                                             cache.departureC[p], delta, side);
+                                                             cache.departureC[p], delta, side, &part);
         const int i = departure.first;
         const int j = departure.second;
         const double weight = departure.weight;
@@ -534,6 +695,7 @@ void MixtureResidualWithComposition(const MixtureEquation& state, double density
         composition.xx[i][j] += weight * part.a;
         composition.xx[j][i] += weight * part.a;
     }
+    if (!thirdDelta) out.d3 = 0.0;
     residual = out;
 }
 

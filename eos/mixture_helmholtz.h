@@ -38,8 +38,9 @@ inline constexpr int kDepartureTermCapacity = 12;
 inline constexpr int kDepartureQuarterLimit = 32;
 
 struct MixtureTerm {
-    double coefficient;  // n
-    double exponent;     // t
+    double coefficient;      // n
+    double exponent;         // t
+    double exponentLessOne;  // t - 1
     std::int32_t group;  // its (d, c) group
     std::int32_t whole;  // t = whole + eighths / 8
     std::int32_t eighths;
@@ -101,6 +102,7 @@ struct MixtureTemperatureCache {
     double temperature;
     double tau;
     bool full;  // everything below; else mixtureA and the departures' A alone
+    // Per component, by its place in componentGroups (its groups alone).
     double componentA[kMixtureComponents][kMixtureGroupCapacity];  // sum n tau^t
     double componentB[kMixtureComponents][kMixtureGroupCapacity];  // sum t n tau^t
     double mixtureA[kMixtureGroupCapacity];  // sum_i x_i componentA[i]
@@ -126,14 +128,21 @@ struct MixtureEquation {
     std::int32_t groupDecay[kMixtureGroupCapacity];
     double groupDelta[kMixtureGroupCapacity];
     std::int32_t termCount[kMixtureComponents];
+    // Each component's terms by group (the groups by index, the terms of one
+    // group in their equation's order: the per-group sums keep their bits);
+    // its groups in that order, and where each group's run of terms ends.
     MixtureTerm terms[kMixtureComponents][kMixtureTermCapacity];
+    std::int32_t componentGroupCount[kMixtureComponents];
+    std::int32_t componentGroups[kMixtureComponents][kMixtureGroupCapacity];
+    std::int32_t componentGroupEnd[kMixtureComponents][kMixtureGroupCapacity];
     std::int32_t departureCount;
     ActiveDeparture departures[kMixtureDepartureCapacity];
 
     // The composition the caches hold (compared by exact equality) and what
     // depends on it alone.
     bool haveComposition;
-    bool haveReducingDerivatives;
+    bool haveReducingFirst;        // the reducing functions' first derivatives
+    bool haveReducingDerivatives;  // their first and second derivatives
     double composition[kMixtureComponents];
     ReducingFunctions reducingFunctions;
     bool haveTemperature;
@@ -160,6 +169,12 @@ void ActivateMixture(MixtureEquation& state, const MixtureModel& model, std::int
 // ones exactly (and what is held is at least what is asked for).
 void SetMixtureConditions(MixtureEquation& state, double temperature, const double* x, bool full);
 
+// As SetMixtureConditions with `full`, but of the reducing functions'
+// derivatives the first alone: what the fugacity coefficients need without
+// their derivatives (MixtureLnPhiAt).  A later call with `full` at the same
+// x and T adds the second derivatives and keeps the rest.
+void SetMixtureConditionsForLnPhi(MixtureEquation& state, double temperature, const double* x);
+
 // alpha_r and its delta and tau derivatives at (T, rho) for the held
 // composition (SetMixtureConditions first); `order` 2 fills a, d1, d2 only
 // (t1, t2, dt, d3 are left zero), 3 also d3, 4 everything (which needs the
@@ -167,9 +182,18 @@ void SetMixtureConditions(MixtureEquation& state, double temperature, const doub
 MixtureResidual MixtureResidualAt(const MixtureEquation& state, double density, int order);
 
 // Everything at once for the held composition (SetMixtureConditions with
-// `full`): the residual (order 4) and the composition derivatives.
+// `full`): the residual (order 4) and the composition derivatives; with
+// `thirdDelta` false d3 is not formed (left zero: the fugacity coefficients
+// do not need it), the rest with the same bits.
 void MixtureResidualWithComposition(const MixtureEquation& state, double density, MixtureResidual& residual,
-                                    MixtureCompositionDerivatives& composition);
+                                    MixtureCompositionDerivatives& composition, bool thirdDelta = true);
+
+// What ln phi alone needs, for the held composition (SetMixtureConditions
+// with `full`, or SetMixtureConditionsForLnPhi): of the residual a, d1, d2
+// and t1 (the rest zero), and gradient[i] = d alpha_r/dx_i; each with the
+// bits of MixtureResidualWithComposition.
+void MixtureResidualWithGradient(const MixtureEquation& state, double density, MixtureResidual& residual,
+                                 double* gradient);
 
 // delta of a density for the held composition.
 inline double MixtureDelta(const MixtureEquation& state, double density) {

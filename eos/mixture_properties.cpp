@@ -42,20 +42,18 @@ void MixtureFugacityAt(MixtureEquation& state, double temperature, double densit
     SetMixtureConditions(state, temperature, x, true);
     MixtureResidual r;
     MixtureCompositionDerivatives c;
-    MixtureResidualWithComposition(state, density, r, c);
+    MixtureResidualWithComposition(state, density, r, c, false);  // d3 not needed
     const ReducingFunctions& reducing = state.reducingFunctions;
     const double v = reducing.volume;
     const double t = reducing.temperature;
-    double q[N], s[N], qq[N][N], ss[N][N];
+    // pv_i = v_r,i / v_r and pt_i = T_r,i / T_r; q_ij = v_r,ij / v_r - pv_i pv_j,
+    // r_ij = T_r,ij / T_r - pt_i pt_j.
+    double pv[N], pt[N], q[N], s[N];
     for (int i = 0; i < N; ++i) {
-        q[i] = reducing.volumeX[i] / v - 1.0;
-        s[i] = reducing.temperatureX[i] / t - 2.0;
-    }
-    for (int i = 0; i < N; ++i) {
-        for (int j = 0; j < N; ++j) {
-            qq[i][j] = reducing.volumeXX[i][j] / v - reducing.volumeX[i] * reducing.volumeX[j] / (v * v);
-            ss[i][j] = reducing.temperatureXX[i][j] / t - reducing.temperatureX[i] * reducing.temperatureX[j] / (t * t);
-        }
+        pv[i] = reducing.volumeX[i] / v;
+        pt[i] = reducing.temperatureX[i] / t;
+        q[i] = pv[i] - 1.0;
+        s[i] = pt[i] - 2.0;
     }
     double sumA = 0.0, sumD = 0.0, sumT = 0.0, sumX[N];
     for (int j = 0; j < N; ++j) sumX[j] = 0.0;
@@ -65,6 +63,8 @@ void MixtureFugacityAt(MixtureEquation& state, double temperature, double densit
         sumT += x[k] * c.tx[k];
         for (int j = 0; j < N; ++j) sumX[j] += x[k] * c.xx[k][j];
     }
+    double shift[N];  // a_xj + sum_k x_k a_xkxj
+    for (int j = 0; j < N; ++j) shift[j] = c.x[j] + sumX[j];
     double g[N], gd[N], gt[N];
     for (int i = 0; i < N; ++i) {
         g[i] = r.d1 * q[i] + r.t1 * s[i] + c.x[i] - sumA;
@@ -87,13 +87,38 @@ void MixtureFugacityAt(MixtureEquation& state, double temperature, double densit
         double gx[N];
         double mean = 0.0;
         for (int j = 0; j < N; ++j) {
-            gx[j] = c.dx[j] * q[i] + r.d1 * qq[i][j] + c.tx[j] * s[i] + r.t1 * ss[i][j] + c.xx[i][j] - c.x[j] - sumX[j];
+            const double qq = reducing.volumeXX[i][j] / v - pv[i] * pv[j];
+            const double ss = reducing.temperatureXX[i][j] / t - pt[i] * pt[j];
+            gx[j] = c.dx[j] * q[i] + r.d1 * qq + c.tx[j] * s[i] + r.t1 * ss + c.xx[i][j] - shift[j];
             mean += x[j] * gx[j];
         }
         for (int j = 0; j < N; ++j) {
             const double ng = gd[i] * q[j] + gt[i] * s[j] + gx[j] - mean;
             out.lnPhiMoles[i][j] = g[j] + ng + 1.0 - (z + gd[i]) * (z + gd[j]) / slope;
         }
+    }
+}
+
+void MixtureLnPhiAt(MixtureEquation& state, double temperature, double density, const double* x,
+                    MixtureFugacity& out) {
+    constexpr int N = kMixtureComponents;
+    SetMixtureConditionsForLnPhi(state, temperature, x);
+    MixtureResidual r;
+    double gradient[N];
+    MixtureResidualWithGradient(state, density, r, gradient);
+    const ReducingFunctions& reducing = state.reducingFunctions;
+    const double v = reducing.volume;
+    const double t = reducing.temperature;
+    double sumA = 0.0;
+    for (int k = 0; k < N; ++k) sumA += x[k] * gradient[k];
+    const double z = 1.0 + r.d1;
+    const double lnZ = std::log(z);
+    out.pressure = density * (state.gasConstant * temperature) * z;
+    out.compressibility = z;
+    for (int i = 0; i < N; ++i) {
+        const double q = reducing.volumeX[i] / v - 1.0;
+        const double s = reducing.temperatureX[i] / t - 2.0;
+        out.lnPhi[i] = r.a + (r.d1 * q + r.t1 * s + gradient[i] - sumA) - lnZ;
     }
 }
 

@@ -47,4 +47,12 @@ struct MixtureFugacity {
 void MixtureFugacityAt(MixtureEquation& state, double temperature, double density, const double* x,
                        MixtureFugacity& out);
 
+// The pressure, Z and ln phi alone (the other fields left as they are), with
+// the bits of MixtureFugacityAt: what a substitution step needs.  The
+// derivatives of the same state cost a MixtureFugacityAt after it, which
+// finds the conditions held but for the reducing functions' second
+// derivatives.
+void MixtureLnPhiAt(MixtureEquation& state, double temperature, double density, const double* x,
+                    MixtureFugacity& out);
+
 }  // namespace quanel

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "eos/numeric.h"
+
 namespace quanel {
 
 void BuildReducingConstants(const MixtureModel& model, ReducingConstants& constants) {
@@ -31,12 +33,11 @@ namespace {
 
 // f = p s / D with p = x_i x_j, s = x_i + x_j, D = b x_i + x_j (b = beta^2),
 // and its derivatives:
-//   f_i  = x_j s / D + p / D - b p s / D^2
-//   f_j  = x_i s / D + p / D - p s / D^2
-//   f_ii = 2 x_j / D - 2 b x_j s / D^2 - 2 b p / D^2 + 2 b^2 p s / D^3
-//   f_jj = 2 x_i / D - 2 x_i s / D^2 - 2 p / D^2 + 2 p s / D^3
-//   f_ij = s / D - (1 + b) p / D^2 + 2 b p s / D^3
-//   f_ij = s / D - (1 + b) p / D^2 + 2 b p s / D^3
+//   f_i  = (x_j s + p - b f) / D
+//   f_j  = (x_i s + p - f) / D
+//   f_ii = 2 (x_j - b f_i) / D
+//   f_jj = 2 (x_i - f_j) / D
+//   f_ij = (2 s - f_i - b f_j) / D
 // (dij the derivative of f_i along x_j, dji that of f_j along x_i: equal but
 // at x_i = x_j = 0, where f_i(0, x_j) = x_j and f_j(x_i, 0) = x_i / b give 1
 // and 1 / b).
@@ -44,7 +45,7 @@ struct PairShape {
     double value, di, dj, dii, djj, dij, dji;
 };
 
-PairShape PairFunction(double b, double xi, double xj, bool second) {
+QUANEL_ALWAYS_INLINE PairShape PairFunction(double b, double xi, double xj, bool second) {
     PairShape f{};
     const double denominator = b * xi + xj;
     if (!(denominator > 0.0)) {
@@ -57,14 +58,14 @@ PairShape PairFunction(double b, double xi, double xj, bool second) {
     const double s = xi + xj;
     const double ps = p * s;
     f.value = ps / denominator;  // the bits of the values-only sum
-    f.di = (xj * s + p) * w - b * ps * w * w;
-    f.dj = (xi * s + p) * w - ps * w * w;
+    f.di = w * (xj * s + p - b * f.value);
+    f.dj = w * (xi * s + p - f.value);
     if (second) {
-        const double w2 = w * w;
-        const double w3 = w2 * w;
-        f.dii = 2.0 * xj * w - 2.0 * b * xj * s * w2 - 2.0 * b * p * w2 + 2.0 * b * b * ps * w3;
-        f.djj = 2.0 * xi * w - 2.0 * xi * s * w2 - 2.0 * p * w2 + 2.0 * ps * w3;
-        f.dij = s * w - (1.0 + b) * p * w2 + 2.0 * b * ps * w3;
+        // From f_i = w (x_j s + p - b f) and f_j = w (x_i s + p - f), with
+        // dw/dx_i = -b w^2 and dw/dx_j = -w^2.
+        f.dii = 2.0 * w * (xj - b * f.di);
+        f.djj = 2.0 * w * (xi - f.dj);
+        f.dij = w * (2.0 * s - f.di - b * f.dj);
         f.dji = f.dij;
     }
     return f;
@@ -72,15 +73,104 @@ PairShape PairFunction(double b, double xi, double xj, bool second) {
 
 }  // namespace
 
-void EvaluateReducingFunctions(const ReducingConstants& constants, const double* x, bool derivatives,
-                               ReducingFunctions& out) {
+namespace {
+
+// v_r, T_r and their first derivatives (First), their second derivatives
+// (Second), or both; each with the same bits either way.
+template <bool First, bool Second>
+void ReducingWithDerivatives(const ReducingConstants& constants, const double* x, ReducingFunctions& out) {
+    if constexpr (!First) {
+        for (int i = 0; i < kMixtureComponents; ++i) {
+            for (int j = 0; j < kMixtureComponents; ++j) {
+                out.volumeXX[i][j] = i == j ? 2.0 * constants.criticalVolume[i] : 0.0;
+                out.temperatureXX[i][j] = i == j ? 2.0 * constants.criticalTemperature[i] : 0.0;
+            }
+        }
+        for (int k = 0; k < constants.pairCount; ++k) {
+            const ReducingPair& pair = constants.pairs[k];
+            const int i = pair.first;
+            const int j = pair.second;
+            const PairShape v = PairFunction(pair.betaV2, x[i], x[j], true);
+            const PairShape t = PairFunction(pair.betaT2, x[i], x[j], true);
+            out.volumeXX[i][i] += pair.weightV * v.dii;
+            out.volumeXX[j][j] += pair.weightV * v.djj;
+            out.volumeXX[i][j] += pair.weightV * v.dij;
+            out.volumeXX[j][i] += pair.weightV * v.dji;
+            out.temperatureXX[i][i] += pair.weightT * t.dii;
+            out.temperatureXX[j][j] += pair.weightT * t.djj;
+            out.temperatureXX[i][j] += pair.weightT * t.dij;
+            out.temperatureXX[j][i] += pair.weightT * t.dji;
+        }
+        return;
+    }
     double volume = 0.0;
     double temperature = 0.0;
     for (int i = 0; i < kMixtureComponents; ++i) {
         volume += x[i] * x[i] * constants.criticalVolume[i];
         temperature += x[i] * x[i] * constants.criticalTemperature[i];
     }
-    if (!derivatives) {
+    for (int i = 0; i < kMixtureComponents; ++i) {
+        out.volumeX[i] = 2.0 * x[i] * constants.criticalVolume[i];
+        out.temperatureX[i] = 2.0 * x[i] * constants.criticalTemperature[i];
+        if constexpr (Second) {
+            for (int j = 0; j < kMixtureComponents; ++j) {
+                out.volumeXX[i][j] = i == j ? 2.0 * constants.criticalVolume[i] : 0.0;
+                out.temperatureXX[i][j] = i == j ? 2.0 * constants.criticalTemperature[i] : 0.0;
+            }
+        }
+    }
+    for (int k = 0; k < constants.pairCount; ++k) {
+        const ReducingPair& pair = constants.pairs[k];
+        const int i = pair.first;
+        const int j = pair.second;
+        const double xi = x[i];
+        const double xj = x[j];
+        const PairShape v = PairFunction(pair.betaV2, xi, xj, Second);
+        const PairShape t = PairFunction(pair.betaT2, xi, xj, Second);
+        volume += pair.weightV * v.value;
+        temperature += pair.weightT * t.value;
+        out.volumeX[i] += pair.weightV * v.di;
+        out.volumeX[j] += pair.weightV * v.dj;
+        out.temperatureX[i] += pair.weightT * t.di;
+        out.temperatureX[j] += pair.weightT * t.dj;
+        if constexpr (Second) {
+            out.volumeXX[i][i] += pair.weightV * v.dii;
+            out.volumeXX[j][j] += pair.weightV * v.djj;
+            out.volumeXX[i][j] += pair.weightV * v.dij;
+            out.volumeXX[j][i] += pair.weightV * v.dji;
+            out.temperatureXX[i][i] += pair.weightT * t.dii;
+            out.temperatureXX[j][j] += pair.weightT * t.djj;
+            out.temperatureXX[i][j] += pair.weightT * t.dij;
+            out.temperatureXX[j][i] += pair.weightT * t.dji;
+        }
+    }
+    out.volume = volume;
+    out.temperature = temperature;
+}
+
+}  // namespace
+
+void EvaluateReducingFirstDerivatives(const ReducingConstants& constants, const double* x, ReducingFunctions& out) {
+    ReducingWithDerivatives<true, false>(constants, x, out);
+}
+
+void EvaluateReducingSecondDerivatives(const ReducingConstants& constants, const double* x, ReducingFunctions& out) {
+    ReducingWithDerivatives<false, true>(constants, x, out);
+}
+
+void EvaluateReducingFunctions(const ReducingConstants& constants, const double* x, bool derivatives,
+                               ReducingFunctions& out) {
+    if (derivatives) {
+        ReducingWithDerivatives<true, true>(constants, x, out);
+        return;
+    }
+    double volume = 0.0;
+    double temperature = 0.0;
+    for (int i = 0; i < kMixtureComponents; ++i) {
+        volume += x[i] * x[i] * constants.criticalVolume[i];
+        temperature += x[i] * x[i] * constants.criticalTemperature[i];
+    }
+    {
         for (int k = 0; k < constants.pairCount; ++k) {
             const ReducingPair& pair = constants.pairs[k];
             const double xi = x[pair.first];
@@ -90,40 +180,6 @@ void EvaluateReducingFunctions(const ReducingConstants& constants, const double*
             volume += pair.weightV * (ps / (pair.betaV2 * xi + xj));
             temperature += pair.weightT * (ps / (pair.betaT2 * xi + xj));
         }
-        out.volume = volume;
-        out.temperature = temperature;
-        return;
-    }
-    for (int i = 0; i < kMixtureComponents; ++i) {
-        out.volumeX[i] = 2.0 * x[i] * constants.criticalVolume[i];
-        out.temperatureX[i] = 2.0 * x[i] * constants.criticalTemperature[i];
-        for (int j = 0; j < kMixtureComponents; ++j) {
-            out.volumeXX[i][j] = i == j ? 2.0 * constants.criticalVolume[i] : 0.0;
-            out.temperatureXX[i][j] = i == j ? 2.0 * constants.criticalTemperature[i] : 0.0;
-        }
-    }
-    for (int k = 0; k < constants.pairCount; ++k) {
-        const ReducingPair& pair = constants.pairs[k];
-        const int i = pair.first;
-        const int j = pair.second;
-        const double xi = x[i];
-        const double xj = x[j];
-        const PairShape v = PairFunction(pair.betaV2, xi, xj, true);
-        const PairShape t = PairFunction(pair.betaT2, xi, xj, true);
-        volume += pair.weightV * v.value;
-        temperature += pair.weightT * t.value;
-        out.volumeX[i] += pair.weightV * v.di;
-        out.volumeX[j] += pair.weightV * v.dj;
-        out.temperatureX[i] += pair.weightT * t.di;
-        out.temperatureX[j] += pair.weightT * t.dj;
-        out.volumeXX[i][i] += pair.weightV * v.dii;
-        out.volumeXX[j][j] += pair.weightV * v.djj;
-        out.volumeXX[i][j] += pair.weightV * v.dij;
-        out.volumeXX[j][i] += pair.weightV * v.dji;
-        out.temperatureXX[i][i] += pair.weightT * t.dii;
-        out.temperatureXX[j][j] += pair.weightT * t.djj;
-        out.temperatureXX[i][j] += pair.weightT * t.dij;
-        out.temperatureXX[j][i] += pair.weightT * t.dji;
     }
     out.volume = volume;
     out.temperature = temperature;

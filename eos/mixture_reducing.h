@@ -60,4 +60,11 @@ void BuildReducingConstants(const MixtureModel& model, ReducingConstants& consta
 void EvaluateReducingFunctions(const ReducingConstants& constants, const double* x, bool derivatives,
                                ReducingFunctions& out);
 
+// v_r, T_r and their first derivatives alone (the second derivatives left as
+// they are), the bits of EvaluateReducingFunctions with `derivatives`.
+void EvaluateReducingFirstDerivatives(const ReducingConstants& constants, const double* x, ReducingFunctions& out);
+
+// The second derivatives alone (the rest left as it is), with the same bits.
+void EvaluateReducingSecondDerivatives(const ReducingConstants& constants, const double* x, ReducingFunctions& out);
+
 }  // namespace quanel

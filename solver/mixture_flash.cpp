@@ -80,11 +80,16 @@ MixtureBranch Other(MixtureBranch b) {
 
 // The root of x at (T, P) on `branch`, else on the other one (branch
 // updated); false where neither has one.
+// With `derivatives` false the conditions of ln phi alone are set.
 bool RootOf(MixtureEquation& state, double temperature, double pressure, const double* x, MixtureBranch& branch,
-            double& density) {
+            double& density, bool derivatives = true) {
     // The fugacity coefficients at the root need the full conditions of x;
     // set once here, the density solve finds them held.
-    SetMixtureConditions(state, temperature, x, true);
+    if (derivatives) {
+        SetMixtureConditions(state, temperature, x, true);
+    } else {
+        SetMixtureConditionsForLnPhi(state, temperature, x);
+    }
     MixtureDensity rho = SolveMixtureDensity(state, temperature, pressure, x, branch);
     if (rho.status != kMixtureDensitySolved) {
         rho = SolveMixtureDensity(state, temperature, pressure, x, Other(branch));
@@ -187,12 +192,15 @@ struct TrialPoint {
     double density;
     MixtureBranch branch;
     MixtureFugacity f;
+    bool derivatives;  // f with ln phi's derivatives, else ln phi alone
     double e[N];
     double tm;
 };
 
+// With `derivatives` false ln phi alone (TrialDerivatives adds the rest
+// where a Newton step needs it).
 bool EvaluateTrial(MixturePhaseWork& work, double temperature, double pressure, const Reference& ref,
-                   TrialPoint& t, std::int32_t& evaluations) {
+                   TrialPoint& t, std::int32_t& evaluations, bool derivatives) {
     t.sum = 0.0;
     for (int a = 0; a < ref.m; ++a) {
         t.W[a] = std::exp(t.lnW[a]);
@@ -200,10 +208,15 @@ bool EvaluateTrial(MixturePhaseWork& work, double temperature, double pressure, 
     }
     for (double& wi : t.w) wi = 0.0;
     for (int a = 0; a < ref.m; ++a) t.w[ref.index[a]] = t.W[a] / t.sum;
-    if (!std::isfinite(t.sum) || !RootOf(work.incipient, temperature, pressure, t.w, t.branch, t.density)) {
+    if (!std::isfinite(t.sum) || !RootOf(work.incipient, temperature, pressure, t.w, t.branch, t.density, derivatives)) {
         return false;
     }
-    MixtureFugacityAt(work.incipient, temperature, t.density, t.w, t.f);
+    if (derivatives) {
+        MixtureFugacityAt(work.incipient, temperature, t.density, t.w, t.f);
+    } else {
+        MixtureLnPhiAt(work.incipient, temperature, t.density, t.w, t.f);
+    }
+    t.derivatives = derivatives;
     ++evaluations;
     t.tm = 1.0;
     for (int a = 0; a < ref.m; ++a) {
@@ -211,6 +224,15 @@ bool EvaluateTrial(MixturePhaseWork& work, double temperature, double pressure, 
         t.tm += t.W[a] * (t.e[a] - 1.0);
     }
     return std::isfinite(t.tm);
+}
+
+// The derivatives of ln phi at an evaluated trial point (the same ln phi).
+bool TrialDerivatives(MixturePhaseWork& work, double temperature, TrialPoint& t) {
+    if (!t.derivatives) {
+        MixtureFugacityAt(work.incipient, temperature, t.density, t.w, t.f);
+        t.derivatives = true;
+    }
+    return true;
 }
 
 bool NearReference(const Reference& ref, const TrialPoint& t, double within) {
@@ -275,7 +297,7 @@ TrialEnd SubstitutionTrial(MixturePhaseWork& work, double temperature, double pr
     bool lastWasNewton = false;
     double lastTm = 0.0;
     for (int step = 0; step < kTrialSteps; ++step) {
-        if (!EvaluateTrial(work, temperature, pressure, ref, t, result.evaluations)) return end;
+        if (!EvaluateTrial(work, temperature, pressure, ref, t, result.evaluations, false)) return end;
         NoteDistance(result, t);
         if (t.tm < -kUnstableDistance) {
             end.unstable = true;
@@ -288,7 +310,8 @@ TrialEnd SubstitutionTrial(MixturePhaseWork& work, double temperature, double pr
         if (newton && lastWasNewton && !(t.tm < lastTm)) newton = false;
         lastWasNewton = false;
         double s[N];
-        if (newton && step >= 1 && change <= kTrialNewtonFrom && AlphaStep(ref, t, false, false, s)) {
+        if (newton && step >= 1 && change <= kTrialNewtonFrom && TrialDerivatives(work, temperature, t) &&
+            AlphaStep(ref, t, false, false, s)) {
             bool positive = true;
             double next[N];
             for (int a = 0; a < ref.m; ++a) {
@@ -316,13 +339,13 @@ TrialEnd NewtonTrial(MixturePhaseWork& work, double temperature, double pressure
     TrialPoint& t = end.point;
     for (int a = 0; a < ref.m; ++a) t.lnW[a] = lnW[a];
     t.branch = branch;
-    if (!EvaluateTrial(work, temperature, pressure, ref, t, result.evaluations)) return end;
+    if (!EvaluateTrial(work, temperature, pressure, ref, t, result.evaluations, true)) return end;
     for (int step = 0; step < kNewtonStageSteps; ++step) {
         double largest = 0.0;
         for (int a = 0; a < ref.m; ++a) largest = std::fmax(largest, std::fabs(t.e[a]));
         if (largest <= kNewtonStageStationary) break;
         double s[N];
-        if (!AlphaStep(ref, t, true, true, s)) break;
+        if (!TrialDerivatives(work, temperature, t) || !AlphaStep(ref, t, true, true, s)) break;
         double length = 1.0;
         for (int a = 0; a < ref.m; ++a) {
             const double alpha = 2.0 * std::sqrt(t.W[a]);
@@ -336,7 +359,7 @@ TrialEnd NewtonTrial(MixturePhaseWork& work, double temperature, double pressure
                 next.lnW[a] = 2.0 * std::log(0.5 * alpha);
             }
             next.branch = t.branch;
-            if (!EvaluateTrial(work, temperature, pressure, ref, next, result.evaluations)) continue;
+            if (!EvaluateTrial(work, temperature, pressure, ref, next, result.evaluations, false)) continue;
             if (next.tm <= t.tm + 1e-15 * std::fmax(1.0, std::fabs(t.tm))) {
                 t = next;
                 lowered = true;

@@ -196,6 +196,51 @@ TEST(MixtureEngine, CacheRemembersByExactEquality) {
     EXPECT_LT(RelativeMiss(p.pressure, f.pressure, 1.0), 1e-14);
 }
 
+// ln phi alone (MixtureLnPhiAt) has the bits of the full evaluation, and the
+// state that held less of a composition (the pressure's conditions, or ln
+// phi's) and is then asked for everything gives the bits of a fresh state:
+// adding the reducing functions' derivatives at a held (T, x) keeps the rest.
+TEST(MixtureEngine, LnPhiAloneAndHeldConditionsAreTheBitsOfAFreshEvaluation) {
+    const MixtureModel& model = CatalogueMixtureModel();
+    auto lnPhiFirst = Activated(model);
+    auto pressureFirst = Activated(model);
+    for (const MixtureCase& c : kCases) {
+        auto fresh = Activated(model);
+        MixtureFugacity want;
+        MixtureFugacityAt(*fresh, c.temperature, c.density, c.x.data(), want);
+
+        MixtureFugacity alone;
+        MixtureLnPhiAt(*lnPhiFirst, c.temperature, c.density, c.x.data(), alone);
+        EXPECT_EQ(alone.pressure, want.pressure) << c.name;
+        EXPECT_EQ(alone.compressibility, want.compressibility) << c.name;
+        for (int i = 0; i < kMixtureComponents; ++i) EXPECT_EQ(alone.lnPhi[i], want.lnPhi[i]) << c.name << " " << i;
+
+        (void)MixturePressureWithDensityDerivatives(*pressureFirst, c.temperature, c.density, c.x.data());
+        MixtureEquation* held[] = {lnPhiFirst.get(), pressureFirst.get()};
+        for (MixtureEquation* state : held) {
+            MixtureFugacity got;
+            MixtureFugacityAt(*state, c.temperature, c.density, c.x.data(), got);
+            EXPECT_EQ(got.pressure, want.pressure) << c.name;
+            for (int i = 0; i < kMixtureComponents; ++i) {
+                EXPECT_EQ(got.lnPhi[i], want.lnPhi[i]) << c.name << " " << i;
+                EXPECT_EQ(got.lnPhiTemperature[i], want.lnPhiTemperature[i]) << c.name << " " << i;
+                EXPECT_EQ(got.lnPhiPressure[i], want.lnPhiPressure[i]) << c.name << " " << i;
+                for (int j = 0; j < kMixtureComponents; ++j) {
+                    EXPECT_EQ(got.lnPhiMoles[i][j], want.lnPhiMoles[i][j]) << c.name << " " << i << j;
+                }
+            }
+            // And the pressure route at the same (T, x) afterwards.
+            const MixturePressure p = MixturePressureWithDensityDerivatives(*state, c.temperature, c.density, c.x.data());
+            auto pressureFresh = Activated(model);
+            const MixturePressure q =
+                MixturePressureWithDensityDerivatives(*pressureFresh, c.temperature, c.density, c.x.data());
+            EXPECT_EQ(p.pressure, q.pressure) << c.name;
+            EXPECT_EQ(p.slope, q.slope) << c.name;
+            EXPECT_EQ(p.curvature, q.curvature) << c.name;
+        }
+    }
+}
+
 // Sum x_i ln phi_i = alpha_r + Z - 1 - ln Z; sum x_i v_i = 1/rho; sum_i x_i
 // n d ln phi_i/dn_j = 0 (Gibbs-Duhem) and the matrix symmetric (where not both
 // components are absent); sum x_i d ln phi_i/dP = (Z - 1)/P; sum x_i d ln
