@@ -6,6 +6,7 @@
 
 #include "eos/mixture_properties.h"
 #include "solver/mixture_density.h"
+#include "solver/small_matrices.h"
 #include "solver/mixture_stability.h"
 
 namespace quanel {
@@ -258,33 +259,7 @@ bool SolveLinear(const Evaluation& e, int m, double* d) {
         for (int c = 0; c < n; ++c) a[r][c] = e.jacobian[r][c];
         a[r][n] = -e.f[r];
     }
-    for (int c = 0; c < n; ++c) {
-        int pivot = c;
-        for (int r = c + 1; r < n; ++r) {
-            if (std::fabs(a[r][c]) > std::fabs(a[pivot][c])) pivot = r;
-        }
-        if (!(std::fabs(a[pivot][c]) > 0.0)) return false;
-        if (pivot != c) {
-            for (int k = 0; k <= n; ++k) {
-                const double t = a[c][k];
-                a[c][k] = a[pivot][k];
-                a[pivot][k] = t;
-            }
-        }
-        for (int r = c + 1; r < n; ++r) {
-            const double factor = a[r][c] / a[c][c];
-            for (int k = c; k <= n; ++k) a[r][k] -= factor * a[c][k];
-        }
-    }
-    for (int r = n - 1; r >= 0; --r) {
-        double s = a[r][n];
-        for (int k = r + 1; k < n; ++k) s -= a[r][k] * d[k];
-        d[r] = s / a[r][r];
-    }
-    for (int r = 0; r < n; ++r) {
-        if (!std::isfinite(d[r])) return false;
-    }
-    return true;
+    return SolveAugmented(a, n, d);
 }
 
 double LargestResidual(const Evaluation& e, int m) {
