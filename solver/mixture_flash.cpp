@@ -60,6 +60,12 @@ constexpr double kSplitAccepted = 1e-11;
 constexpr double kFinalStepFrom = 1e-9;
 constexpr double kCollapsed = 1e-5;
 constexpr double kFeasibleShare = 0.9;
+// The split followed in pressure from a saturation point: the first step
+// this share of the way in ln P, at most kContinuationSplits splits and
+// kContinuationHalvings halvings of a step.
+constexpr double kContinuationFirst = 0.25;
+constexpr int kContinuationSplits = 8;
+constexpr int kContinuationHalvings = 4;
 // The mirror start keeps every mole fraction at least 1 - kMirrorShare of
 // z's; it goes first where the trial's density lies within
 // kNearCriticalDensities of z's (in ln).
@@ -517,6 +523,14 @@ bool RachfordRice(const Reference& ref, const double* lnK, double& beta) {
     return std::isfinite(b);
 }
 
+// A start of the split given by its phases: compositions over all
+// components and the vapour fraction, in material balance with z.
+struct Phases {
+    double x[N];
+    double y[N];
+    double beta;
+};
+
 // Both phases of a split, evaluated: compositions over all components,
 // densities and fugacity coefficients (liquid in work.parent, vapour in
 // work.incipient).
@@ -601,7 +615,7 @@ void PhasesOf(const Reference& ref, const double* lnK, double beta, SplitPoint& 
 // evaluations.  The best point reached in `best`; true where the fugacities
 // agree to kSplitAccepted.
 bool SplitFrom(MixturePhaseWork& work, double temperature, double pressure, const Reference& ref, const double* lnK0,
-               double beta0, SplitPoint& best, std::int32_t& evaluations) {
+               double beta0, SplitPoint& best, std::int32_t& evaluations, const Phases* phases = nullptr) {
     double lnK[N];
     for (int a = 0; a < ref.m; ++a) lnK[a] = lnK0[a];
     double beta = beta0;
@@ -609,8 +623,18 @@ bool SplitFrom(MixturePhaseWork& work, double temperature, double pressure, cons
     s.liquidBranch = MixtureBranch::kLiquid;
     s.vapourBranch = MixtureBranch::kVapour;
     best.residual = std::numeric_limits<double>::infinity();
-    if (!RachfordRice(ref, lnK, beta)) return false;
-    PhasesOf(ref, lnK, beta, s);
+    if (phases != nullptr) {
+        // The phases themselves (their K the ratio of their compositions).
+        for (int i = 0; i < N; ++i) {
+            s.x[i] = phases->x[i];
+            s.y[i] = phases->y[i];
+        }
+        s.beta = phases->beta;
+        for (int a = 0; a < ref.m; ++a) lnK[a] = std::log(s.y[ref.index[a]] / s.x[ref.index[a]]);
+    } else {
+        if (!RachfordRice(ref, lnK, beta)) return false;
+        PhasesOf(ref, lnK, beta, s);
+    }
     double lastResidual = std::numeric_limits<double>::infinity();
     double lastChange[N] = {};
     int substitutions = 0;
@@ -687,7 +711,8 @@ bool SplitFrom(MixturePhaseWork& work, double temperature, double pressure, cons
                               (diagonalL - 1.0 + s.fl.lnPhiMoles[i][j]) / lSum;
                 }
             }
-            if (CholeskySolve(h, ref.m, 0.0, rhs, dv)) {
+            bool solved = CholeskySolve(h, ref.m, 0.0, rhs, dv);
+            if (solved) {
                 length = 1.0;
                 for (int a = 0; a < ref.m; ++a) {
                     const double zi = ref.z[ref.index[a]];
@@ -784,9 +809,107 @@ bool SplitFromTrial(MixturePhaseWork& work, double temperature, double pressure,
     return false;
 }
 
+// The start of a split from a saturation point of z at T: K_i = w_i / z_i
+// of its incipient phase w at a bubble point (z the liquid, vapour fraction
+// 0), z_i / w_i at a dew point (z the vapour, vapour fraction 1).
+void StartFromSaturation(const Reference& ref, const MixtureSaturationPoint& p, SaturationKind kind, double* lnK,
+                         double& beta) {
+    for (int a = 0; a < ref.m; ++a) {
+        const int i = ref.index[a];
+        const double k = std::log(p.incipient[i] / ref.z[i]);
+        lnK[a] = kind == SaturationKind::kBubble ? k : -k;
+    }
+    beta = kind == SaturationKind::kBubble ? 0.0 : 1.0;
+}
+
+// The split at P followed from a saturation point of z at T (pressure P_s):
+// splits at pressures stepped in ln P from P_s towards P, each from the one
+// before (its K and vapour fraction), the first from the saturation point's
+// incipient phase; a step that does not split is halved (at most
+// kContinuationHalvings times in all), a step that splits grows by half
+// again, at most kContinuationSplits splits.  Near a critical point the
+// phases at P can lie so close to each other that every start the flash
+// builds at P lies where the Gibbs energy's Hessian is indefinite, and
+// substitution crawls or collapses to z; nearer the saturation point the
+// incipient phase is distinct and Newton's method holds, and each step's
+// split starts within reach of the next.
+bool SplitAlongPressure(MixturePhaseWork& work, double temperature, double pressure, const Reference& ref,
+                        const MixtureSaturationPoint& p, SaturationKind kind, SplitPoint& best,
+                        std::int32_t& evaluations) {
+    // The first split from the saturation point's incipient phase; each
+    // later one from the vapour's mole numbers v_i = beta y_i extrapolated
+    // along the secant of the last two splits (the saturation point the
+    // first of them: v = 0 at a bubble point, z at a dew point).  The phases
+    // near a critical point are too close for a start from K alone:
+    // Rachford-Rice turns small errors of K into large ones of the vapour
+    // fraction.
+    double lnK[N];
+    double beta = 0.0;
+    StartFromSaturation(ref, p, kind, lnK, beta);
+    double lastV[N] = {};
+    double slopeV[N] = {};
+    for (int a = 0; a < ref.m; ++a) lastV[a] = beta * ref.z[ref.index[a]];
+    const double span = std::log(pressure / p.pressure);
+    if (!std::isfinite(span)) return false;
+    double reached = 0.0;  // the share of span where the last split stands
+    double step = kContinuationFirst;
+    int halvings = 0;
+    bool first = true;
+    for (int k = 0; k < kContinuationSplits + kContinuationHalvings; ++k) {
+        const double share = std::fmin(1.0, reached + step);
+        const double at = share == 1.0 ? pressure : p.pressure * std::exp(share * span);
+        const double h = share - reached;
+        Phases start{};
+        bool feasible = !first;
+        double vSum = 0.0;
+        double lSum = 0.0;
+        for (int a = 0; a < ref.m && feasible; ++a) {
+            const int i = ref.index[a];
+            const double v = lastV[a] + h * slopeV[a];
+            feasible = v > 0.0 && v < ref.z[i];
+            start.y[i] = v;
+            start.x[i] = ref.z[i] - v;
+            vSum += v;
+            lSum += ref.z[i] - v;
+        }
+        if (feasible) {
+            for (int a = 0; a < ref.m; ++a) {
+                start.y[ref.index[a]] /= vSum;
+                start.x[ref.index[a]] /= lSum;
+            }
+            start.beta = vSum;
+        }
+        SplitPoint next;
+        if (!SplitFrom(work, temperature, at, ref, lnK, beta, next, evaluations, feasible ? &start : nullptr)) {
+            if (++halvings > kContinuationHalvings) return false;
+            step *= 0.5;
+            continue;
+        }
+        if (share == 1.0) {
+            best = next;
+            return true;
+        }
+        for (int a = 0; a < ref.m; ++a) {
+            const int i = ref.index[a];
+            const double v = next.beta * next.y[i];
+            slopeV[a] = (v - lastV[a]) / h;
+            lastV[a] = v;
+            lnK[a] = std::log(next.y[i] / next.x[i]);
+        }
+        beta = next.beta;
+        first = false;
+        reached = share;
+        step *= 1.5;
+    }
+    return false;
+}
+
 // The split from what the library knows of z without a trial: Wilson's K
-// from the components' compiled curves, then the incipient phases of the
-// bubble and dew points at T.
+// from the components' compiled curves; the incipient phases of the bubble
+// and dew points at T; then the splits followed in pressure from those
+// points (SplitAlongPressure), and in the retrograde band (a dew point and
+// no bubble point at T) from the other dew point, its own incipient phase
+// first.
 bool SplitFromCurves(MixturePhaseWork& work, double temperature, double pressure, const Reference& ref,
                      SplitPoint& best, std::int32_t& evaluations) {
     const double* z = ref.z;
@@ -794,21 +917,30 @@ bool SplitFromCurves(MixturePhaseWork& work, double temperature, double pressure
     for (int a = 0; a < ref.m; ++a) {
         lnK[a] = std::log(ComponentVapourPressure(work.components[ref.index[a]], temperature) / pressure);
     }
-    bool found = SplitFrom(work, temperature, pressure, ref, lnK, 0.5, best, evaluations);
-    for (const SaturationKind kind : {SaturationKind::kBubble, SaturationKind::kDew}) {
-        if (found) break;
-        const MixtureSaturationPoint p = MixtureSaturationAtTemperature(work, kind, temperature, z);
-        evaluations += p.evaluations;
-        if (p.status != kMixtureSaturationFound) continue;
-        for (int a = 0; a < ref.m; ++a) {
-            const int i = ref.index[a];
-            const double k = std::log(p.incipient[i] / z[i]);
-            lnK[a] = kind == SaturationKind::kBubble ? k : -k;
-        }
-        found = SplitFrom(work, temperature, pressure, ref, lnK, kind == SaturationKind::kBubble ? 0.0 : 1.0, best,
-                          evaluations);
+    if (SplitFrom(work, temperature, pressure, ref, lnK, 0.5, best, evaluations)) return true;
+    MixtureSaturationPoint points[2];
+    const SaturationKind kinds[2] = {SaturationKind::kBubble, SaturationKind::kDew};
+    double beta = 0.0;
+    for (int k = 0; k < 2; ++k) {
+        points[k] = MixtureSaturationAtTemperature(work, kinds[k], temperature, z);
+        evaluations += points[k].evaluations;
+        if (points[k].status != kMixtureSaturationFound) continue;
+        StartFromSaturation(ref, points[k], kinds[k], lnK, beta);
+        if (SplitFrom(work, temperature, pressure, ref, lnK, beta, best, evaluations)) return true;
     }
-    return found;
+    for (int k = 0; k < 2; ++k) {
+        if (points[k].status == kMixtureSaturationFound &&
+            SplitAlongPressure(work, temperature, pressure, ref, points[k], kinds[k], best, evaluations)) {
+            return true;
+        }
+    }
+    if (points[0].status == kMixtureSaturationFound || points[1].status != kMixtureSaturationFound) return false;
+    const MixtureSaturationPoint other = SecondDewPressure(work, z, points[1]);
+    evaluations += other.evaluations;
+    if (other.status != kMixtureSaturationFound) return false;
+    StartFromSaturation(ref, other, SaturationKind::kDew, lnK, beta);
+    if (SplitFrom(work, temperature, pressure, ref, lnK, beta, best, evaluations)) return true;
+    return SplitAlongPressure(work, temperature, pressure, ref, other, SaturationKind::kDew, best, evaluations);
 }
 
 // The answer of a split: the liquid the denser phase by mass.

@@ -67,6 +67,11 @@ const FlashCase kCases[] = {
     {"co2 n2 near critical 300 K higher", 300.0, 8095.716, {0.95, 0.05, 0.0, 0.0, 0.0}, 2},
     {"co2 n2 retrograde band 300.5 K", 300.5, 8055.3, {0.95, 0.05, 0.0, 0.0, 0.0}, 2},
     {"co2 n2 above the retrograde band 300.5 K", 300.5, 8300.0, {0.95, 0.05, 0.0, 0.0, 0.0}, 1},
+    // 12 kPa below the upper dew pressure (8171.68 kPa) at 300.45 K: phases
+    // 8 % apart in density, every start at P where the Gibbs energy's
+    // Hessian is indefinite; the split followed in pressure from the lower
+    // dew point.
+    {"co2 n2 below the upper dew pressure 300.45 K", 300.45, 8159.29, {0.95, 0.05, 0.0, 0.0, 0.0}, 2},
     {"air 132.75 K near critical", 132.75, 3830.0, {0.0, 0.7812, 0.0, 0.2096, 0.0092}, 2},
     {"air 90 K 250 kPa", 90.0, 250.0, {0.0, 0.7812, 0.0, 0.2096, 0.0092}, 2},
     {"air 100 K 600 kPa", 100.0, 600.0, {0.0, 0.7812, 0.0, 0.2096, 0.0092}, 2},
