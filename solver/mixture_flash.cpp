@@ -64,6 +64,9 @@ constexpr double kFeasibleShare = 0.9;
 // this share of the way in ln P, at most kContinuationSplits splits and
 // kContinuationHalvings halvings of a step.
 constexpr double kContinuationFirst = 0.25;
+// A state the stability test calls stable whose lowest tm lies below
+// -kFaintDistance is checked against the bubble and dew pressures at T.
+constexpr double kFaintDistance = 1e-13;
 constexpr int kContinuationSplits = 8;
 constexpr int kContinuationHalvings = 4;
 // The mirror start keeps every mole fraction at least 1 - kMirrorShare of
@@ -1045,6 +1048,23 @@ MixtureFlashResult MixtureFlash(MixturePhaseWork& work, double temperature, doub
     const MixtureStability stability = FlashStability(work, temperature, pressure, ref, fz, zBranch, trial);
     out.evaluations += stability.evaluations;
     if (stability.stable) {
+        // Within a few hundredths of a kelvin of a critical point, just
+        // inside the bubble or dew pressure, the incipient phase's tm lies
+        // above -kUnstableDistance (air: about -5e-10) though below zero:
+        // where the bubble and dew pressures at T place the state between
+        // them, the split is sought from the curves, and stands where it
+        // reaches two distinct phases.
+        if (stability.distance < -kFaintDistance) {
+            const MixtureSaturationPressures pressures = MixtureSaturationPressuresAt(work, temperature, z);
+            if (MixturePhaseOf(work, temperature, pressure, z, pressures).phase == MixturePhase::kTwoPhase) {
+                SplitPoint best;
+                if (SplitFromCurves(work, temperature, pressure, ref, best, out.evaluations)) {
+                    out.phaseCount = 2;
+                    TwoPhases(work, out, best);
+                    return out;
+                }
+            }
+        }
         OnePhase(out, z, density, isVapour);
         return out;
     }

@@ -227,6 +227,34 @@ TEST(MixtureFlash, NewtonStageFindsInstabilitiesNearTheCriticalPoint) {
     EXPECT_TRUE(r.stable);
 }
 
+// Within a few hundredths of a kelvin of the critical point of CO2 + 5 % N2,
+// a fraction of a kPa below its bubble pressure, the incipient vapour's tm
+// lies between -1e-9 and 0, where the stability test calls the liquid
+// stable; the bubble and dew pressures place the state in two phases, and
+// the flash splits it into two distinct phases in equilibrium.
+TEST(MixtureFlash, FaintInstabilitiesInsideTheBubblePressureSplit) {
+    const FlashCase cases[] = {
+        {"co2 n2 0.66 kPa below the bubble pressure 300.4 K", 300.4, 8180.0, {0.95, 0.05, 0.0, 0.0, 0.0}, 2},
+        {"co2 n2 0.08 kPa below the bubble pressure 300.3875 K", 300.3875, 8182.5, {0.95, 0.05, 0.0, 0.0, 0.0}, 2},
+    };
+    for (const FlashCase& c : cases) {
+        QuanelMixtureState m{};
+        QuanelMixture(c.temperature, c.pressure, c.z, QUANEL_BRANCH_LIQUID, &m);
+        ASSERT_EQ(m.phase, QUANEL_PHASE_TWO_PHASE) << Where(c);
+        EXPECT_LT(c.pressure, m.bubblePressure) << Where(c);
+        auto work = Work();
+        const MixtureStability r =
+            MixtureStabilityTest(*work, c.temperature, c.pressure, c.z, m.density, MixtureBranch::kLiquid);
+        EXPECT_LT(r.distance, 0.0) << Where(c);
+        EXPECT_GT(r.distance, -kUnstableDistance) << Where(c);
+        QuanelFlash f{};
+        ASSERT_EQ(QuanelFlashTP(c.temperature, c.pressure, c.z, &f), QUANEL_STATUS_OK) << Where(c);
+        EXPECT_EQ(f.status, QUANEL_STATUS_OK) << Where(c);
+        ASSERT_EQ(f.phaseCount, 2) << Where(c);
+        ExpectEquilibrium(f, c);
+    }
+}
+
 TEST(MixtureFlash, ArraysAreTheBitsOfSingleCalls) {
     std::vector<double> t;
     std::vector<double> p;
