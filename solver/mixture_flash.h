@@ -24,7 +24,14 @@
 // until the fugacities agree to rounding.  Where that start collapses to
 // the trivial solution or fails: the trial and its mirror through z (first
 // near a critical point, where substitution from the trial's K crawls),
-// Wilson's K, then the incipient phases of the bubble and dew points at T.
+// Wilson's K, the incipient phases of the bubble and dew points at T, then
+// the split followed in pressure from each of those points (and in the
+// retrograde band from the other dew point), where every start at P lies
+// where the Gibbs energy's Hessian is indefinite.  Where the stability test
+// finds z stable with its lowest tm between -kUnstableDistance and zero
+// (just inside a bubble or dew pressure next to a critical point), the
+// bubble and dew pressures at T decide, and the split from the curves where
+// they place the state in two phases.
 // The liquid is the denser phase by mass; a dense
 // hydrogen-rich phase above the upper bubble pressure is a vapour here like
 // any other lighter phase.
