@@ -99,8 +99,15 @@ def equilibrium(mix, z, point, fixed):
     start = [point['rho_z'], point['rho_w']] + [point['w'][i] for i in active]
     if fixed == 'P':
         start.append(point['T'])
-    root = mp.findroot(equations, start, tol=mpf(10) ** -28, maxsteps=30)
+    # At the cricondentherm (P fixed) and the cricondenbar (T fixed) the
+    # point is a double root in the free coordinate: Newton's method
+    # converges only linearly there, so the solve is judged by its residual
+    # (the coordinate's error about its square root) rather than by the step.
+    root = mp.findroot(equations, start, tol=mpf(10) ** -28, maxsteps=80, verify=False)
     root = [root[k] for k in range(len(start))]
+    residual = max(abs(f) for f in equations(*root))
+    if not residual < mpf(10) ** -24:
+        raise ValueError('residual %s after the solve' % mp.nstr(residual, 3))
     rz, rw, w, T = unpack(root)
     return T, mix.pressure(T, rz, z), w
 
@@ -212,7 +219,30 @@ def main(argv):
             point = next(p for p in points if p['T'] == T0 and p['P'] == P0)
             if point['kind'] == 3:
                 continue
-            T, P, _ = equilibrium(mix, z, point, fixed)
+            # Next to a critical point the incipient phase nearly equals z
+            # and the equations nearly admit the trivial solution w = z, on
+            # which Newton's method from a slightly different start can
+            # land: a solve counts only where its incipient phase stays as
+            # far from z as the point's. Where none does and the point lies
+            # that close to the critical point (its incipient phase within
+            # 1e-3 of z), the critical point's own check above stands for it.
+            spread = max(abs(point['w'][i] - z[i]) for i in range(N))
+            solved = None
+            why = ''
+            try:
+                solved = equilibrium(mix, z, point, fixed)
+                if max(abs(solved[2][i] - z[i]) for i in range(N)) < 0.5 * spread:
+                    solved, why = None, 'a nearly trivial solution'
+            except (ValueError, ZeroDivisionError) as e:
+                why = str(e)
+            if solved is None:
+                if spread < 1e-3:
+                    print('%-52s not solved again next to the critical point (incipient phase %s from z: %s)'
+                          % ('%s: %s' % (name, label), mp.nstr(spread, 3), why))
+                else:
+                    failed.append('%s: %s: no independent solve (%s)' % (name, label, why))
+                continue
+            T, P, _ = solved
             miss = abs(P0 / P - 1) if fixed == 'T' else abs(T0 / T - 1)
             print('%-52s %s, miss %s' % ('%s: %s' % (name, label), mp.nstr(P if fixed == 'T' else T, 15),
                                          mp.nstr(miss, 3)))
