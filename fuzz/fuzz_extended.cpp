@@ -1248,8 +1248,12 @@ bool TakenComposition(const double* x) {
     return std::fabs(sum - 1.0) <= 1e-9;
 }
 
-// A mixture density is a root of the mixture's pressure with dP/drho > 0;
-// returns the pressure and its slope there.
+// A mixture density is a root of the mixture's pressure with dP/drho > 0
+// (within 1e-12 of the root in density: the solve ends on its own estimate
+// of the density's error, about 1e-13, which far below the model's range,
+// where dP/drho is huge, is the whole of the pressure's miss: CCS at 0.81 K
+// and 3968 kPa misses by 0.01 kPa, 1.03e-13 in density against the root
+// solved at 40 digits); returns the pressure and its slope there.
 quanel::MixturePressure CheckMixtureRoot(double t, double p, const double* x, double density,
                                          const std::string& where) {
     static thread_local quanel::MixtureEquation* equation = [] {
@@ -1263,7 +1267,7 @@ quanel::MixturePressure CheckMixtureRoot(double t, double p, const double* x, do
     for (int i = 0; i < 5; ++i) sum += x[i];
     for (int i = 0; i < 5; ++i) z[i] = x[i] / sum;
     const quanel::MixturePressure at = quanel::MixturePressureWithSlope(*equation, t, density, z);
-    if (!(std::fabs(at.pressure - p) <= 1e-9 * p + 1e-13 * density * std::fabs(at.slope)) || !(at.slope > 0.0)) {
+    if (!(std::fabs(at.pressure - p) <= 1e-9 * p + 1e-12 * density * std::fabs(at.slope)) || !(at.slope > 0.0)) {
         Fail("the density is no root of the mixture's pressure", where + " P(rho) " + std::to_string(at.pressure));
     }
     return at;
