@@ -5,6 +5,8 @@
 // maps the core's answer onto the public struct (interface/public_answers.h).
 #include "quanel_ext.h"
 
+#include <bit>
+#include <cstdint>
 #include <new>
 
 #include "interface/density_call.h"
@@ -180,7 +182,12 @@ int64_t RunSaturationArray(int64_t count, const double* input, uint32_t fluidCod
 
 // Whether an array element has a density.
 bool HasDensity(const QuanelState& s) { return s.status == QUANEL_STATUS_OK; }
-bool HasDensity(double d) { return d == d; }
+// A density is there where it is no NaN, told from its bits: the count runs
+// in the caller's environment, where comparing a subnormal density would
+// raise the denormal flag.
+bool HasDensity(double d) {
+    return (std::bit_cast<std::uint64_t>(d) & 0x7fffffffffffffffULL) <= 0x7ff0000000000000ULL;
+}
 bool HasDensity(const QuanelProperties& p) { return p.status == QUANEL_STATUS_OK; }
 
 // An array call: refused (0) without states or buffers; otherwise its
