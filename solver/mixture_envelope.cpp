@@ -155,9 +155,9 @@ struct Tracer {
     }
 };
 
-// The system with the specification row X_s = S: J d = -F (Newton's step,
-// `tangent` false) or J t = e_spec (the tangent dX/dS).
-bool SolveWithSpecification(const Tracer& tr, const Evaluation& e, int spec, bool tangent, double* d) {
+// The system with the row that fixes one unknown, X_s = S: J d = -F (Newton's step,
+// `tangent` false) or J t = e_s (the tangent dX/dS).
+bool SolveWithFixedUnknown(const Tracer& tr, const Evaluation& e, int fixedIndex, bool tangent, double* d) {
     const int m = tr.active.count;
     const int n = m + 2;
     double a[kUnknowns][kUnknowns + 1];
@@ -165,7 +165,7 @@ bool SolveWithSpecification(const Tracer& tr, const Evaluation& e, int spec, boo
         for (int c = 0; c < n; ++c) a[r][c] = e.jacobian[r][c];
         a[r][n] = tangent ? 0.0 : -e.f[r];
     }
-    for (int c = 0; c < n; ++c) a[m + 1][c] = c == spec ? 1.0 : 0.0;
+    for (int c = 0; c < n; ++c) a[m + 1][c] = c == fixedIndex ? 1.0 : 0.0;
     a[m + 1][n] = tangent ? 1.0 : 0.0;
     return SolveAugmented(a, n, d);
 }
@@ -185,15 +185,15 @@ struct Node {
     bool dewSide;
 };
 
-// Newton's method from x (x[spec] = value set here) to a point of the curve;
+// Newton's method from x (x[fixedIndex] = value set here) to a point of the curve;
 // the node with its tangent, false where it does not converge, lands on the
 // trivial solution or on phases with the roles exchanged.
-bool SolveNode(Tracer& tr, const double* start, int spec, double value, bool dewSide, Node& out) {
+bool SolveNode(Tracer& tr, const double* start, int fixedIndex, double value, bool dewSide, Node& out) {
     const int m = tr.active.count;
     const int n = m + 2;
     double x[kUnknowns];
     for (int k = 0; k < n; ++k) x[k] = start[k];
-    x[spec] = value;
+    x[fixedIndex] = value;
     double good[kUnknowns];
     double step[kUnknowns] = {};
     bool haveGood = false;
@@ -211,7 +211,7 @@ bool SolveNode(Tracer& tr, const double* start, int spec, double value, bool dew
             continue;
         }
         double d[kUnknowns];
-        if (!SolveWithSpecification(tr, e, spec, false, d)) return false;
+        if (!SolveWithFixedUnknown(tr, e, fixedIndex, false, d)) return false;
         double scale = 1.0;
         for (int a = 0; a < m; ++a) scale = std::fmin(scale, kLnKLimit / std::fmax(std::fabs(d[a]), 1e-300));
         scale = std::fmin(scale, kLnTLimit / std::fmax(std::fabs(d[m]), 1e-300));
@@ -235,7 +235,7 @@ bool SolveNode(Tracer& tr, const double* start, int spec, double value, bool dew
             // nitrogen with hydrogen becomes the denser in mol/L.)
             if (Largest(x, m) < kTrivialLnK) return false;
             double t[kUnknowns];
-            if (!SolveWithSpecification(tr, e, spec, true, t)) return false;
+            if (!SolveWithFixedUnknown(tr, e, fixedIndex, true, t)) return false;
             const double norm = Largest(t, n);
             for (int k = 0; k < n; ++k) {
                 out.x[k] = x[k];
@@ -289,16 +289,16 @@ double Hermite(double s0, double x0, double d0, double s1, double x1, double d1,
 }
 
 // The miss of the chord between two nodes at its middle, in ln P at fixed T
-// (both tangents taken per unit of the variable `spec`); infinity where a
+// (both tangents taken per unit of the variable `fixedIndex`); infinity where a
 // tangent has no share of it.
-double ChordMiss(const Tracer& tr, const Node& a, const Node& b, int spec) {
+double ChordMiss(const Tracer& tr, const Node& a, const Node& b, int fixedIndex) {
     const int m = tr.active.count;
-    const double h = b.x[spec] - a.x[spec];
-    if (!(std::fabs(a.tangent[spec]) > 1e-12) || !(std::fabs(b.tangent[spec]) > 1e-12) || h == 0.0) {
+    const double h = b.x[fixedIndex] - a.x[fixedIndex];
+    if (!(std::fabs(a.tangent[fixedIndex]) > 1e-12) || !(std::fabs(b.tangent[fixedIndex]) > 1e-12) || h == 0.0) {
         return std::numeric_limits<double>::infinity();
     }
-    const double dt = h / 8.0 * (a.tangent[m] / a.tangent[spec] - b.tangent[m] / b.tangent[spec]);
-    const double dp = h / 8.0 * (a.tangent[m + 1] / a.tangent[spec] - b.tangent[m + 1] / b.tangent[spec]);
+    const double dt = h / 8.0 * (a.tangent[m] / a.tangent[fixedIndex] - b.tangent[m] / b.tangent[fixedIndex]);
+    const double dp = h / 8.0 * (a.tangent[m + 1] / a.tangent[fixedIndex] - b.tangent[m + 1] / b.tangent[fixedIndex]);
     const double spanT = b.x[m] - a.x[m];
     const double spanP = b.x[m + 1] - a.x[m + 1];
     double slope = spanT != 0.0 ? spanP / spanT : kChordSlope;
@@ -306,19 +306,19 @@ double ChordMiss(const Tracer& tr, const Node& a, const Node& b, int spec) {
     return std::fmax(std::fabs(dp - slope * dt), std::fabs(dp));
 }
 
-// The prediction of the unknowns at x[spec] = value from the last node (and
+// The prediction of the unknowns at x[fixedIndex] = value from the last node (and
 // the one before, where its tangent shares the direction).
-void Predict(const Tracer& tr, const Node* before, const Node& last, int spec, double value, double* x) {
+void Predict(const Tracer& tr, const Node* before, const Node& last, int fixedIndex, double value, double* x) {
     const int n = tr.Count();
-    const double dLast = last.tangent[spec];
-    const bool cubic = before != nullptr && std::fabs(before->tangent[spec]) > 0.2 &&
-                       before->x[spec] != last.x[spec] && (before->tangent[spec] > 0.0) == (dLast > 0.0);
+    const double dLast = last.tangent[fixedIndex];
+    const bool cubic = before != nullptr && std::fabs(before->tangent[fixedIndex]) > 0.2 &&
+                       before->x[fixedIndex] != last.x[fixedIndex] && (before->tangent[fixedIndex] > 0.0) == (dLast > 0.0);
     for (int k = 0; k < n; ++k) {
         if (cubic) {
-            x[k] = Hermite(before->x[spec], before->x[k], before->tangent[k] / before->tangent[spec], last.x[spec],
+            x[k] = Hermite(before->x[fixedIndex], before->x[k], before->tangent[k] / before->tangent[fixedIndex], last.x[fixedIndex],
                            last.x[k], last.tangent[k] / dLast, value);
         } else {
-            x[k] = last.x[k] + (value - last.x[spec]) * last.tangent[k] / dLast;
+            x[k] = last.x[k] + (value - last.x[fixedIndex]) * last.tangent[k] / dLast;
         }
     }
 }
@@ -458,17 +458,17 @@ int SpecificationOf(const Tracer& tr, const Node& node) {
     const int m = tr.active.count;
     const int n = m + 2;
     const bool nearCritical = Largest(node.x, m) < kNearCritical;
-    int spec = 0;
+    int fixedIndex = 0;
     for (int k = 1; k < (nearCritical ? m : n); ++k) {
-        if (std::fabs(node.tangent[k]) > std::fabs(node.tangent[spec])) spec = k;
+        if (std::fabs(node.tangent[k]) > std::fabs(node.tangent[fixedIndex])) fixedIndex = k;
     }
-    return spec;
+    return fixedIndex;
 }
 
-// The largest step the caps allow along the tangent (per unit of spec).
-double StepCap(const Tracer& tr, const Node& node, int spec) {
+// The largest step the caps allow along the tangent (per unit of fixedIndex).
+double StepCap(const Tracer& tr, const Node& node, int fixedIndex) {
     const int m = tr.active.count;
-    const double d = std::fabs(node.tangent[spec]);
+    const double d = std::fabs(node.tangent[fixedIndex]);
     double cap = kLargestStep;
     cap = std::fmin(cap, kLargestTemperatureStep * d / std::fmax(std::fabs(node.tangent[m]), 1e-300));
     cap = std::fmin(cap, kLargestPressureStep * d / std::fmax(std::fabs(node.tangent[m + 1]), 1e-300));
@@ -485,19 +485,19 @@ bool EndNode(Tracer& tr, const Node& last, const Node& next, int index, double v
     return SolveNode(tr, start, index, value, next.dewSide, out);
 }
 
-// The critical point between two nodes on either side of it (x[spec], a
+// The critical point between two nodes on either side of it (x[fixedIndex], a
 // ln K, of opposite signs): the estimate where the cubic through them gives
 // ln K = 0, then the criticality conditions.
-void LocateCritical(Trace& t, const Node& a, const Node& b, int spec) {
+void LocateCritical(Trace& t, const Node& a, const Node& b, int fixedIndex) {
     Tracer& tr = t.tr;
     const int m = tr.active.count;
-    double lnT = Hermite(a.x[spec], a.x[m], a.tangent[m] / a.tangent[spec], b.x[spec], b.x[m],
-                         b.tangent[m] / b.tangent[spec], 0.0);
-    const double f = (0.0 - a.x[spec]) / (b.x[spec] - a.x[spec]);
+    double lnT = Hermite(a.x[fixedIndex], a.x[m], a.tangent[m] / a.tangent[fixedIndex], b.x[fixedIndex], b.x[m],
+                         b.tangent[m] / b.tangent[fixedIndex], 0.0);
+    const double f = (0.0 - a.x[fixedIndex]) / (b.x[fixedIndex] - a.x[fixedIndex]);
     double temperature = std::exp(lnT);
     double density = a.zDensity + f * (b.zDensity - a.zDensity);
-    const double lnP = Hermite(a.x[spec], a.x[m + 1], a.tangent[m + 1] / a.tangent[spec], b.x[spec], b.x[m + 1],
-                               b.tangent[m + 1] / b.tangent[spec], 0.0);
+    const double lnP = Hermite(a.x[fixedIndex], a.x[m + 1], a.tangent[m + 1] / a.tangent[fixedIndex], b.x[fixedIndex], b.x[m + 1],
+                               b.tangent[m + 1] / b.tangent[fixedIndex], 0.0);
     double pressure = std::exp(lnP);
     const double low = std::fmin(a.x[m], b.x[m]) - 0.01;
     const double high = std::fmax(a.x[m], b.x[m]) + 0.01;
@@ -544,13 +544,13 @@ TraceEnd Follow(Trace& t, double lowTemperature, Node start) {
     double h = kFirstStep;
     for (int step = 0; step < kEnvelopeStepLimit; ++step) {
         if (t.count >= room) return TraceEnd::kFull;
-        const int spec = SpecificationOf(tr, last);
-        h = std::fmin(h, StepCap(tr, last, spec));
-        const double sign = last.tangent[spec] > 0.0 ? 1.0 : -1.0;
-        double target = last.x[spec] + sign * h;
+        const int fixedIndex = SpecificationOf(tr, last);
+        h = std::fmin(h, StepCap(tr, last, fixedIndex));
+        const double sign = last.tangent[fixedIndex] > 0.0 ? 1.0 : -1.0;
+        double target = last.x[fixedIndex] + sign * h;
         bool crossing = false;
-        if (spec < m) {
-            const double from = last.x[spec];
+        if (fixedIndex < m) {
+            const double from = last.x[fixedIndex];
             if ((target > 0.0) != (from > 0.0) || std::fabs(target) < 0.5 * h) {
                 if (t.critical) return TraceEnd::kFailed;  // never a second time
                 target = sign * 0.5 * h;
@@ -558,10 +558,10 @@ TraceEnd Follow(Trace& t, double lowTemperature, Node start) {
             }
         }
         double x[kUnknowns];
-        Predict(tr, haveBefore ? &before : nullptr, last, spec, target, x);
+        Predict(tr, haveBefore ? &before : nullptr, last, fixedIndex, target, x);
         Node next;
         const bool dewSide = crossing ? !last.dewSide : last.dewSide;
-        if (!SolveNode(tr, x, spec, target, dewSide, next)) {
+        if (!SolveNode(tr, x, fixedIndex, target, dewSide, next)) {
             h *= 0.5;
             if (h < kSmallestStep) return TraceEnd::kFailed;
             continue;
@@ -572,13 +572,13 @@ TraceEnd Follow(Trace& t, double lowTemperature, Node start) {
         if (dot < 0.0) {
             for (int k = 0; k < m + 2; ++k) next.tangent[k] = -next.tangent[k];
         }
-        const double miss = ChordMiss(tr, last, next, spec);
+        const double miss = ChordMiss(tr, last, next, fixedIndex);
         if (miss > 2.0 * kChordTolerance) {
             h *= std::fmax(0.2, 0.8 * std::sqrt(kChordTolerance / miss));
             if (h < kSmallestStep) return TraceEnd::kFailed;
             continue;
         }
-        if (crossing) LocateCritical(t, last, next, spec);
+        if (crossing) LocateCritical(t, last, next, fixedIndex);
         // The ends: the low temperature, the pressure limit.
         if (step > 0 && next.x[m] < lowEnd && last.x[m] >= lowEnd) {
             Node end;
@@ -606,21 +606,21 @@ TraceEnd Follow(Trace& t, double lowTemperature, Node start) {
     return TraceEnd::kFailed;
 }
 
-// The node of a listed point, solved again with `spec` fixed there.
-bool NodeOfPoint(Tracer& tr, const EnvelopePoint& p, int spec, bool dewSide, Node& out) {
+// The node of a listed point, solved again with `fixedIndex` fixed there.
+bool NodeOfPoint(Tracer& tr, const EnvelopePoint& p, int fixedIndex, bool dewSide, Node& out) {
     double x[kUnknowns];
     UnknownsOf(tr, p, x);
-    return SolveNode(tr, x, spec, x[spec], dewSide, out);
+    return SolveNode(tr, x, fixedIndex, x[fixedIndex], dewSide, out);
 }
 
 // The node of a neighbour of the centre for the search of an extremum: the
 // listed point itself, or, where it is the critical point, a point on the
 // centre's side kNearCriticalShare of the way from it in ln K (at the critical point
 // itself every ln K is zero, the trivial solution).
-bool NeighbourNode(Tracer& tr, const EnvelopePoint& p, const EnvelopePoint& centre, int spec, int reference,
+bool NeighbourNode(Tracer& tr, const EnvelopePoint& p, const EnvelopePoint& centre, int fixedIndex, int reference,
                    Node& out) {
     const bool dewSide = centre.kind == kEnvelopeDew;
-    if (p.kind != kEnvelopeCritical) return NodeOfPoint(tr, p, spec, dewSide, out);
+    if (p.kind != kEnvelopeCritical) return NodeOfPoint(tr, p, fixedIndex, dewSide, out);
     const int n = tr.Count();
     double xc[kUnknowns];
     double xp[kUnknowns];
@@ -632,12 +632,12 @@ bool NeighbourNode(Tracer& tr, const EnvelopePoint& p, const EnvelopePoint& cent
     return SolveNode(tr, x, reference, x[reference], dewSide, out);
 }
 
-// The start at x[spec] = s between two nodes: the cubic through their values
+// The start at x[fixedIndex] = s between two nodes: the cubic through their values
 // and tangents.
-void HermiteStart(const Node& a, const Node& b, int spec, double s, int n, double* x) {
+void HermiteStart(const Node& a, const Node& b, int fixedIndex, double s, int n, double* x) {
     for (int q = 0; q < n; ++q) {
-        x[q] = Hermite(a.x[spec], a.x[q], a.tangent[q] / a.tangent[spec], b.x[spec], b.x[q],
-                       b.tangent[q] / b.tangent[spec], s);
+        x[q] = Hermite(a.x[fixedIndex], a.x[q], a.tangent[q] / a.tangent[fixedIndex], b.x[fixedIndex], b.x[q],
+                       b.tangent[q] / b.tangent[fixedIndex], s);
     }
 }
 
@@ -655,16 +655,16 @@ bool ExtremumAcrossCritical(Trace& t, int k, int coordinate, double& temperature
     if (first.kind == second.kind) return false;
     double xa[kUnknowns];
     UnknownsOf(tr, first, xa);
-    int spec = 0;
+    int fixedIndex = 0;
     for (int a = 1; a < m; ++a) {
-        if (std::fabs(xa[a]) > std::fabs(xa[spec])) spec = a;
+        if (std::fabs(xa[a]) > std::fabs(xa[fixedIndex])) fixedIndex = a;
     }
-    const double firstSign = xa[spec] > 0.0 ? 1.0 : -1.0;
+    const double firstSign = xa[fixedIndex] > 0.0 ? 1.0 : -1.0;
     const bool firstDew = first.kind == kEnvelopeDew;
     Node a;
     Node b;
-    if (!NodeOfPoint(tr, first, spec, firstDew, a) || !NodeOfPoint(tr, second, spec, !firstDew, b)) return false;
-    auto slope = [&](const Node& node) { return node.tangent[coordinate] / node.tangent[spec]; };
+    if (!NodeOfPoint(tr, first, fixedIndex, firstDew, a) || !NodeOfPoint(tr, second, fixedIndex, !firstDew, b)) return false;
+    auto slope = [&](const Node& node) { return node.tangent[coordinate] / node.tangent[fixedIndex]; };
     double fa = slope(a);
     double fb = slope(b);
     if ((fa > 0.0) == (fb > 0.0)) return false;
@@ -672,27 +672,27 @@ bool ExtremumAcrossCritical(Trace& t, int k, int coordinate, double& temperature
     bool atCritical = false;
     int kept = 0;
     for (int iteration = 0; iteration < kExtremumSteps; ++iteration) {
-        const double s = (a.x[spec] * fb - b.x[spec] * fa) / (fb - fa);
+        const double s = (a.x[fixedIndex] * fb - b.x[fixedIndex] * fa) / (fb - fa);
         if (std::fabs(s) < kTrivialLnK * 10.0) {
             atCritical = true;
             break;
         }
         double x[kUnknowns];
-        HermiteStart(a, b, spec, s, m + 2, x);
+        HermiteStart(a, b, fixedIndex, s, m + 2, x);
         const bool dewSide = (s > 0.0) == (firstSign > 0.0) ? firstDew : !firstDew;
         Node next;
-        if (!SolveNode(tr, x, spec, s, dewSide, next)) {
+        if (!SolveNode(tr, x, fixedIndex, s, dewSide, next)) {
             // Next to the critical point the solves end at the rounding:
             // where the bracket already holds the extremum's coordinate
             // within kExtremumSettled, its higher end.
-            if (!(std::fmax(std::fabs(fa), std::fabs(fb)) * std::fabs(b.x[spec] - a.x[spec]) <= kExtremumSettled)) {
+            if (!(std::fmax(std::fabs(fa), std::fabs(fb)) * std::fabs(b.x[fixedIndex] - a.x[fixedIndex]) <= kExtremumSettled)) {
                 return false;
             }
             best = a.x[coordinate] > b.x[coordinate] ? a : b;
             break;
         }
         const double fn = slope(next);
-        const double moved = std::fmin(std::fabs(s - a.x[spec]), std::fabs(s - b.x[spec]));
+        const double moved = std::fmin(std::fabs(s - a.x[fixedIndex]), std::fabs(s - b.x[fixedIndex]));
         best = next;
         if (fn == 0.0 || moved <= kExtremumDone) break;
         if ((fn > 0.0) == (fa > 0.0)) {
@@ -721,12 +721,12 @@ bool ExtremumAcrossCritical(Trace& t, int k, int coordinate, double& temperature
     // neighbours in ln K.
     // (along the list u = ln K_spec times the sign of the first falls
     // through zero at the critical point).
-    const double ub = best.x[spec] * firstSign;
+    const double ub = best.x[fixedIndex] * firstSign;
     int at = lo + 1;
     while (at < hi) {
         double xq[kUnknowns];
         UnknownsOf(tr, t.points[at], xq);
-        const double q = t.points[at].kind == kEnvelopeCritical ? 0.0 : xq[spec];
+        const double q = t.points[at].kind == kEnvelopeCritical ? 0.0 : xq[fixedIndex];
         if (q * firstSign < ub) break;
         ++at;
     }
@@ -763,13 +763,13 @@ bool LocateExtremum(Trace& t, int k, int coordinate, double& temperature, double
         }
         const bool nearCritical = std::fabs(xs[reference]) < kNearCritical || first.kind == kEnvelopeCritical ||
                                   second.kind == kEnvelopeCritical;
-        const int spec = nearCritical ? reference : (coordinate == m + 1 ? m : m + 1);
+        const int fixedIndex = nearCritical ? reference : (coordinate == m + 1 ? m : m + 1);
         Node a;
         Node b;
-        if (!NeighbourNode(tr, first, side, spec, reference, a) || !NeighbourNode(tr, second, side, spec, reference, b)) {
+        if (!NeighbourNode(tr, first, side, fixedIndex, reference, a) || !NeighbourNode(tr, second, side, fixedIndex, reference, b)) {
             continue;
         }
-        auto slope = [&](const Node& node) { return node.tangent[coordinate] / node.tangent[spec]; };
+        auto slope = [&](const Node& node) { return node.tangent[coordinate] / node.tangent[fixedIndex]; };
         double fa = slope(a);
         double fb = slope(b);
         if ((fa > 0.0) == (fb > 0.0)) continue;
@@ -778,19 +778,19 @@ bool LocateExtremum(Trace& t, int k, int coordinate, double& temperature, double
         int kept = 0;
         bool solved = true;
         for (int iteration = 0; iteration < kExtremumSteps; ++iteration) {
-            const double s = (a.x[spec] * fb - b.x[spec] * fa) / (fb - fa);
+            const double s = (a.x[fixedIndex] * fb - b.x[fixedIndex] * fa) / (fb - fa);
             double x[kUnknowns];
-            HermiteStart(a, b, spec, s, m + 2, x);
+            HermiteStart(a, b, fixedIndex, s, m + 2, x);
             Node next;
-            if (!SolveNode(tr, x, spec, s, dewSide, next)) {
+            if (!SolveNode(tr, x, fixedIndex, s, dewSide, next)) {
                 // As next to the critical point (ExtremumAcrossCritical).
-                solved = std::fmax(std::fabs(fa), std::fabs(fb)) * std::fabs(b.x[spec] - a.x[spec]) <=
+                solved = std::fmax(std::fabs(fa), std::fabs(fb)) * std::fabs(b.x[fixedIndex] - a.x[fixedIndex]) <=
                          kExtremumSettled;
                 best = a.x[coordinate] > b.x[coordinate] ? a : b;
                 break;
             }
             const double fn = slope(next);
-            const double moved = std::fmin(std::fabs(s - a.x[spec]), std::fabs(s - b.x[spec]));
+            const double moved = std::fmin(std::fabs(s - a.x[fixedIndex]), std::fabs(s - b.x[fixedIndex]));
             best = next;
             if (fn == 0.0 || moved <= kExtremumDone) break;
             if ((fn > 0.0) == (fa > 0.0)) {
@@ -841,14 +841,14 @@ bool Between(Tracer& tr, const EnvelopePoint& a, const EnvelopePoint& b, Envelop
         // The critical point's ln K are zero: specify a ln K.
         for (int c = 0; c < tr.active.count; ++c) (a.kind == kEnvelopeCritical ? xa : xb)[c] = 0.0;
     }
-    int spec = 0;
+    int fixedIndex = 0;
     for (int c = 1; c < (nearCritical ? tr.active.count : n); ++c) {
-        if (std::fabs(xb[c] - xa[c]) > std::fabs(xb[spec] - xa[spec])) spec = c;
+        if (std::fabs(xb[c] - xa[c]) > std::fabs(xb[fixedIndex] - xa[fixedIndex])) fixedIndex = c;
     }
     double x[kUnknowns];
     for (int c = 0; c < n; ++c) x[c] = 0.5 * (xa[c] + xb[c]);
     Node mid;
-    if (!SolveNode(tr, x, spec, x[spec], side.kind == kEnvelopeDew, mid)) return false;
+    if (!SolveNode(tr, x, fixedIndex, x[fixedIndex], side.kind == kEnvelopeDew, mid)) return false;
     out = PointOf(tr, mid);
     return true;
 }
